@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+#include "app/preset_startup.h"
+#include "app/startup_sequence.h"
+#include "core/main_form.h"
+#include "core/matrix_option.h"
+#include "core/message_box_prompt.h"
+#include "core/socket_com.h"
+#include "setup/catalogue.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <exception>
+
+namespace {
+
+void applyStyleSheet(QApplication &app)
+{
+    QFile sheet(":/console.qss");
+    if (sheet.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+int run(QApplication &app, const CommandLineChoice &choice)
+{
+
+    ModelCatalogue catalogue;
+    if (!catalogue.open()) {
+        UserPrompt::instance().inform(catalogue.error());
+        return 1;
+    }
+
+    MatrixOption option;
+    // The device search and options dialogs are not built yet: start on the
+    // connection the command line names, else on the one "Option.ini" remembers.
+    PresetStartupDialogs dialogs(catalogue, choice.connection.value_or(SavedConnection()));
+    if (!dialogs.chosenRow() && choice.connection) {
+        UserPrompt::instance().inform(QString("The catalogue has no model \"%1\" in series \"%2\".")
+                                          .arg(choice.connection->model, choice.connection->series));
+        return 2;
+    }
+    if (!RunStartupSequence(option, dialogs))
+        return 0;
+
+    TMainForm mainForm;
+    TSocket_Com transport(&mainForm.replyProcessor());
+    mainForm.attachTransport(&transport);
+    mainForm.ConfigureFromOptions(&option);
+    mainForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    mainForm.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Help and wrong arguments are answered before any window system is needed.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineChoice choice = ParseCommandLine(arguments);
+    if (!choice.error.isEmpty()) {
+        QTextStream(choice.helpShown ? stdout : stderr) << choice.error << "\n";
+        return choice.helpShown ? 0 : 2;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("matrix-console");
+    QApplication::setApplicationDisplayName("Matrix Console");
+    applyStyleSheet(app);
+    MessageBoxPrompt prompt;
+    UserPrompt::install(&prompt);
+
+    try {
+        return run(app, choice);
+    } catch (const std::exception &error) {
+        UserPrompt::instance().inform(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        UserPrompt::instance().inform(QString());
+    }
+    return 1;
+}

@@ -1,0 +1,109 @@
+#include "app/startup_sequence.h"
+
+#include "core/matrix_option.h"
+#include "core/option_ini.h"
+#include "core/string_table.h"
+
+namespace {
+
+// A text the operator typed or the file held; not a number counts as 0.
+int toNumber(const QString &text)
+{
+    return text.trimmed().toInt();
+}
+
+enum class Choice { Taken, No, Closed };
+
+Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<CatalogueRow> &rows,
+                   ModelSelectionStep &selection)
+{
+    const int answer = selection.exec();
+    if (answer == 7)
+        return Choice::No;
+    if (answer != 6)
+        return Choice::Closed;
+    int index = selection.selectedIndex();
+    // An index past the last row would read beyond the result: it counts as 0.
+    if (index < 0 || index >= rows.size())
+        index = 0;
+    const CatalogueRow &row = rows.at(index);
+    option.matrixName = search.connectString();
+    ApplyCatalogueRow(option, row);
+    option.connect.mode = ConnectOption::COM;
+    option.connect.comPort = search.foundPort();
+    option.connect.baudRate = search.foundBaud();
+    OptionIni::setModelSeries(QString());
+    OptionIni::setModelName(search.connectString());
+    return Choice::Taken;
+}
+
+void takeOptions(MatrixOption &option, const OptionsStep &dialog)
+{
+    option.connect.mode = dialog.comSelected() ? ConnectOption::COM
+                          : dialog.netSelected() ? ConnectOption::NET
+                                                 : ConnectOption::Emulate;
+    option.connect.comPort = toNumber(dialog.comPortText());
+    option.connect.baudRate = toNumber(dialog.baudText());
+    option.connect.ip = dialog.ipText();
+    option.connect.netPort = toNumber(dialog.netPortText());
+    option.matrixName = dialog.modelName();
+    const std::array<int, 11> r = dialog.modelRow();
+    CatalogueRow row;
+    row.input = r[0];
+    row.output = r[1];
+    row.av = r[2];
+    row.power = r[3];
+    row.fan = r[4];
+    row.temp = r[5];
+    row.dsvp = r[6];
+    row.time = r[7];
+    row.limTemp = r[8];
+    row.preset = r[9];
+    row.uBaudrate = r[10];
+    ApplyCatalogueRow(option, row);
+}
+
+} // namespace
+
+bool RunStartupSequence(MatrixOption &option, StartupDialogs &dialogs)
+{
+    std::unique_ptr<SearchStep> search = dialogs.createSearch();
+    search->exec();
+    search->switchPortOff();
+
+    QList<CatalogueRow> rows;
+    QStringList items;
+    if (!search->connectString().isEmpty()) {
+        rows = search->catalogue().byConnectString(search->connectString());
+        for (const CatalogueRow &row : rows)
+            items << LoadStr(10001) + row.series + " " + LoadStr(10002) + row.name;
+    }
+
+    switch (search->searchResult()) {
+    case SearchStep::Quit:
+        return false;
+    case SearchStep::Found:
+        if (!rows.isEmpty()) {
+            std::unique_ptr<ModelSelectionStep> selection = dialogs.createModelSelection();
+            selection->setItems(items, 0);
+            switch (chooseModel(option, *search, rows, *selection)) {
+            case Choice::Taken:
+                return true;
+            case Choice::Closed:
+                return false;
+            case Choice::No:
+                break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+
+    std::unique_ptr<OptionsStep> options = dialogs.createOptions();
+    options->exec();
+    if (options->quitRequested())
+        return false;
+    takeOptions(option, *options);
+    return true;
+}

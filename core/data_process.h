@@ -1,0 +1,23 @@
+#pragma once
+
+class QObject;
+class LogSink;
+
+// Cuts received bytes into lines, logs each line and turns it into internal
+// events sent to target: first the fixed replies, then the structured parser.
+class TDataProcess {
+public:
+    static constexpr int BufferSize = 1024;
+
+    TDataProcess(QObject *target, LogSink *receiveLog);
+
+    void Append(const char *bytes, int count);
+    void ProcessLine(const char *line, int length);
+    bool ClassifyFixed(const char *line, int length);
+
+private:
+    QObject *target;
+    LogSink *receiveLog;
+    char lineBuffer[BufferSize];
+    int lineLength = 0;
+};

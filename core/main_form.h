@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/matrix_project.h"
+#include "core/status_pages.h"
+#include "views/control_module.h"
+
+#include <QMainWindow>
+#include <memory>
+
+namespace Ui {
+class TMainForm;
+}
+class QAbstractButton;
+class QButtonGroup;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTimer;
+class CrossPointPage;
+class GroupLineViewPage;
+class LineViewPage;
+class MemoLogSink;
+class TDataProcess;
+class TSocket_Com;
+struct MatrixOption;
+
+// The console's one window: navigation, the twelve pages, and the owner of
+// the console object, the reply processor and the command logs.
+class TMainForm : public QMainWindow, public StatusPages, public ViewHost {
+    Q_OBJECT
+public:
+    // Pages of the notebook, in index order.
+    enum Page {
+        PowerStatusPage, DsvpStatusPage, ReceiveSendCodePage, DateTimePage, LimitTemperaturePage,
+        LineViewPageIndex, CrossPointViewPage, GroupLineViewPageIndex, GlobalPresetPage, KeyboardPage,
+        SecondDeviceIpPage, LogoPage, PageCount
+    };
+
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The transport the entry created; its Open runs in ConfigureFromOptions.
+    void attachTransport(TSocket_Com *transport);
+    void ConfigureFromOptions(const MatrixOption *option);
+    bool IsEmulateMode() const;
+    void QueryPageOnEntry(int tag);
+    bool startupDone() const { return configured; }
+
+    TMatrixProject &consoleProject() { return project; }
+    TDataProcess &replyProcessor() { return *dataProcess; }
+    QStackedWidget *notebook() const;
+
+    // StatusPages: what the status and settings pages show.
+    void ShowInputTiming(int input, const DsvpRow &row) override;
+    void ShowTemperatures(const CaseReadings &readings) override;
+    void ShowVoltages(const CaseReadings &readings) override;
+    void ShowFanSpeeds(const CaseReadings &readings) override;
+    void ShowBacklightTime(int minutes) override;
+    void ShowLimitTemperature(int degrees) override;
+    void ShowDate(const DateFields &date) override;
+    void ShowTime(const TimeFields &time) override;
+
+    // ViewHost: what the switching model asks of the window.
+    void invalidatePaintBox(const QString &objectName) override;
+    bool setControlCaption(const QString &objectName, const QString &caption) override;
+
+public slots:
+    void ShowDevice2Status(bool connected);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void sBtnDSVPClick(QAbstractButton *sender);
+    void fcBtnStatusClick();
+    void fcBtnSettingClick();
+    void fcBtnControlClick();
+    void tIniteTimer();
+
+    void buildPages();
+    void openGroup(QWidget *panel);
+    void reenterGroup(QButtonGroup *group);
+    void showPage(int tag);
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    const MatrixOption *option = nullptr;
+    std::unique_ptr<MemoLogSink> receiveLog;
+    std::unique_ptr<MemoLogSink> sendLog;
+    std::unique_ptr<TDataProcess> dataProcess;
+    TMatrixProject project;
+    TSocket_Com *transport = nullptr;
+    int keyboardInput = -1;
+    int currentPreset = 0;
+    bool configured = false; // startupDone: set at the end of ConfigureFromOptions
+
+    QTimer *tInite = nullptr;
+    QButtonGroup *statusGroup = nullptr;
+    QButtonGroup *settingGroup = nullptr;
+    QButtonGroup *controlGroup = nullptr;
+    QPlainTextEdit *ReceiveCommand = nullptr;
+    QPlainTextEdit *SendCommand = nullptr;
+    LineViewPage *lineViewPage = nullptr;
+    CrossPointPage *crossPointPage = nullptr;
+    GroupLineViewPage *groupLineViewPage = nullptr;
+};

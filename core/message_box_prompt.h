@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/user_prompt.h"
+
+class QWidget;
+
+// The seam's real face: modal Qt message boxes.
+class MessageBoxPrompt : public UserPrompt {
+public:
+    void inform(const QString &text) override;
+    Answer ask(const QString &text) override;
+};

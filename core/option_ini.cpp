@@ -1,0 +1,69 @@
+#include "core/option_ini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString &chosenPath()
+{
+    static QString path;
+    return path;
+}
+
+const QString Matrix = QStringLiteral("Matrix");
+const QString Com = QStringLiteral("COM");
+const QString Net = QStringLiteral("NET");
+
+} // namespace
+
+QString OptionIni::defaultPath()
+{
+    const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath("Option.ini");
+    if (QFileInfo::exists(besideProgram) || QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
+        return besideProgram;
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(configDir);
+    return QDir(configDir).filePath("Option.ini");
+}
+
+QString OptionIni::path()
+{
+    if (chosenPath().isEmpty())
+        chosenPath() = defaultPath();
+    return chosenPath();
+}
+
+void OptionIni::setPath(const QString &path)
+{
+    chosenPath() = path;
+}
+
+ProfileFile OptionIni::file()
+{
+    return ProfileFile(path());
+}
+
+QString OptionIni::lastConnect() { return file().read(Matrix, "lastconect", Missing); }
+void OptionIni::setLastConnect(int mode) { file().write(Matrix, "lastconect", QString::number(mode)); }
+QString OptionIni::modelName() { return file().read(Matrix, "name", Missing); }
+void OptionIni::setModelName(const QString &name) { file().write(Matrix, "name", name); }
+QString OptionIni::modelSeries() { return file().read(Matrix, "type", Missing); }
+void OptionIni::setModelSeries(const QString &series) { file().write(Matrix, "type", series); }
+QString OptionIni::comBaudrate() { return file().read(Com, "baudrate", Missing); }
+void OptionIni::setComBaudrate(const QString &rate) { file().write(Com, "baudrate", rate); }
+QString OptionIni::comPortNo() { return file().read(Com, "PortNo", Missing); }
+void OptionIni::setComPortNo(const QString &port) { file().write(Com, "PortNo", port); }
+QString OptionIni::netPort() { return file().read(Net, "port", Missing); }
+void OptionIni::setNetPort(const QString &port) { file().write(Net, "port", port); }
+QString OptionIni::netIp() { return file().read(Net, "IP", Missing); }
+void OptionIni::setNetIp(const QString &ip) { file().write(Net, "IP", ip); }
+QString OptionIni::device2Ip() { return file().read(Net, "Device2_IP", QStringLiteral("192.168.0.3")); }
+void OptionIni::setDevice2Ip(const QString &ip) { file().write(Net, "Device2_IP", ip); }
+
+QString OptionIni::comDevicePath(int comPort)
+{
+    return file().read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(comPort), QString());
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/profile_file.h"
+
+// "Option.ini": the console's memory of the last connection and model.
+// It lives beside the executable when that folder is writable or already
+// holds the file, otherwise in the per-user configuration folder. Every
+// reader and writer of the file is here.
+class OptionIni {
+public:
+    static inline const QString Missing = QStringLiteral("None");
+
+    // The file in use; tests and the command line may point it elsewhere.
+    static QString path();
+    static void setPath(const QString &path);
+    // Where the file goes when nobody chose: see the class comment.
+    static QString defaultPath();
+
+    // [Matrix] lastconect: mode of the last accepted options dialog, "None" when absent.
+    static QString lastConnect();
+    static void setLastConnect(int mode);
+    // [Matrix] name and type: model name and series.
+    static QString modelName();
+    static void setModelName(const QString &name);
+    static QString modelSeries();
+    static void setModelSeries(const QString &series);
+    // [COM] baudrate and PortNo.
+    static QString comBaudrate();
+    static void setComBaudrate(const QString &rate);
+    static QString comPortNo();
+    static void setComPortNo(const QString &port);
+    // [NET] port and IP: the switcher's address.
+    static QString netPort();
+    static void setNetPort(const QString &port);
+    static QString netIp();
+    static void setNetIp(const QString &ip);
+    // [NET] Device2_IP: the second device's address, "192.168.0.3" when absent.
+    static QString device2Ip();
+    static void setDevice2Ip(const QString &ip);
+    // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,
+    // empty when not mapped.
+    static QString comDevicePath(int comPort);
+
+private:
+    static ProfileFile file();
+};

@@ -1,0 +1,16 @@
+#include "core/pause.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+void Pause()
+{
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+}
+
+void Pauses(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Pause();
+}

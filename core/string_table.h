@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Texts the console loads by number (fonts, titles, list prefixes, tips).
+// An unknown number gives an empty text.
+QString LoadStr(int number);

@@ -1,0 +1,9 @@
+#include "core/time_stamp.h"
+
+QString TimeStamp(const QDateTime &when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d  ", d.year(), d.month(), d.day(), t.hour(),
+                             t.minute(), t.second());
+}

@@ -1,0 +1,30 @@
+#include "core/user_prompt.h"
+
+#include <QDebug>
+
+namespace {
+
+class LoggingPrompt : public UserPrompt {
+public:
+    void inform(const QString &text) override { qWarning().noquote() << text; }
+    Answer ask(const QString &text) override
+    {
+        qWarning().noquote() << text << "(answered No)";
+        return No;
+    }
+};
+
+UserPrompt *installed = nullptr;
+
+} // namespace
+
+UserPrompt &UserPrompt::instance()
+{
+    static LoggingPrompt fallback;
+    return installed ? *installed : fallback;
+}
+
+void UserPrompt::install(UserPrompt *prompt)
+{
+    installed = prompt;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+
+// Every modal message box goes through this seam, so that tests can answer
+// them and nothing ever blocks headless.
+class UserPrompt {
+public:
+    enum Answer { Yes = 6, No = 7, Cancel = 2, Ok = 1 };
+
+    virtual ~UserPrompt() = default;
+    // A message the operator acknowledges ("Connect Erro!!").
+    virtual void inform(const QString &text) = 0;
+    // A yes/no question; Cancel when the box is closed without an answer.
+    virtual Answer ask(const QString &text) = 0;
+
+    // The process-wide seam. Without one installed, messages go to the log
+    // and questions answer No.
+    static UserPrompt &instance();
+    static void install(UserPrompt *prompt);
+};
+
+// Records what would have been shown and answers with a preset reply.
+class RecordingPrompt : public UserPrompt {
+public:
+    void inform(const QString &text) override { messages.append(text); }
+    Answer ask(const QString &text) override
+    {
+        questions.append(text);
+        return answer;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    Answer answer = Yes;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TMatrixCommand;
+struct MatrixOption;
+
+// The ports of the matrix. Inputs and outputs are numbered from 1.
+struct TMatrixPut {
+    int number = 0;
+    QString portName;
+};
+
+struct TMatrixInput : TMatrixPut {};
+
+struct TMatrixOutput : TMatrixPut {
+    // Routes as the switcher last reported them; null means closed.
+    const TMatrixInput *currentAudio = nullptr;
+    const TMatrixInput *currentVideo = nullptr;
+    // Changes held for sending; equal to the current route means "close it".
+    const TMatrixInput *pendingAudio = nullptr;
+    const TMatrixInput *pendingVideo = nullptr;
+};
+
+using VectorInput = std::vector<std::unique_ptr<TMatrixInput>>;
+using VectorOutput = std::vector<std::unique_ptr<TMatrixOutput>>;
+
+struct TMatrixStruct {
+    VectorInput inputs;   // inputs[i]->number == i + 1
+    VectorOutput outputs; // outputs[i]->number == i + 1
+};
+
+// Layout cache of the line views, refreshed by every line-view hit test.
+struct LineGeometry {
+    int rowsPerInputColumn = 0;
+    int rowsPerOutputColumn = 0;
+    int audioBlockX = 0;
+    int outputColumnX = 0;
+    int leftMargin = 16;
+    int topMargin = 38;
+};
+
+// A box of the line view: kind, block and number; kind 0, number -1 for none.
+struct LineHit {
+    int kind = 0;
+    int block = 0;
+    int number = -1;
+};
+
+// What the model needs of the window that shows it.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // Schedules a repaint of the paint box with this object name.
+    virtual void invalidatePaintBox(const QString &objectName) = 0;
+    // Sets the caption of the control with this object name; false when there is none.
+    virtual bool setControlCaption(const QString &objectName, const QString &caption) = 0;
+};
+
+// The switching model: the switcher's routing per output as last reported,
+// the changes held for sending, and the three views that paint it.
+class TControlModule {
+public:
+    void attach(ViewHost *host, TMatrixCommand *command)
+    {
+        this->host = host;
+        this->command = command;
+    }
+
+    void Setup(const MatrixOption *option);
+    void SetViewSize(int width, int height);
+
+    // The paint boxes' handlers call these; they dispatch on activeView.
+    void Paint(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    void MouseDown(int x, int y, int horizontalPosition, int verticalPosition);
+    void MouseMove(int x, int y, int horizontalPosition, int verticalPosition);
+    void MouseUp(int x, int y, int horizontalPosition, int verticalPosition);
+
+    // Pending changes.
+    void Select(int input, int output, int signal);
+    void Commit();
+    void DiscardPending();
+
+    // Event operations: the switcher's reports.
+    void RouteVideo(int input, int output);
+    void RouteAudio(int input, int output);
+    void RouteAV(int input, int output);
+    void CloseVideo(int output);
+    void CloseAudio(int output);
+    void CloseAV(int output);
+    void RouteVideoToAll(int input);
+    void RouteAudioToAll(int input);
+    void RouteAVToAll(int input);
+    void ThroughVideo();
+    void ThroughAudio();
+    void ThroughAV();
+    void CloseAllVideo();
+    void CloseAllAudio();
+    void CloseAllAV();
+    void ShowPresetName(int index, const QString &name);
+    void RequestPresetName(int index);
+    void PresetSaved(int index);
+    void PresetRecalled(int index);
+
+    void RepaintViews();
+
+    LineGeometry lineGeometry;
+    int viewWidth = 0;
+    int viewHeight = 0;
+    QPainter *canvas = nullptr;
+    const MatrixOption *option = nullptr;
+    QPoint dragAnchor;
+    QPoint dragEnd{-1, -1};
+    TMatrixStruct matrix;
+    LineHit dragSource;
+    bool immediateChanges = false;
+    int crossPointSignal = 0; // 0 video, 1 audio, 2 AV
+    int activeView = 0;       // 1 line view, 2 cross-point view, 3 grouped line view
+
+private:
+    ViewHost *host = nullptr;
+    TMatrixCommand *command = nullptr;
+};
