@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/preset_startup.h"
 #include "app/startup_sequence.h"
+#include "core/data_process.h"
 #include "core/main_form.h"
 #include "core/matrix_option.h"
 #include "core/message_box_prompt.h"

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "core/reply_sink.h"
+
 class QObject;
 class LogSink;
 
 // Cuts received bytes into lines, logs each line and turns it into internal
 // events sent to target: first the fixed replies, then the structured parser.
-class TDataProcess {
+class TDataProcess : public ReplySink {
 public:
     static constexpr int BufferSize = 1024;
 
     TDataProcess(QObject *target, LogSink *receiveLog);
 
-    void Append(const char *bytes, int count);
+    void Append(const char *bytes, int count) override;
     void ProcessLine(const char *line, int length);
     bool ClassifyFixed(const char *line, int length);
 

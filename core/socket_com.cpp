@@ -5,7 +5,7 @@
 
 // Placeholder: the transport arrives with the protocol-core work.
 
-TSocket_Com::TSocket_Com(TDataProcess *replies, QObject *parent)
+TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
     : QObject(parent),
       ClientSocket1(new QTcpSocket(this)),
       ClientSocket2(new QTcpSocket(this)),

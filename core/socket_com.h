@@ -6,7 +6,7 @@
 
 class QSerialPort;
 class QTcpSocket;
-class TDataProcess;
+class ReplySink;
 
 // The transport: one connection to the switcher (TCP or serial port, nothing
 // in Emulate mode) and an optional second TCP device that gets a copy of
@@ -14,7 +14,7 @@ class TDataProcess;
 class TSocket_Com : public QObject, public CommandTransport {
     Q_OBJECT
 public:
-    explicit TSocket_Com(TDataProcess *replies, QObject *parent = nullptr);
+    explicit TSocket_Com(ReplySink *replies, QObject *parent = nullptr);
     ~TSocket_Com() override;
 
     bool Open(int mode, const QString &ip, int netPort, int baudRate, int comPort);
@@ -29,6 +29,6 @@ signals:
     void device2StatusChanged(bool connected);
 
 private:
-    TDataProcess *replies;
+    ReplySink *replies;
     int mode = 1;
 };

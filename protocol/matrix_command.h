@@ -3,7 +3,7 @@
 #include <QString>
 
 struct MatrixOption;
-class TDataProcess;
+class ReplySink;
 class CommandTransport;
 class LogSink;
 
@@ -15,7 +15,7 @@ public:
     // What the command set needs of the console; set once by the main window.
     struct Links {
         const MatrixOption *option = nullptr;
-        TDataProcess *replies = nullptr;     // where the emulator feeds its answers
+        ReplySink *replies = nullptr;       // where the emulator feeds its answers
         CommandTransport *transport = nullptr;
         LogSink *sendLog = nullptr;
     };

@@ -15,13 +15,44 @@ void TControlModule::SetViewSize(int width, int height)
     viewHeight = height;
 }
 
-void TControlModule::Paint(QPainter *canvas, int, int)
+void TControlModule::Paint(QPainter *canvas, int horizontalPosition, int verticalPosition)
 {
     this->canvas = canvas;
+    switch (activeView) {
+    case 1:
+        PaintLineView(canvas, horizontalPosition, verticalPosition);
+        break;
+    case 2:
+        PaintCrossPoint(canvas, horizontalPosition, verticalPosition);
+        break;
+    case 3:
+        PaintGroupLineView(canvas, horizontalPosition, verticalPosition);
+        break;
+    default:
+        break;
+    }
 }
-void TControlModule::MouseDown(int, int, int, int) {}
-void TControlModule::MouseMove(int, int, int, int) {}
-void TControlModule::MouseUp(int, int, int, int) {}
+
+void TControlModule::MouseDown(int x, int y, int horizontalPosition, int verticalPosition)
+{
+    if (activeView == 1)
+        MouseDownLineView(x, y, horizontalPosition, verticalPosition);
+    else if (activeView == 2)
+        MouseDownCrossPoint(x, y, horizontalPosition, verticalPosition);
+}
+
+// The cross-point view acts on the press alone; the grouped view is display only.
+void TControlModule::MouseMove(int x, int y, int horizontalPosition, int verticalPosition)
+{
+    if (activeView == 1)
+        MouseMoveLineView(x, y, horizontalPosition, verticalPosition);
+}
+
+void TControlModule::MouseUp(int x, int y, int horizontalPosition, int verticalPosition)
+{
+    if (activeView == 1)
+        MouseUpLineView(x, y, horizontalPosition, verticalPosition);
+}
 void TControlModule::Select(int, int, int) {}
 void TControlModule::Commit() {}
 void TControlModule::DiscardPending() {}

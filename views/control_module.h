@@ -108,6 +108,19 @@ public:
 
     void RepaintViews();
 
+    // Cross-point view (cross_point_view.cpp).
+    void PaintCrossPoint(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    void MouseDownCrossPoint(int x, int y, int horizontalPosition, int verticalPosition);
+
+    // Line view (line_view.cpp).
+    void PaintLineView(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    void MouseDownLineView(int x, int y, int horizontalPosition, int verticalPosition);
+    void MouseMoveLineView(int x, int y, int horizontalPosition, int verticalPosition);
+    void MouseUpLineView(int x, int y, int horizontalPosition, int verticalPosition);
+
+    // Grouped line view (group_line_view.cpp); display only.
+    void PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition);
+
     LineGeometry lineGeometry;
     int viewWidth = 0;
     int viewHeight = 0;
