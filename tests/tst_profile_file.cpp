@@ -1,0 +1,146 @@
+#include "core/option_ini.h"
+#include "core/profile_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProfileFile : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString fileWith(const QByteArray &content)
+    {
+        static int n = 0;
+        const QString path = dir.filePath(QString("p%1.ini").arg(++n));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+private slots:
+    void readsValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("plain") << QByteArray("[Matrix]\nname=VX\n") << "Matrix" << "name" << "VX";
+        QTest::newRow("section and key in other case")
+            << QByteArray("[MATRIX]\nNaMe=VX\n") << "matrix" << "NAME" << "VX";
+        QTest::newRow("blanks around names and value")
+            << QByteArray("[ Matrix ]\n  name  =  VX 1  \n") << "Matrix" << "name" << "VX 1";
+        QTest::newRow("CR LF line ends") << QByteArray("[Matrix]\r\nname=VX\r\n") << "Matrix" << "name" << "VX";
+        QTest::newRow("key of another section")
+            << QByteArray("[COM]\nname=VX\n[Matrix]\nother=1\n") << "Matrix" << "name" << "None";
+        QTest::newRow("missing section") << QByteArray("[COM]\nbaudrate=9600\n") << "Matrix" << "name" << "None";
+        QTest::newRow("quoted value loses its quotes")
+            << QByteArray("[NET]\nIP=\"10.0.0.1\"\n") << "NET" << "IP" << "10.0.0.1";
+        QTest::newRow("empty value") << QByteArray("[Matrix]\ntype=\n") << "Matrix" << "type" << "";
+        QTest::newRow("value with equals sign") << QByteArray("[Matrix]\nname=a=b\n") << "Matrix" << "name" << "a=b";
+        QTest::newRow("last line without line end") << QByteArray("[Matrix]\nname=VX") << "Matrix" << "name" << "VX";
+    }
+
+    void readsValues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QCOMPARE(ProfileFile(fileWith(content)).read(section, key, "None"), expected);
+    }
+
+    void missingFileGivesDefaults()
+    {
+        ProfileFile file(dir.filePath("absent.ini"));
+        QCOMPARE(file.read("Matrix", "name", "None"), QString("None"));
+        QVERIFY(!QFile::exists(file.path()));
+    }
+
+    void longValuesAreCutAt1023Characters()
+    {
+        const QByteArray value(2000, 'x');
+        ProfileFile file(fileWith("[A]\nk=" + value + "\n"));
+        QCOMPARE(file.read("A", "k", "None").size(), 1023);
+    }
+
+    void writesKeepEveryOtherLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("new file") << QByteArray() << "Matrix" << "name" << QByteArray("[Matrix]\r\nname=V\r\n");
+        QTest::newRow("replace, key case and blanks differ")
+            << QByteArray("; note\r\n[matrix]\r\n  NAME = old \r\ntype=S\r\n")
+            << "Matrix" << "name" << QByteArray("; note\r\n[matrix]\r\nname=V\r\ntype=S\r\n");
+        QTest::newRow("add key after the section's last line")
+            << QByteArray("[Matrix]\ntype=S\n\n[COM]\nPortNo=1\n")
+            << "Matrix" << "name" << QByteArray("[Matrix]\ntype=S\nname=V\n\n[COM]\nPortNo=1\n");
+        QTest::newRow("add section at the end, file without final line end")
+            << QByteArray("[COM]\r\nPortNo=1") << "Matrix" << "name"
+            << QByteArray("[COM]\r\nPortNo=1\r\n[Matrix]\r\nname=V\r\n");
+        QTest::newRow("same key in another section untouched")
+            << QByteArray("[COM]\nname=x\n[Matrix]\nname=y\n") << "Matrix" << "name"
+            << QByteArray("[COM]\nname=x\n[Matrix]\nname=V\n");
+        QTest::newRow("key in last section of file")
+            << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\n") << "Matrix" << "name"
+            << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\nname=V\n");
+    }
+
+    void writesKeepEveryOtherLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, after);
+        const QString path = before.isNull() ? dir.filePath("fresh.ini") : fileWith(before);
+        QFile::remove(dir.filePath("fresh.ini"));
+        QVERIFY(ProfileFile(path).write(section, key, "V"));
+        QCOMPARE(contentOf(path), after);
+    }
+
+    void readsFileWrittenOnWindows()
+    {
+        OptionIni::setPath(QFINDTESTDATA("data/Option_windows.ini"));
+        QCOMPARE(OptionIni::lastConnect(), QString("1"));
+        QCOMPARE(OptionIni::modelName(), QString("VX-1616AV"));
+        QCOMPARE(OptionIni::modelSeries(), QString("Vertex"));
+        QCOMPARE(OptionIni::comBaudrate(), QString("115200"));
+        QCOMPARE(OptionIni::comPortNo(), QString("3"));
+        QCOMPARE(OptionIni::netPort(), QString("4001"));
+        QCOMPARE(OptionIni::netIp(), QString("192.168.1.20"));
+        QCOMPARE(OptionIni::device2Ip(), QString("10.1.1.9"));
+        QCOMPARE(OptionIni::comDevicePath(1), QString());
+    }
+
+    void optionFileDefaultsAndRoundTrip()
+    {
+        OptionIni::setPath(dir.filePath("Option.ini"));
+        QCOMPARE(OptionIni::lastConnect(), QString("None"));
+        QCOMPARE(OptionIni::device2Ip(), QString("192.168.0.3"));
+        OptionIni::setLastConnect(2);
+        OptionIni::setComPortNo("12");
+        OptionIni::setDevice2Ip("10.0.0.3");
+        QCOMPARE(OptionIni::lastConnect(), QString("2"));
+        QCOMPARE(OptionIni::comPortNo(), QString("12"));
+        QCOMPARE(OptionIni::device2Ip(), QString("10.0.0.3"));
+        QCOMPARE(contentOf(OptionIni::path()),
+                 QByteArray("[Matrix]\r\nlastconect=2\r\n[COM]\r\nPortNo=12\r\n[NET]\r\nDevice2_IP=10.0.0.3\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "tst_profile_file.moc"
