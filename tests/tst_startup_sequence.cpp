@@ -1,0 +1,299 @@
+#include "app/command_line.h"
+#include "app/preset_startup.h"
+#include "app/startup_sequence.h"
+#include "core/matrix_option.h"
+#include "core/option_ini.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Stand-in dialogs that answer as a test tells them and record what was shown.
+struct Script {
+    int searchResult = SearchStep::Skip;
+    QString connectString;
+    int selectionAnswer = 6;
+    int selectedIndex = 0;
+    bool optionsQuit = false;
+    int optionsMode = ConnectOption::Emulate;
+
+    QStringList shown;
+    QStringList selectionItems;
+    bool portSwitchedOff = false;
+};
+
+class ScriptedSearch : public SearchStep {
+public:
+    ScriptedSearch(Script &s, ModelCatalogue &c) : s(s), db(c) {}
+    void exec() override { s.shown << "search"; }
+    void switchPortOff() override { s.portSwitchedOff = true; }
+    int searchResult() const override { return s.searchResult; }
+    QString connectString() const override { return s.connectString; }
+    int foundPort() const override { return 3; }
+    int foundBaud() const override { return 38400; }
+    ModelCatalogue &catalogue() override { return db; }
+
+private:
+    Script &s;
+    ModelCatalogue &db;
+};
+
+class ScriptedSelection : public ModelSelectionStep {
+public:
+    explicit ScriptedSelection(Script &s) : s(s) {}
+    void setItems(const QStringList &items, int selected) override
+    {
+        s.selectionItems = items;
+        QCOMPARE(selected, 0);
+    }
+    int exec() override
+    {
+        s.shown << "selection";
+        return s.selectionAnswer;
+    }
+    int selectedIndex() const override { return s.selectedIndex; }
+
+private:
+    Script &s;
+};
+
+class ScriptedOptions : public OptionsStep {
+public:
+    explicit ScriptedOptions(Script &s) : s(s) {}
+    void exec() override { s.shown << "options"; }
+    bool quitRequested() const override { return s.optionsQuit; }
+    bool comSelected() const override { return s.optionsMode == ConnectOption::COM; }
+    bool netSelected() const override { return s.optionsMode == ConnectOption::NET; }
+    QString comPortText() const override { return "12"; }
+    QString baudText() const override { return "19200"; }
+    QString netPortText() const override { return "4001"; }
+    QString ipText() const override { return "127.0.0.1"; }
+    QString modelName() const override { return "Typed Model"; }
+    std::array<int, 11> modelRow() const override { return {12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0}; }
+
+private:
+    Script &s;
+};
+
+class ScriptedDialogs : public StartupDialogs {
+public:
+    ScriptedDialogs(Script &s, ModelCatalogue &c) : s(s), c(c) {}
+    std::unique_ptr<SearchStep> createSearch() override { return std::make_unique<ScriptedSearch>(s, c); }
+    std::unique_ptr<ModelSelectionStep> createModelSelection() override
+    {
+        return std::make_unique<ScriptedSelection>(s);
+    }
+    std::unique_ptr<OptionsStep> createOptions() override { return std::make_unique<ScriptedOptions>(s); }
+
+private:
+    Script &s;
+    ModelCatalogue &c;
+};
+
+class TestStartupSequence : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    ModelCatalogue catalogue;
+
+private slots:
+    void initTestCase() { QVERIFY2(catalogue.open(MATRIX_CATALOGUE_DB), qPrintable(catalogue.error())); }
+
+    void init()
+    {
+        OptionIni::setPath(dir.filePath(QString("Option-%1.ini").arg(QTest::currentTestFunction())));
+    }
+
+    void quitOrCloseEndsWithoutWindow_data()
+    {
+        QTest::addColumn<int>("searchResult");
+        QTest::addColumn<int>("selectionAnswer");
+        QTest::addColumn<bool>("optionsQuit");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("quit in search") << int(SearchStep::Quit) << 6 << false << QStringList{"search"};
+        QTest::newRow("selection closed without answer")
+            << int(SearchStep::Found) << 2 << false << QStringList{"search", "selection"};
+        QTest::newRow("quit in options after skip")
+            << int(SearchStep::Skip) << 6 << true << QStringList{"search", "options"};
+        QTest::newRow("quit in options after No")
+            << int(SearchStep::Found) << 7 << true << QStringList{"search", "selection", "options"};
+    }
+
+    void quitOrCloseEndsWithoutWindow()
+    {
+        QFETCH(int, searchResult);
+        QFETCH(int, selectionAnswer);
+        QFETCH(bool, optionsQuit);
+        QFETCH(QStringList, shown);
+        Script s;
+        s.searchResult = searchResult;
+        s.connectString = "VX-1616AV";
+        s.selectionAnswer = selectionAnswer;
+        s.optionsQuit = optionsQuit;
+        ScriptedDialogs dialogs(s, catalogue);
+        MatrixOption option;
+        QVERIFY(!RunStartupSequence(option, dialogs));
+        QCOMPARE(s.shown, shown);
+        QVERIFY(s.portSwitchedOff);
+    }
+
+    void foundSwitcherOffersEveryMatchingModel_data()
+    {
+        QTest::addColumn<int>("selectedIndex");
+        QTest::addColumn<int>("expectedPowerPanel");
+
+        QTest::newRow("first row") << 0 << 5;
+        QTest::newRow("second row") << 1 << 1;
+        QTest::newRow("index past the rows counts as 0") << 2 << 5;
+        QTest::newRow("negative index counts as 0") << -1 << 5;
+    }
+
+    void foundSwitcherOffersEveryMatchingModel()
+    {
+        QFETCH(int, selectedIndex);
+        QFETCH(int, expectedPowerPanel);
+        Script s;
+        s.searchResult = SearchStep::Found;
+        s.connectString = "VX-1616AV";
+        s.selectedIndex = selectedIndex;
+        ScriptedDialogs dialogs(s, catalogue);
+        MatrixOption option;
+        QVERIFY(RunStartupSequence(option, dialogs));
+        QCOMPARE(s.shown, QStringList({"search", "selection"}));
+        QCOMPARE(s.selectionItems,
+                 QStringList({"Series:Vertex Model:VX-1616AV", "Series:Vertex Model:VX-1616AV-R"}));
+        QCOMPARE(option.powerPanel, expectedPowerPanel);
+        QCOMPARE(option.inputCount, 16);
+        QCOMPARE(option.matrixName, QString("VX-1616AV"));
+        QCOMPARE(option.connect.mode, int(ConnectOption::COM));
+        QCOMPARE(option.connect.comPort, 3);
+        QCOMPARE(option.connect.baudRate, 38400);
+        // The switcher's own reply is remembered, with an empty series.
+        QCOMPARE(OptionIni::modelName(), QString("VX-1616AV"));
+        QCOMPARE(OptionIni::modelSeries(), QString(""));
+    }
+
+    void noOrSkipLeadsToTheOptions_data()
+    {
+        QTest::addColumn<int>("searchResult");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("No in selection, COM chosen")
+            << int(SearchStep::Found) << int(ConnectOption::COM) << QStringList{"search", "selection", "options"};
+        QTest::newRow("skip, NET chosen") << int(SearchStep::Skip) << int(ConnectOption::NET)
+                                          << QStringList{"search", "options"};
+        QTest::newRow("skip, Emulate chosen")
+            << int(SearchStep::Skip) << int(ConnectOption::Emulate) << QStringList{"search", "options"};
+    }
+
+    void noOrSkipLeadsToTheOptions()
+    {
+        QFETCH(int, searchResult);
+        QFETCH(int, mode);
+        QFETCH(QStringList, shown);
+        Script s;
+        s.searchResult = searchResult;
+        s.connectString = searchResult == SearchStep::Found ? "VX-1616AV" : "";
+        s.selectionAnswer = 7;
+        s.optionsMode = mode;
+        ScriptedDialogs dialogs(s, catalogue);
+        MatrixOption option;
+        QVERIFY(RunStartupSequence(option, dialogs));
+        QCOMPARE(s.shown, shown);
+        QCOMPARE(option.connect.mode, mode);
+        QCOMPARE(option.connect.comPort, 12);
+        QCOMPARE(option.connect.baudRate, 19200);
+        QCOMPARE(option.connect.ip, QString("127.0.0.1"));
+        QCOMPARE(option.connect.netPort, 4001);
+        QCOMPARE(option.matrixName, QString("Typed Model"));
+        QCOMPARE(option.inputCount, 12);
+        QCOMPARE(option.outputCount, 24);
+        QCOMPARE(option.tempPanel, 7);
+        QVERIFY(!option.hasDSVP);
+        QVERIFY(option.hasClock);
+        QCOMPARE(option.presetCount, 16);
+        QVERIFY(!option.userBaudrate);
+        // Nothing of the search reaches the file on this path.
+        QCOMPARE(OptionIni::modelName(), QString("None"));
+    }
+
+    void savedConnection_data()
+    {
+        QTest::addColumn<QString>("lastConnect");
+        QTest::addColumn<int>("mode");
+
+        QTest::newRow("first start, no file") << QString() << int(ConnectOption::Emulate);
+        QTest::newRow("not a number") << "COM" << int(ConnectOption::Emulate);
+        QTest::newRow("out of range") << "7" << int(ConnectOption::Emulate);
+        QTest::newRow("NET remembered") << "0" << int(ConnectOption::NET);
+        QTest::newRow("COM remembered") << "1" << int(ConnectOption::COM);
+    }
+
+    void savedConnection()
+    {
+        QFETCH(QString, lastConnect);
+        QFETCH(int, mode);
+        if (!lastConnect.isNull())
+            ProfileFile(OptionIni::path()).write("Matrix", "lastconect", lastConnect);
+        const PresetConnection c = SavedConnection();
+        QCOMPARE(c.mode, mode);
+        // Whatever the file says, the console starts on a model it knows.
+        PresetStartupDialogs dialogs(catalogue, c);
+        MatrixOption option;
+        QVERIFY(RunStartupSequence(option, dialogs));
+        QCOMPARE(option.connect.mode, mode);
+        QCOMPARE(option.matrixName, DefaultModel);
+        QCOMPARE(option.inputCount, 16);
+    }
+
+    void savedModelAfterSearchIsFoundByItsReply()
+    {
+        OptionIni::setModelSeries("");
+        OptionIni::setModelName("CS-6464V");
+        PresetStartupDialogs dialogs(catalogue, SavedConnection());
+        QCOMPARE(dialogs.chosenRow()->name, QString("CS-6464V"));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("detail");
+
+        QTest::newRow("no options: normal start-up") << QStringList{} << false << -1 << "";
+        QTest::newRow("emulate, default model") << QStringList{"--emulate"} << true << 2 << "VX-1616AV";
+        QTest::newRow("net with model") << QStringList{"--net", "127.0.0.1:4001", "--model", "CS-3232AV"} << true
+                                        << 0 << "127.0.0.1:4001 CS-3232AV";
+        QTest::newRow("com with rate") << QStringList{"--com", "2", "--baud", "115200"} << true << 1 << "2@115200";
+        QTest::newRow("net without port") << QStringList{"--net", "127.0.0.1"} << false << -1 << "error";
+        QTest::newRow("two modes") << QStringList{"--emulate", "--com", "1"} << false << -1 << "error";
+        QTest::newRow("unknown option") << QStringList{"--fast"} << false << -1 << "error";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, starts);
+        QFETCH(int, mode);
+        QFETCH(QString, detail);
+        const CommandLineChoice choice = ParseCommandLine(QStringList{"matrix-console"} + arguments);
+        QCOMPARE(choice.connection.has_value(), starts);
+        QCOMPARE(!choice.error.isEmpty(), detail == "error");
+        if (!starts)
+            return;
+        const PresetConnection &c = *choice.connection;
+        QCOMPARE(c.mode, mode);
+        if (mode == ConnectOption::NET)
+            QCOMPARE(QString("%1:%2 %3").arg(c.ip).arg(c.netPort).arg(c.model), detail);
+        else if (mode == ConnectOption::COM)
+            QCOMPARE(QString("%1@%2").arg(c.comPort).arg(c.baudRate), detail);
+        else
+            QCOMPARE(c.model, detail);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartupSequence)
+#include "tst_startup_sequence.moc"
