@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
+
+struct EmulatorLink;
 struct MatrixOption;
 class ReplySink;
 class CommandTransport;
@@ -21,6 +25,13 @@ public:
     };
 
     void attach(const Links &links) { this->links = links; }
+
+    // Local time for the log stamps and the emulator's date and time replies;
+    // empty means the wall clock. Tests pin it to a known moment.
+    void setClock(std::function<QDateTime()> clock) { this->clock = std::move(clock); }
+    // One wait of the console (events run, then 10 ms); empty means Pause().
+    // Tests record the waits instead of sleeping through them.
+    void setPause(std::function<void()> pause) { this->pause = std::move(pause); }
 
     void SwitchVideo(int in, int out);
     void SwitchAudio(int in, int out);
@@ -64,5 +75,19 @@ public:
     QString lastCommand;
 
 private:
+    EmulatorLink emulator() const;
+    QDateTime now() const;
+    void wait(int count);
+
+    // Builds, sends and logs one command of the switcher's protocol.
+    void Issue(const QString &text);
+    void Transmit(const char *text, int length);
+    void LogSent();
+
+    void SwitchList(char kind, int in, const int *outputs, int count);
+    void ToAll(char kind, int in, int outputCount);
+
     Links links;
+    std::function<QDateTime()> clock;
+    std::function<void()> pause;
 };
