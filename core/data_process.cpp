@@ -1,14 +1,126 @@
 #include "core/data_process.h"
 
-// Placeholder: the line assembly and classification arrive with the reply-processing work.
+#include "core/events.h"
+#include "core/log_sink.h"
+#include "core/reply_parser.h"
+#include "core/time_stamp.h"
+
+#include <QString>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+struct FixedReply {
+    std::string_view text;
+    int event;
+};
+
+// Compared in this order; the first equal text wins.
+constexpr std::array<FixedReply, 29> FixedReplies{{
+    {"--!", EV_DASHES},
+    {"All A/V Closed!", EV_ALL_CLOSED},
+    {"All Closed.", EV_ALL_CLOSED},
+    {"All Audio Closed!", EV_ALL_AUDIO_CLOSED},
+    {"All Video Closed!", EV_ALL_VIDEO_CLOSED},
+    {"All Video Through!", EV_ALL_VIDEO_THROUGH},
+    {"All Audio Through!", EV_ALL_AUDIO_THROUGH},
+    {"All A/V Through!", EV_ALL_THROUGH},
+    {"All Through.", EV_ALL_THROUGH},
+    {"Bell Off!", EV_BELL_OFF},
+    {"Bell On!", EV_BELL_ON},
+    {"CATC!", EV_CATC},
+    {"Closed The Bell.", EV_BELL_OFF},
+    {"CDLC!", EV_CDLC},
+    {"CGPC!", EV_CGPC},
+    {"Command Correct!", EV_COMMAND_CORRECT},
+    {"Command Invalid!", EV_COMMAND_INVALID},
+    {"Control Port:RS-232!", EV_PORT_RS232},
+    {"Control Port:RS-422!", EV_PORT_RS422},
+    {"CSMC!", EV_CSMC},
+    {"Demo Mode!", EV_DEMO_MODE},
+    {"Message Off!", EV_MESSAGE_OFF},
+    {"Message On!", EV_MESSAGE_ON},
+    {"Out Of Range!", EV_OUT_OF_RANGE},
+    {"Opened The Bell.", EV_BELL_ON},
+    {"SetC!", EV_SETC},
+    {"System Locked!", EV_SYSTEM_LOCKED},
+    {"System Unlocked!", EV_SYSTEM_UNLOCKED},
+    {"Undo Ok!", EV_UNDO_OK},
+}};
+
+const char LongLineDropped[] = "(a reply line longer than 1024 bytes was dropped)\r\n";
+
+} // namespace
 
 TDataProcess::TDataProcess(QObject *target, LogSink *receiveLog) : target(target), receiveLog(receiveLog) {}
 
-void TDataProcess::Append(const char *, int) {}
-
-void TDataProcess::ProcessLine(const char *, int) {}
-
-bool TDataProcess::ClassifyFixed(const char *, int)
+void TDataProcess::Append(const char *bytes, int count)
 {
+    if (!bytes)
+        return;
+    // Free space is checked per byte, so how the bytes were chunked never
+    // decides whether a line that fits the buffer is kept.
+    for (int i = 0; i < count; ++i) {
+        const char byte = bytes[i];
+        if (droppingLongLine) {
+            droppingLongLine = byte != '\n';
+            continue;
+        }
+        if (lineLength == BufferSize) {
+            // Keeping a cut-off line would feed the parser a wrong reply.
+            lineLength = 0;
+            droppingLongLine = byte != '\n';
+            appendToLog(QString::fromLatin1(LongLineDropped));
+            continue;
+        }
+        lineBuffer[lineLength++] = byte;
+        if (byte == '\n') {
+            // Work on a copy so that bytes fed in while the line's events are
+            // handled start a fresh line instead of overwriting this one.
+            std::array<char, BufferSize> line;
+            const int length = lineLength;
+            std::memcpy(line.data(), lineBuffer, static_cast<size_t>(length));
+            lineLength = 0;
+            ProcessLine(line.data(), length);
+        }
+    }
+}
+
+void TDataProcess::ProcessLine(const char *line, int length)
+{
+    if (!line || length < 0)
+        length = 0;
+    const void *nul = length > 0 ? std::memchr(line, '\0', static_cast<size_t>(length)) : nullptr;
+    const int textLength = nul ? static_cast<int>(static_cast<const char *>(nul) - line) : length;
+    appendToLog(ReceivedText(line, textLength));
+
+    // A reply that cannot be handled must not stop the lines after it.
+    try {
+        if (!ClassifyFixed(line, length))
+            ParseReply(target, line, length);
+    } catch (...) {
+    }
+}
+
+bool TDataProcess::ClassifyFixed(const char *line, int length)
+{
+    // The switcher ends its lines with CR LF; the fixed texts are compared without them.
+    const std::string_view text = line && length >= 2 ? std::string_view(line, static_cast<size_t>(length - 2))
+                                                       : std::string_view();
+    for (const FixedReply &reply : FixedReplies) {
+        if (text == reply.text) {
+            RaiseEvent(target, reply.event);
+            return true;
+        }
+    }
     return false;
+}
+
+void TDataProcess::appendToLog(const QString &lineText)
+{
+    if (receiveLog)
+        receiveLog->appendLogText(TimeStamp() + QStringLiteral("\r\n") + lineText);
 }

@@ -3,6 +3,7 @@
 #include "core/reply_sink.h"
 
 class QObject;
+class QString;
 class LogSink;
 
 // Cuts received bytes into lines, logs each line and turns it into internal
@@ -18,8 +19,12 @@ public:
     bool ClassifyFixed(const char *line, int length);
 
 private:
+    void appendToLog(const QString &lineText);
+
     QObject *target;
     LogSink *receiveLog;
     char lineBuffer[BufferSize];
     int lineLength = 0;
+    // A line outgrew the buffer; its remaining bytes are skipped up to its line feed.
+    bool droppingLongLine = false;
 };

@@ -1,0 +1,410 @@
+#include "core/data_process.h"
+#include "core/events.h"
+#include "core/log_sink.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// One delivered event, with the text it points at and the receive log as it
+// stood while the event was handled.
+struct Recorded {
+    int number = 0;
+    EventParam wParam = 0;
+    EventParam lParam = 0;
+    QByteArray text;
+    QString logAtEvent;
+};
+
+class RecordingTarget : public QObject {
+public:
+    QList<Recorded> events;
+    const StringLogSink *log = nullptr;
+    std::function<void(int number)> onEvent;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (!IsInternalEvent(e->type()))
+            return QObject::event(e);
+        const auto *internal = static_cast<const InternalEvent *>(e);
+        Recorded r{internal->number(), internal->wParam, internal->lParam};
+        if (r.number == EV_INPUT_TEXT)
+            r.text = QByteArray(reinterpret_cast<const char *>(r.lParam));
+        if (log)
+            r.logAtEvent = log->text();
+        events.append(r);
+        if (onEvent)
+            onEvent(r.number);
+        return true;
+    }
+};
+
+const QString Stamp = QStringLiteral(R"(\d+-\d\d-\d\d \d\d:\d\d:\d\d  \r\n)");
+const QString LongLineEntry = QStringLiteral("(a reply line longer than 1024 bytes was dropped)\r\n");
+
+// The whole log must be exactly these entries, each under its own time stamp.
+bool LogHoldsExactly(const QString &log, const QStringList &entries)
+{
+    QString pattern;
+    for (const QString &entry : entries)
+        pattern += Stamp + QRegularExpression::escape(entry);
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(log).hasMatch();
+}
+
+// An input-text reply of exactly `length` bytes whose text is all 'x'.
+QByteArray InputTextLine(int length)
+{
+    return "I001:" + QByteArray(length - 8, 'x') + "!\r\n";
+}
+
+} // namespace
+
+class TestDataProcess : public QObject {
+    Q_OBJECT
+
+private:
+    StringLogSink log;
+    RecordingTarget target;
+    std::unique_ptr<TDataProcess> process;
+
+    void feed(const QByteArray &bytes) { process->Append(bytes.constData(), int(bytes.size())); }
+
+    void feedInChunks(const QByteArray &bytes, int chunkSize)
+    {
+        for (int at = 0; at < bytes.size(); at += chunkSize)
+            feed(bytes.mid(at, chunkSize));
+    }
+
+    QList<int> numbers() const
+    {
+        QList<int> result;
+        for (const Recorded &r : target.events)
+            result.append(r.number);
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        log.clear();
+        target.events.clear();
+        target.log = &log;
+        target.onEvent = nullptr;
+        process = std::make_unique<TDataProcess>(&target, &log);
+    }
+
+    void fixedReplies_data();
+    void fixedReplies();
+    void notFixed_data();
+    void notFixed();
+    void splitAtEveryBytePosition_data();
+    void splitAtEveryBytePosition();
+    void severalRepliesInOneChunk();
+    void logEntryFormat_data();
+    void logEntryFormat();
+    void logWrittenBeforeEvents();
+    void parsingSeesRawBytes();
+    void longestLineKept_data();
+    void longestLineKept();
+    void chunksNearFullBufferKept_data();
+    void chunksNearFullBufferKept();
+    void overLongLineDropped_data();
+    void overLongLineDropped();
+    void exceptionFromHandlerDropped();
+    void bytesFedWhileHandlingStartNewLine();
+    void emptyAndInvalidChunksIgnored();
+};
+
+void TestDataProcess::fixedReplies_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("number");
+
+    const struct {
+        const char *text;
+        int number;
+    } rows[] = {
+        {"--!", EV_DASHES},
+        {"All A/V Closed!", EV_ALL_CLOSED},
+        {"All Closed.", EV_ALL_CLOSED},
+        {"All Audio Closed!", EV_ALL_AUDIO_CLOSED},
+        {"All Video Closed!", EV_ALL_VIDEO_CLOSED},
+        {"All Video Through!", EV_ALL_VIDEO_THROUGH},
+        {"All Audio Through!", EV_ALL_AUDIO_THROUGH},
+        {"All A/V Through!", EV_ALL_THROUGH},
+        {"All Through.", EV_ALL_THROUGH},
+        {"Bell Off!", EV_BELL_OFF},
+        {"Bell On!", EV_BELL_ON},
+        {"CATC!", EV_CATC},
+        {"Closed The Bell.", EV_BELL_OFF},
+        {"CDLC!", EV_CDLC},
+        {"CGPC!", EV_CGPC},
+        {"Command Correct!", EV_COMMAND_CORRECT},
+        {"Command Invalid!", EV_COMMAND_INVALID},
+        {"Control Port:RS-232!", EV_PORT_RS232},
+        {"Control Port:RS-422!", EV_PORT_RS422},
+        {"CSMC!", EV_CSMC},
+        {"Demo Mode!", EV_DEMO_MODE},
+        {"Message Off!", EV_MESSAGE_OFF},
+        {"Message On!", EV_MESSAGE_ON},
+        {"Out Of Range!", EV_OUT_OF_RANGE},
+        {"Opened The Bell.", EV_BELL_ON},
+        {"SetC!", EV_SETC},
+        {"System Locked!", EV_SYSTEM_LOCKED},
+        {"System Unlocked!", EV_SYSTEM_UNLOCKED},
+        {"Undo Ok!", EV_UNDO_OK},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.text) << QByteArray(row.text) << row.number;
+}
+
+void TestDataProcess::fixedReplies()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, number);
+
+    feed(text + "\r\n");
+
+    QCOMPARE(numbers(), QList<int>{number});
+    QCOMPARE(target.events[0].wParam, EventParam(0));
+    QCOMPARE(target.events[0].lParam, EventParam(0));
+    QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(text) + "\r\n"}));
+}
+
+void TestDataProcess::notFixed_data()
+{
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("fixed text without CR") << QByteArray("All Closed.\n");
+    QTest::newRow("other case") << QByteArray("all closed.\r\n");
+    QTest::newRow("trailing blank") << QByteArray("All Closed. \r\n");
+    QTest::newRow("lone line feed") << QByteArray("\n");
+}
+
+void TestDataProcess::notFixed()
+{
+    QFETCH(QByteArray, line);
+
+    QVERIFY(!process->ClassifyFixed(line.constData(), int(line.size())));
+    feed(line);
+    QCOMPARE(target.events.size(), 0);
+    QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}));
+}
+
+void TestDataProcess::splitAtEveryBytePosition_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("wParam");
+    QTest::addColumn<int>("lParam");
+
+    QTest::newRow("fixed reply") << QByteArray("All Closed.\r\n") << int(EV_ALL_CLOSED) << 0 << 0;
+    QTest::newRow("routing reply") << QByteArray("V:005->012!\r\n") << int(EV_ROUTE_VIDEO) << 5 << 12;
+    QTest::newRow("leading-blank reply") << QByteArray(" 12  To All!\r\n") << int(EV_AV_TO_ALL) << 12 << 0;
+}
+
+// Any cut into three chunks (empty chunks included) must give the same one event.
+void TestDataProcess::splitAtEveryBytePosition()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, number);
+    QFETCH(int, wParam);
+    QFETCH(int, lParam);
+
+    for (int first = 0; first <= line.size(); ++first) {
+        for (int second = first; second <= line.size(); ++second) {
+            init();
+            feed(line.left(first));
+            feed(line.mid(first, second - first));
+            QCOMPARE(target.events.size(), second == line.size() ? 1 : 0);
+            feed(line.mid(second));
+            const QByteArray cut = QByteArray::number(first) + "/" + QByteArray::number(second);
+            QVERIFY2(target.events.size() == 1, cut);
+            QCOMPARE(target.events[0].number, number);
+            QCOMPARE(target.events[0].wParam, EventParam(wParam));
+            QCOMPARE(target.events[0].lParam, EventParam(lParam));
+            QVERIFY2(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}), cut);
+        }
+    }
+}
+
+void TestDataProcess::severalRepliesInOneChunk()
+{
+    feed("Bell On!\r\nBell Off!\r\nV:005->012!\r\nA:OFF->0");
+    QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO}));
+    QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n", "V:005->012!\r\n"}));
+
+    // The unfinished reply waits for the rest of its line.
+    feed("07!\r\n");
+    QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO, EV_CLOSE_AUDIO}));
+    QCOMPARE(target.events[3].lParam, EventParam(7));
+    QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n", "V:005->012!\r\n", "A:OFF->007!\r\n"}));
+}
+
+void TestDataProcess::logEntryFormat_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("reply with CR LF") << QByteArray("V:005->012!\r\n") << QStringLiteral("V:005->012!\r\n");
+    QTest::newRow("reply without CR") << QByteArray("All Closed.\n") << QStringLiteral("All Closed.\n");
+    QTest::newRow("text ends at a NUL byte") << QByteArray("Bell\0 On!\r\n", 11) << QStringLiteral("Bell");
+    QTest::newRow("Latin-1 byte") << QByteArray("O002:Caf\xE9!\r\n") << QStringLiteral("O002:Caf\u00E9!\r\n");
+    QTest::newRow("UTF-8 text") << QByteArray("O002:Caf\xC3\xA9!\r\n") << QStringLiteral("O002:Caf\u00E9!\r\n");
+    QTest::newRow("code page 936 degree sign") << QByteArray("Temp.: 00.0,00.0,00.0,00.0,00.0\xA1\xE3"
+                                                             "C!\r\n")
+                                               << QStringLiteral("Temp.: 00.0,00.0,00.0,00.0,00.0\u00A1\u00E3C!\r\n");
+}
+
+void TestDataProcess::logEntryFormat()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, shown);
+
+    feed(line);
+    QVERIFY2(LogHoldsExactly(log.text(), {shown}), qPrintable(log.text()));
+}
+
+void TestDataProcess::logWrittenBeforeEvents()
+{
+    feed("V:005->012!\r\n");
+    QCOMPARE(target.events.size(), 1);
+    QVERIFY(LogHoldsExactly(target.events[0].logAtEvent, {"V:005->012!\r\n"}));
+}
+
+void TestDataProcess::parsingSeesRawBytes()
+{
+    feed("I002:Caf\xE9!\r\n");
+    QCOMPARE(numbers(), QList<int>{EV_INPUT_TEXT});
+    QCOMPARE(target.events[0].text, QByteArray("Caf\xE9"));
+}
+
+void TestDataProcess::longestLineKept_data()
+{
+    QTest::addColumn<int>("chunkSize");
+
+    QTest::newRow("byte by byte") << 1;
+    QTest::newRow("chunks of 7") << 7;
+    QTest::newRow("chunks of 30") << 30;
+    QTest::newRow("chunks of 1000") << 1000;
+    QTest::newRow("one chunk") << 1024;
+}
+
+void TestDataProcess::longestLineKept()
+{
+    QFETCH(int, chunkSize);
+
+    const QByteArray line = InputTextLine(TDataProcess::BufferSize);
+    feedInChunks(line, chunkSize);
+
+    QCOMPARE(numbers(), QList<int>{EV_INPUT_TEXT});
+    QCOMPARE(target.events[0].text, QByteArray(TDataProcess::BufferSize - 8, 'x'));
+    QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}));
+}
+
+void TestDataProcess::chunksNearFullBufferKept_data()
+{
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<int>("firstChunk");
+    QTest::addColumn<int>("chunkSize");
+
+    // A full-length line stored to 1000 bytes, then the rest of it and the
+    // next reply in chunks that each exceed or nearly fill the free space.
+    QTest::newRow("1000 stored, then chunks of 30") << 1024 << 1000 << 30;
+    QTest::newRow("1000 stored, then chunks of 20") << 1024 << 1000 << 20;
+    QTest::newRow("1000 stored, then chunks of 4") << 1024 << 1000 << 4;
+    QTest::newRow("600 bytes without a line feed, then the rest") << 708 << 600 << 1024;
+}
+
+void TestDataProcess::chunksNearFullBufferKept()
+{
+    QFETCH(int, lineLength);
+    QFETCH(int, firstChunk);
+    QFETCH(int, chunkSize);
+
+    const QByteArray bytes = InputTextLine(lineLength) + "Bell On!\r\n";
+    feed(bytes.left(firstChunk));
+    QCOMPARE(target.events.size(), 0);
+    feedInChunks(bytes.mid(firstChunk), chunkSize);
+
+    QCOMPARE(numbers(), (QList<int>{EV_INPUT_TEXT, EV_BELL_ON}));
+    QCOMPARE(target.events[0].text, QByteArray(lineLength - 8, 'x'));
+}
+
+void TestDataProcess::overLongLineDropped_data()
+{
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<int>("chunkSize");
+
+    QTest::newRow("line feed is byte 1025, one chunk") << 1025 << 4096;
+    QTest::newRow("line feed is byte 1025, byte by byte") << 1025 << 1;
+    QTest::newRow("1026 bytes, chunks of 30") << 1026 << 30;
+    QTest::newRow("3000 bytes, chunks of 1024") << 3000 << 1024;
+    QTest::newRow("3000 bytes, chunks of 7") << 3000 << 7;
+    QTest::newRow("3000 bytes, one chunk") << 3000 << 8192;
+}
+
+void TestDataProcess::overLongLineDropped()
+{
+    QFETCH(int, lineLength);
+    QFETCH(int, chunkSize);
+
+    // Starts like a routing reply, so a kept fragment would show as an event.
+    const QByteArray longLine = "V:005->012!" + QByteArray(lineLength - 13, 'x') + "\r\n";
+    QCOMPARE(longLine.size(), lineLength);
+    feedInChunks(longLine + "Bell On!\r\n", chunkSize);
+
+    QCOMPARE(numbers(), QList<int>{EV_BELL_ON});
+    QVERIFY2(LogHoldsExactly(log.text(), {LongLineEntry, "Bell On!\r\n"}), qPrintable(log.text()));
+}
+
+void TestDataProcess::exceptionFromHandlerDropped()
+{
+    bool thrown = false;
+    target.onEvent = [&thrown](int) {
+        if (!std::exchange(thrown, true))
+            throw std::runtime_error("handler failed");
+    };
+
+    feed("V:005->012!\r\nBell On!\r\n");
+
+    QVERIFY(thrown);
+    QCOMPARE(numbers(), (QList<int>{EV_ROUTE_VIDEO, EV_BELL_ON}));
+    QVERIFY(LogHoldsExactly(log.text(), {"V:005->012!\r\n", "Bell On!\r\n"}));
+}
+
+void TestDataProcess::bytesFedWhileHandlingStartNewLine()
+{
+    target.onEvent = [this](int number) {
+        if (number == EV_BELL_ON)
+            feed("Bell Off!\r\n");
+    };
+
+    feed("Bell On!\r\n");
+
+    QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF}));
+    QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n"}));
+}
+
+void TestDataProcess::emptyAndInvalidChunksIgnored()
+{
+    process->Append(nullptr, 5);
+    process->Append("Bell On!\r\n", 0);
+    process->Append("Bell On!\r\n", -3);
+    QCOMPARE(target.events.size(), 0);
+    QVERIFY(log.text().isEmpty());
+
+    feed("Bell On!\r\n");
+    QCOMPARE(numbers(), QList<int>{EV_BELL_ON});
+}
+
+QTEST_GUILESS_MAIN(TestDataProcess)
+#include "tst_data_process.moc"
