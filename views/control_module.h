@@ -117,9 +117,32 @@ public:
     void MouseDownLineView(int x, int y, int horizontalPosition, int verticalPosition);
     void MouseMoveLineView(int x, int y, int horizontalPosition, int verticalPosition);
     void MouseUpLineView(int x, int y, int horizontalPosition, int verticalPosition);
+    // The box at (x, y) of the line view's paint box; refreshes lineGeometry.
+    LineHit HitTest(int x, int y);
+    // Where a route line meets the box of a hit: dragAnchor for a drag from it.
+    QPoint AnchorOf(const LineHit &hit) const;
+
+    // The page controls a line view reads and places. The page fills in the
+    // first five before calling Paint or MouseUp and applies the rest after a
+    // paint; the model itself holds no widgets. Positions are in the scroll
+    // box's visible coordinates.
+    struct ViewControls {
+        int scrollBoxWidth = 0;
+        int scrollBoxHeight = 0;
+        int followBoxWidth = 17;
+        int followBoxHeight = 17;
+        bool followTicked = false;
+        QPoint followBoxAt;
+        bool followBoxShown = false;
+        QPoint recycleBinAt;
+        int paintBoxWidth = 0;
+        int paintBoxHeight = 0;
+    };
+    ViewControls lineViewControls;
 
     // Grouped line view (group_line_view.cpp); display only.
     void PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    ViewControls groupViewControls;
 
     LineGeometry lineGeometry;
     int viewWidth = 0;
@@ -135,6 +158,13 @@ public:
     int activeView = 0;       // 1 line view, 2 cross-point view, 3 grouped line view
 
 private:
+    // The port with this 1-based number, or null when there is none.
+    TMatrixInput *inputAt(int number) const;
+    TMatrixOutput *outputAt(int number) const;
+    int inputCount() const { return static_cast<int>(matrix.inputs.size()); }
+    int outputCount() const { return static_cast<int>(matrix.outputs.size()); }
+    int signalKind() const;
+
     ViewHost *host = nullptr;
     TMatrixCommand *command = nullptr;
 };
