@@ -1,0 +1,109 @@
+#include "core/serial_ports.h"
+
+#include "core/option_ini.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+bool isUsbAdapter(const QString &device)
+{
+    const QString name = QFileInfo(device).fileName();
+    return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM"));
+}
+
+// "/dev/ttyS10" -> ("/dev/ttyS", 10); a name without trailing digits counts as -1.
+std::tuple<QString, qlonglong> stemAndNumber(const QString &device)
+{
+    qsizetype digits = device.size();
+    while (digits > 0 && device.at(digits - 1).isDigit())
+        --digits;
+    bool ok = false;
+    const qlonglong number = device.mid(digits).toLongLong(&ok);
+    return {device.left(digits), ok ? number : -1};
+}
+
+bool comesBefore(const QString &a, const QString &b)
+{
+    const bool usbA = isUsbAdapter(a);
+    const bool usbB = isUsbAdapter(b);
+    if (usbA != usbB)
+        return usbA;
+    const auto [stemA, numberA] = stemAndNumber(a);
+    const auto [stemB, numberB] = stemAndNumber(b);
+    // The full name last, so that "ttyS01" and "ttyS1" still have a fixed order.
+    return std::tie(stemA, numberA, a) < std::tie(stemB, numberB, b);
+}
+
+QStringList orderedLocations(const QList<QSerialPortInfo> &infos)
+{
+    QStringList devices;
+    for (const QSerialPortInfo &info : infos)
+        devices.append(info.systemLocation());
+    return orderSerialDevices(devices);
+}
+
+bool isComPort(int comPort)
+{
+    return comPort >= FirstComPort && comPort <= LastComPort;
+}
+
+} // namespace
+
+QStringList orderSerialDevices(QStringList devices)
+{
+    std::sort(devices.begin(), devices.end(), comesBefore);
+    devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
+    return devices;
+}
+
+QStringList presentSerialDevices()
+{
+    return orderedLocations(QSerialPortInfo::availablePorts());
+}
+
+QString resolveSerialDevice(int comPort)
+{
+    if (!isComPort(comPort))
+        return {};
+    const QString mapped = OptionIni::comDevicePath(comPort);
+    if (!mapped.isEmpty())
+        return mapped;
+    const QStringList present = presentSerialDevices();
+    return comPort <= present.size() ? present.at(comPort - 1) : QString();
+}
+
+QList<SerialPortAssignment> serialPortAssignments()
+{
+    // One look at the system for all sixteen numbers.
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    const QStringList present = orderedLocations(infos);
+
+    auto describe = [&infos](const QString &device) {
+        const QString canonical = QFileInfo(device).canonicalFilePath();
+        for (const QSerialPortInfo &info : infos) {
+            if (info.systemLocation() == device
+                || (!canonical.isEmpty() && QFileInfo(info.systemLocation()).canonicalFilePath() == canonical))
+                return info.description();
+        }
+        return QString();
+    };
+
+    QList<SerialPortAssignment> assignments;
+    for (int comPort = FirstComPort; comPort <= LastComPort; ++comPort) {
+        SerialPortAssignment assignment;
+        assignment.comPort = comPort;
+        assignment.device = OptionIni::comDevicePath(comPort);
+        assignment.fromOptionIni = !assignment.device.isEmpty();
+        if (!assignment.fromOptionIni && comPort <= present.size())
+            assignment.device = present.at(comPort - 1);
+        if (!assignment.device.isEmpty())
+            assignment.description = describe(assignment.device);
+        assignments.append(assignment);
+    }
+    return assignments;
+}

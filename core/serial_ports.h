@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Which Linux serial device "COM" n stands for. The operator's [Ports]
+// mapping in "Option.ini" wins; otherwise COM n is the n-th serial port
+// present, USB adapters first, so the numbers stay the same from run to run
+// as long as the same hardware is plugged in. docs/SERIAL_PORTS.md explains
+// it for operators.
+
+constexpr int FirstComPort = 1;
+constexpr int LastComPort = 16;
+
+// The device path for COM comPort, empty when it names nothing (no mapping
+// and fewer ports present, or a number outside COM1 ... COM16).
+QString resolveSerialDevice(int comPort);
+
+// What COM n stands for, for dialogs that show the operator the choice.
+struct SerialPortAssignment {
+    int comPort = 0;
+    QString device;             // empty when COM n names nothing
+    bool fromOptionIni = false; // mapped by the operator rather than counted
+    QString description;        // what the system says about the device, may be empty
+};
+
+// COM1 ... COM16 in order, each as resolveSerialDevice would resolve it.
+QList<SerialPortAssignment> serialPortAssignments();
+
+// The serial ports present on the system, in COM order.
+QStringList presentSerialDevices();
+
+// The COM order of a set of device paths: USB adapters (ttyUSB*, ttyACM*)
+// first, then the others, each group by name with numbers compared as
+// numbers (ttyS2 before ttyS10).
+QStringList orderSerialDevices(QStringList devices);
