@@ -1,9 +1,31 @@
 #include "core/socket_com.h"
 
-#include <QSerialPort>
+#include "core/reply_sink.h"
+#include "core/serial_ports.h"
+#include "core/user_prompt.h"
+
+#include <QScopeGuard>
 #include <QTcpSocket>
 
-// Placeholder: the transport arrives with the protocol-core work.
+namespace {
+
+enum Mode { Net = 0, Com = 1, Emulate = 2 };
+
+bool isKnownRate(int baudRate)
+{
+    switch (baudRate) {
+    case 4800:
+    case 9600:
+    case 19200:
+    case 38400:
+    case 115200:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
     : QObject(parent),
@@ -12,14 +34,165 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
       YbCommDevice1(new QSerialPort(this)),
       replies(replies)
 {
+    YbCommDevice1->setBaudRate(QSerialPort::Baud9600);
+    YbCommDevice1->setDataBits(QSerialPort::Data8);
+    YbCommDevice1->setParity(QSerialPort::NoParity);
+    YbCommDevice1->setStopBits(QSerialPort::OneStop);
+    YbCommDevice1->setFlowControl(QSerialPort::NoFlowControl);
+
+    connect(ClientSocket1, &QTcpSocket::readyRead, this, &TSocket_Com::ClientSocket1Read);
+    connect(ClientSocket1, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket1Connect);
+    connect(ClientSocket1, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket1Disconnect);
+    connect(ClientSocket1, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket1Error);
+    connect(YbCommDevice1, &QSerialPort::readyRead, this, &TSocket_Com::YbCommDevice1CommNotify);
+    connect(YbCommDevice1, &QSerialPort::errorOccurred, this, &TSocket_Com::YbCommDevice1Error);
+    connect(ClientSocket2, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket2Connect);
+    connect(ClientSocket2, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket2Disconnect);
+    connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket2Error);
 }
 
-TSocket_Com::~TSocket_Com() = default;
-
-bool TSocket_Com::Open(int mode, const QString &, int, int, int)
+TSocket_Com::~TSocket_Com()
 {
-    this->mode = mode;
-    return true;
+    // Closing on the way out is not news for anybody.
+    ClientSocket1->disconnect(this);
+    ClientSocket2->disconnect(this);
+    YbCommDevice1->disconnect(this);
+    ClientSocket1->abort();
+    ClientSocket2->abort();
+    YbCommDevice1->close();
 }
 
-void TSocket_Com::Send(const char *, int) {}
+bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, int comPort)
+{
+    switcherAddress = ip;
+    switcherPort = netPort > 0 && netPort <= 65535 ? quint16(netPort) : 0;
+    YbCommDevice1->setPortName(resolveSerialDevice(comPort));
+    if (isKnownRate(baudRate))
+        YbCommDevice1->setBaudRate(baudRate);
+
+    this->mode = mode;
+    switch (mode) {
+    case Net:
+        closeSerialPort();
+        closeSwitcherSocket();
+        // A port number that does not fit would reach some other port.
+        if (switcherPort == 0)
+            return false;
+        ClientSocket1->connectToHost(switcherAddress, switcherPort);
+        return true;
+    case Com:
+        closeSwitcherSocket();
+        closeSerialPort();
+        // Both links are closed at this point, also when the port will not open.
+        return !YbCommDevice1->portName().isEmpty() && YbCommDevice1->open(QIODevice::ReadWrite);
+    default:
+        // The emulator answers in-process; a connection left from before would only add noise.
+        closeSwitcherSocket();
+        closeSerialPort();
+        return true;
+    }
+}
+
+void TSocket_Com::Send(const char *bytes, int count)
+{
+    if (!bytes || count <= 0)
+        return;
+    switch (mode) {
+    case Net:
+        // While still connecting the socket keeps the bytes until it is up.
+        if (ClientSocket1->isOpen())
+            ClientSocket1->write(bytes, count);
+        if (ClientSocket2->state() == QAbstractSocket::ConnectedState)
+            ClientSocket2->write(bytes, count);
+        break;
+    case Com:
+        if (YbCommDevice1->isOpen())
+            YbCommDevice1->write(bytes, count);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSocket_Com::ClientSocket1Read()
+{
+    deliverAll(ClientSocket1);
+}
+
+void TSocket_Com::YbCommDevice1CommNotify()
+{
+    deliverAll(YbCommDevice1);
+}
+
+// One notification may stand for many chunks: read until nothing is left.
+void TSocket_Com::deliverAll(QIODevice *device)
+{
+    // A notification during a reply's own handling leaves its bytes to the
+    // loop already running, so they reach the sink in order.
+    if (delivering)
+        return;
+    delivering = true;
+    const auto done = qScopeGuard([this] { delivering = false; });
+    for (;;) {
+        const qint64 count = device->read(rxBuffer.data(), qint64(rxBuffer.size()));
+        if (count <= 0)
+            break;
+        if (replies)
+            replies->Append(rxBuffer.data(), int(count));
+    }
+}
+
+void TSocket_Com::ClientSocket1Connect()
+{
+    switcherConnected = true;
+}
+
+void TSocket_Com::ClientSocket1Disconnect()
+{
+    if (!switcherConnected)
+        return;
+    switcherConnected = false;
+    UserPrompt::instance().inform(QStringLiteral("Matrix network disconnect"));
+}
+
+void TSocket_Com::ClientSocket1Error(QAbstractSocket::SocketError)
+{
+    // A switcher that cannot be reached shows nothing; commands are dropped.
+}
+
+void TSocket_Com::YbCommDevice1Error(QSerialPort::SerialPortError error)
+{
+    // A port that went away (adapter unplugged, peer hung up) keeps failing
+    // every read and would spin the event loop; like a lost TCP link it
+    // stays down.
+    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
+        closeSerialPort();
+}
+
+void TSocket_Com::ClientSocket2Connect()
+{
+    emit device2StatusChanged(ClientSocket2->state() == QAbstractSocket::ConnectedState);
+}
+
+void TSocket_Com::ClientSocket2Disconnect()
+{
+    emit device2StatusChanged(false);
+}
+
+void TSocket_Com::ClientSocket2Error(QAbstractSocket::SocketError)
+{
+    emit device2StatusChanged(false);
+}
+
+void TSocket_Com::closeSwitcherSocket()
+{
+    // Our own close is not the switcher going away.
+    switcherConnected = false;
+    ClientSocket1->abort();
+}
+
+void TSocket_Com::closeSerialPort()
+{
+    if (YbCommDevice1->isOpen())
+        YbCommDevice1->close();
+}

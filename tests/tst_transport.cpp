@@ -1,0 +1,601 @@
+#include "core/option_ini.h"
+#include "core/profile_file.h"
+#include "core/reply_sink.h"
+#include "core/serial_ports.h"
+#include "core/socket_com.h"
+#include "core/user_prompt.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int Patience = 10000; // ms; loopback and ptys answer far sooner
+
+enum Mode { Net = 0, Com = 1, Emulate = 2 };
+
+const QByteArray SwitchCommand("5V3.");
+const QByteArray SwitchReply("V:005->003!\r\n");
+
+class RecordingSink : public ReplySink {
+public:
+    void Append(const char *bytes, int count) override { chunks.append(QByteArray(bytes, count)); }
+
+    QByteArray all() const { return chunks.join(); }
+    qsizetype largestChunk() const
+    {
+        qsizetype largest = 0;
+        for (const QByteArray &chunk : chunks)
+            largest = std::max(largest, chunk.size());
+        return largest;
+    }
+
+    QByteArrayList chunks;
+};
+
+// A switcher or second device on loopback: accepts one connection and
+// records what arrives on it.
+class TcpPeer {
+public:
+    TcpPeer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            link = server.nextPendingConnection();
+            QObject::connect(link, &QTcpSocket::readyRead, link, [this] { received += link->readAll(); });
+        });
+    }
+
+    quint16 port() const { return server.serverPort(); }
+
+    QTcpServer server;
+    QPointer<QTcpSocket> link;
+    QByteArray received;
+};
+
+// A port on which nobody listens.
+quint16 unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+bool haveSocat()
+{
+    return !QStandardPaths::findExecutable("socat").isEmpty();
+}
+
+// Two linked ptys: what is written to one end comes out of the other.
+class PtyPair {
+public:
+    explicit PtyPair(const QString &dir) : a(dir + "/ttyA"), b(dir + "/ttyB")
+    {
+        socat.start("socat", {"-d", "-d", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
+    }
+    ~PtyPair() { stop(); }
+
+    bool ready()
+    {
+        return socat.waitForStarted(Patience)
+            && QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
+    }
+    void stop()
+    {
+        if (socat.state() == QProcess::NotRunning)
+            return;
+        socat.terminate();
+        socat.waitForFinished(Patience);
+    }
+
+    QString a, b;
+    QProcess socat;
+};
+
+// The switcher's end of a serial line.
+class SerialPeer {
+public:
+    explicit SerialPeer(const QString &device) : port(device)
+    {
+        QObject::connect(&port, &QSerialPort::readyRead, &port, [this] { received += port.readAll(); });
+    }
+    bool open() { return port.open(QIODevice::ReadWrite); }
+
+    QSerialPort port;
+    QByteArray received;
+};
+
+void mapComPort(int comPort, const QString &device)
+{
+    ProfileFile(OptionIni::path()).write("Ports", QString("COM%1").arg(comPort), device);
+}
+
+// Writes the reply piece by piece, each piece only after the previous one
+// has been handed on, so that every piece is an arrival of its own.
+void answerInPieces(QIODevice &line, const RecordingSink &sink, const QList<int> &pieces)
+{
+    QByteArray sent;
+    qsizetype at = 0;
+    for (int size : pieces) {
+        const QByteArray piece = SwitchReply.mid(at, size);
+        at += size;
+        sent += piece;
+        line.write(piece);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.all(), sent, Patience);
+    }
+}
+
+QByteArray patternOf(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char('!' + i % 90);
+    return bytes;
+}
+
+} // namespace
+
+class TestTransport : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> iniDir;
+    RecordingPrompt prompt;
+
+private slots:
+    void init()
+    {
+        // Every test starts with an empty "Option.ini" of its own.
+        iniDir = std::make_unique<QTemporaryDir>();
+        OptionIni::setPath(iniDir->filePath("Option.ini"));
+        prompt.messages.clear();
+        UserPrompt::install(&prompt);
+    }
+
+    void cleanup() { UserPrompt::install(nullptr); }
+
+    // ---- NET mode -------------------------------------------------------
+
+    void netExchange_data()
+    {
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::newRow("reply in one piece") << QList<int>{13};
+        QTest::newRow("reply in odd pieces") << QList<int>{3, 5, 1, 4};
+        QTest::newRow("CR and LF apart") << QList<int>{12, 1};
+        QTest::newRow("one byte at a time") << QList<int>(13, 1);
+    }
+
+    void netExchange()
+    {
+        QFETCH(QList<int>, pieces);
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand, Patience);
+
+        answerInPieces(*switcher.link, sink, pieces);
+        QCOMPARE(sink.all(), SwitchReply);
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void commandsSentWhileConnectingGoOutOnceConnected()
+    {
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        transport.Send("/*Type;", 7);
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, "/*Type;" + SwitchCommand, Patience);
+    }
+
+    void switcherClosingTheConnectionIsReported()
+    {
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
+
+        // What the switcher said last still arrives.
+        switcher.link->write(SwitchReply);
+        switcher.link->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix network disconnect"}, Patience);
+        QCOMPARE(sink.all(), SwitchReply);
+
+        // The link stays down; later commands are dropped without a word.
+        QTest::failOnWarning(QRegularExpression(".*"));
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QCOMPARE(prompt.messages.size(), 1);
+    }
+
+    void switcherNotListeningIsSilent()
+    {
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QSignalSpy errors(transport.ClientSocket1, &QAbstractSocket::errorOccurred);
+
+        QVERIFY(transport.Open(Net, "127.0.0.1", unusedPort(), 9600, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), Patience);
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+
+        QTest::failOnWarning(QRegularExpression(".*"));
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(sink.chunks.isEmpty());
+    }
+
+    void netPortOutsideTheTcpRangeFails_data()
+    {
+        QTest::addColumn<int>("netPort");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("above 65535 (would wrap to another port)") << 65536 + 80;
+    }
+
+    void netPortOutsideTheTcpRangeFails()
+    {
+        QFETCH(int, netPort);
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+
+        QVERIFY(!transport.Open(Net, "127.0.0.1", netPort, 9600, 1));
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void closingTheTransportIsNotADisconnectReport()
+    {
+        TcpPeer switcher;
+        RecordingSink sink;
+        {
+            TSocket_Com transport(&sink);
+            QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+            QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
+        }
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // ---- Receiving in bounded chunks -------------------------------------
+
+    void largeReplyArrivesWholeInBoundedChunks_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("size");
+        QTest::newRow("NET, exactly one chunk") << int(Net) << 1024;
+        QTest::newRow("NET, one byte over a chunk") << int(Net) << 1025;
+        QTest::newRow("NET, 5000 bytes at once") << int(Net) << 5000;
+        QTest::newRow("NET, 200000 bytes at once") << int(Net) << 200000;
+        QTest::newRow("COM, 5000 bytes at once") << int(Com) << 5000;
+    }
+
+    void largeReplyArrivesWholeInBoundedChunks()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, size);
+        const QByteArray reply = patternOf(size);
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+
+        if (mode == Net) {
+            TcpPeer switcher;
+            QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+            QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
+            switcher.link->write(reply);
+            QTRY_COMPARE_WITH_TIMEOUT(sink.all().size(), reply.size(), Patience);
+        } else {
+            if (!haveSocat())
+                QSKIP("socat is not installed");
+            QTemporaryDir dir;
+            PtyPair pair(dir.path());
+            QVERIFY(pair.ready());
+            mapComPort(1, pair.a);
+            SerialPeer switcher(pair.b);
+            QVERIFY(switcher.open());
+            QVERIFY(transport.Open(Com, "", 0, 115200, 1));
+            switcher.port.write(reply);
+            QTRY_COMPARE_WITH_TIMEOUT(sink.all().size(), reply.size(), Patience);
+        }
+        QCOMPARE(sink.all(), reply);
+        QVERIFY(sink.largestChunk() <= TSocket_Com::ReadChunk);
+    }
+
+    // ---- Second device ----------------------------------------------------
+
+    void netModeCopiesCommandsToTheSecondDevice()
+    {
+        TcpPeer switcher, device2;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
+        QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
+        QCOMPARE(status.at(0).at(0).toBool(), true);
+
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        transport.Send("/:TM;", 5);
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand + "/:TM;", Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(device2.received, SwitchCommand + "/:TM;", Patience);
+    }
+
+    void secondDeviceGetsNothingOutsideNetMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("before any Open (COM mode, port closed)") << -1;
+        QTest::newRow("COM mode") << int(Com);
+        QTest::newRow("Emulate mode") << int(Emulate);
+    }
+
+    void secondDeviceGetsNothingOutsideNetMode()
+    {
+        QFETCH(int, mode);
+        if (mode == Com && !haveSocat())
+            QSKIP("socat is not installed");
+        TcpPeer device2;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
+        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket2->state(), QAbstractSocket::ConnectedState, Patience);
+
+        QTemporaryDir dir;
+        std::unique_ptr<PtyPair> pair;
+        std::unique_ptr<SerialPeer> switcher;
+        if (mode == Com) {
+            pair = std::make_unique<PtyPair>(dir.path());
+            QVERIFY(pair->ready());
+            mapComPort(2, pair->a);
+            switcher = std::make_unique<SerialPeer>(pair->b);
+            QVERIFY(switcher->open());
+        }
+        if (mode >= 0)
+            QVERIFY(transport.Open(mode, "127.0.0.1", device2.port(), 9600, 2));
+
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        if (switcher)
+            QTRY_COMPARE_WITH_TIMEOUT(switcher->received, SwitchCommand, Patience);
+
+        // TCP keeps order: had the command gone to the second device, it
+        // would arrive before this marker.
+        transport.ClientSocket2->write("#");
+        QTRY_VERIFY_WITH_TIMEOUT(!device2.received.isEmpty(), Patience);
+        QCOMPARE(device2.received, QByteArray("#"));
+    }
+
+    void secondDeviceRefusingIsReportedAsDown()
+    {
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+
+        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, unusedPort());
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
+        for (const QVariantList &call : status)
+            QCOMPARE(call.at(0).toBool(), false);
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void secondDeviceLosingTheLinkIsReportedAsDown_data()
+    {
+        QTest::addColumn<bool>("deviceCloses");
+        QTest::newRow("the device closes the link") << true;
+        QTest::newRow("the operator closes the link") << false;
+    }
+
+    void secondDeviceLosingTheLinkIsReportedAsDown()
+    {
+        QFETCH(bool, deviceCloses);
+        TcpPeer device2;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
+        QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
+        QCOMPARE(status.takeFirst().at(0).toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(device2.link, Patience);
+
+        if (deviceCloses)
+            device2.link->disconnectFromHost();
+        else
+            transport.ClientSocket2->disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
+        for (const QVariantList &call : status)
+            QCOMPARE(call.at(0).toBool(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket2->state(), QAbstractSocket::UnconnectedState, Patience);
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // ---- COM mode ---------------------------------------------------------
+
+    void serialPortStartsAt9600Bit8N1()
+    {
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        const QSerialPort &port = *transport.YbCommDevice1;
+        QCOMPARE(port.baudRate(), 9600);
+        QCOMPARE(port.dataBits(), QSerialPort::Data8);
+        QCOMPARE(port.parity(), QSerialPort::NoParity);
+        QCOMPARE(port.stopBits(), QSerialPort::OneStop);
+        QCOMPARE(port.flowControl(), QSerialPort::NoFlowControl);
+        QVERIFY(!port.isOpen());
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void baudRateChoice_data()
+    {
+        QTest::addColumn<QList<int>>("requested");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("4800") << QList<int>{4800} << 4800;
+        QTest::newRow("9600 after another rate") << QList<int>{19200, 9600} << 9600;
+        QTest::newRow("19200") << QList<int>{19200} << 19200;
+        QTest::newRow("38400") << QList<int>{38400} << 38400;
+        QTest::newRow("115200") << QList<int>{115200} << 115200;
+        QTest::newRow("57600 keeps the starting rate") << QList<int>{57600} << 9600;
+        QTest::newRow("57600 keeps the rate chosen before") << QList<int>{38400, 57600} << 38400;
+        QTest::newRow("zero keeps the rate chosen before") << QList<int>{115200, 0} << 115200;
+    }
+
+    void baudRateChoice()
+    {
+        QFETCH(QList<int>, requested);
+        QFETCH(int, expected);
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        for (int rate : requested)
+            QVERIFY(transport.Open(Emulate, "127.0.0.1", 5000, rate, 1));
+        QCOMPARE(transport.YbCommDevice1->baudRate(), expected);
+    }
+
+    void serialExchange_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::newRow("9600 bit/s, reply in odd pieces") << 9600 << QList<int>{3, 5, 1, 4};
+        QTest::newRow("115200 bit/s, reply in odd pieces") << 115200 << QList<int>{3, 5, 1, 4};
+        QTest::newRow("115200 bit/s, reply in one piece") << 115200 << QList<int>{13};
+    }
+
+    void serialExchange()
+    {
+        QFETCH(int, rate);
+        QFETCH(QList<int>, pieces);
+        if (!haveSocat())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        PtyPair pair(dir.path());
+        QVERIFY(pair.ready());
+        mapComPort(5, pair.a);
+        SerialPeer switcher(pair.b);
+        QVERIFY(switcher.open());
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+
+        QVERIFY(transport.Open(Com, "127.0.0.1", 5000, rate, 5));
+        QVERIFY(transport.YbCommDevice1->isOpen());
+        QCOMPARE(transport.YbCommDevice1->baudRate(), rate);
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand, Patience);
+        answerInPieces(switcher.port, sink, pieces);
+        QCOMPARE(sink.all(), SwitchReply);
+    }
+
+    void serialPortThatCannotBeOpenedFails_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("mapped to a missing device") << "missing";
+        QTest::newRow("held by another program") << "held";
+        QTest::newRow("COM number below COM1") << "zero";
+        QTest::newRow("COM number above COM16") << "seventeen";
+    }
+
+    void serialPortThatCannotBeOpenedFails()
+    {
+        QFETCH(QString, cause);
+        if (cause == "held" && !haveSocat())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        std::unique_ptr<PtyPair> pair;
+        std::unique_ptr<SerialPeer> holder;
+        int comPort = 1;
+        if (cause == "missing") {
+            mapComPort(1, dir.filePath("ttyGone"));
+        } else if (cause == "held") {
+            pair = std::make_unique<PtyPair>(dir.path());
+            QVERIFY(pair->ready());
+            mapComPort(1, pair->a);
+            holder = std::make_unique<SerialPeer>(pair->a);
+            QVERIFY(holder->open());
+        } else {
+            comPort = cause == "zero" ? 0 : 17;
+        }
+
+        // A NET connection from before is closed as well, without a report.
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
+
+        QVERIFY(!transport.Open(Com, "127.0.0.1", switcher.port(), 9600, comPort));
+        QVERIFY(!transport.YbCommDevice1->isOpen());
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QTest::failOnWarning(QRegularExpression(".*"));
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void unmappedComPortBeyondThePortsPresentFails()
+    {
+        const int comPort = int(presentSerialDevices().size()) + 1;
+        if (comPort > LastComPort)
+            QSKIP("this machine has a serial port for every COM number");
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QVERIFY(!transport.Open(Com, "127.0.0.1", 5000, 9600, comPort));
+        QVERIFY(!transport.YbCommDevice1->isOpen());
+    }
+
+    void serialPeerHangingUpLeavesThePortClosed()
+    {
+        if (!haveSocat())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        PtyPair pair(dir.path());
+        QVERIFY(pair.ready());
+        mapComPort(1, pair.a);
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QVERIFY(transport.Open(Com, "", 0, 9600, 1));
+
+        pair.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!transport.YbCommDevice1->isOpen(), Patience);
+        QTest::failOnWarning(QRegularExpression(".*"));
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // ---- Emulate mode -----------------------------------------------------
+
+    void emulateOpensNothing()
+    {
+        // A serial port that would open, when socat can provide one.
+        QTemporaryDir dir;
+        std::unique_ptr<PtyPair> pair;
+        if (haveSocat()) {
+            pair = std::make_unique<PtyPair>(dir.path());
+            QVERIFY(pair->ready());
+            mapComPort(1, pair->a);
+        }
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+
+        QVERIFY(transport.Open(Emulate, "127.0.0.1", switcher.port(), 9600, 1));
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!transport.YbCommDevice1->isOpen());
+        QTest::failOnWarning(QRegularExpression(".*"));
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QVERIFY(!switcher.server.hasPendingConnections());
+        QVERIFY(!switcher.link);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"
