@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+namespace Ui {
+class CrossPointPage;
+}
 class TControlModule;
 struct MatrixOption;
 
@@ -17,6 +21,18 @@ public:
     // Run each time the page is shown.
     void enter();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void crbLVImediateChangesClick();
+    void crbLVNotImediateChangesClick();
+    void crbVideoClick();
+    void crbAudioClick();
+    void crbAVClick();
+    void btnCPTakeClick();
+    void ScrBoxCrossPointConstrainedResize();
+
+    std::unique_ptr<Ui::CrossPointPage> ui;
     TControlModule &model;
 };

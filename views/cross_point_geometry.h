@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Layout of the cross-point grid: one column per output, one row per input,
+// Cell pixels apart, with the column headings above and the row headings to
+// the left. Rectangles are QRects holding exactly the pixels that are drawn.
+namespace crosspoint {
+
+inline constexpr int Cell = 25;
+// The switcher protocol numbers ports up to this.
+inline constexpr int MaxPort = 256;
+
+// Inclusive range of 0-based indices; empty when first > last.
+struct IndexRange {
+    int first = 0;
+    int last = -1;
+    bool isEmpty() const { return first > last; }
+};
+
+// The first column and row in sight at scroll position (h, v).
+constexpr int firstColumn(int h) { return h / Cell; }
+constexpr int firstRow(int v) { return v / Cell; }
+
+// Scroll positions snap back to whole cells.
+constexpr int snapToCell(int position) { return position / Cell * Cell; }
+
+QSize paintBoxSize(int inputCount, int outputCount);
+
+// The square where 0-based column (output - 1) meets row (input - 1), and its centre.
+QRect square(int column, int row);
+QPoint squareCentre(int column, int row);
+
+// Columns / rows whose squares reach into the pixel span [from, to].
+IndexRange columnsMeeting(int from, int to);
+IndexRange rowsMeeting(int from, int to);
+
+// Headings, placed relative to the scroll position so that they stay in sight.
+// index counts the headings in sight from 1.
+QPoint rowNumberAt(int index, int h, int v);
+QRect rowHeadingBox(int index, int h, int v);
+QPoint columnNumberAt(int index, int h, int v);
+QRect columnHeadingBox(int index, int h, int v);
+QPoint inTitleAt(int h, int v);
+QPoint outTitleAt(int h, int v);
+// The frame around all squares.
+QRect gridFrame(int h, int v, int inputCount, int outputCount);
+
+// Which input and output a press at (x, y) asks for; 0 where none.
+struct Hit {
+    int input = 0;
+    int output = 0;
+    bool found() const { return input > 0 && output > 0; }
+};
+Hit hitTest(QPoint press, int h, int v, int inputCount, int outputCount);
+
+} // namespace crosspoint
