@@ -1,0 +1,585 @@
+#include "core/command_transport.h"
+#include "core/matrix_option.h"
+#include "protocol/matrix_command.h"
+#include "views/control_module.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using ModelAction = std::function<void(TControlModule &)>;
+Q_DECLARE_METATYPE(ModelAction)
+
+namespace {
+
+const QStringList AllViews = {"pbCrossPoints", "pbLineView", "pbLineWithGroup"};
+
+class RecordingHost : public ViewHost {
+public:
+    void invalidatePaintBox(const QString &objectName) override { invalidated << objectName; }
+    bool setControlCaption(const QString &objectName, const QString &caption) override
+    {
+        if (!controls.contains(objectName))
+            return false;
+        captions[objectName] = caption;
+        return true;
+    }
+
+    QStringList controls = {"btnPreset1", "btnPreset2", "btnPreset3", "btnPreset4"};
+    QStringList invalidated;
+    QMap<QString, QString> captions;
+};
+
+class RecordingTransport : public CommandTransport {
+public:
+    void Send(const char *bytes, int count) override
+    {
+        sent << QString::fromLatin1(bytes, count);
+        if (onSend)
+            onSend(sent.last());
+    }
+
+    QStringList sent;
+    std::function<void(const QString &)> onSend;
+};
+
+// A model wired to a recording window and to a command set that talks NET
+// to a recording transport.
+struct Rig {
+    Rig(int inputs, int outputs, int signalKind = 2)
+    {
+        option.inputCount = inputs;
+        option.outputCount = outputs;
+        option.signalKind = signalKind;
+        option.connect.mode = ConnectOption::NET;
+        command.attach({&option, nullptr, &transport, nullptr});
+        model.attach(&host, &command);
+        model.Setup(&option);
+    }
+
+    const TMatrixInput *input(int number) const { return number ? model.matrix.inputs[number - 1].get() : nullptr; }
+    TMatrixOutput &output(int number) { return *model.matrix.outputs[number - 1]; }
+
+    // Current routes as the switcher would have reported them (0 = closed).
+    void route(int out, int audio, int video)
+    {
+        output(out).currentAudio = input(audio);
+        output(out).currentVideo = input(video);
+    }
+    void hold(int out, int audio, int video)
+    {
+        output(out).pendingAudio = input(audio);
+        output(out).pendingVideo = input(video);
+    }
+
+    MatrixOption option;
+    RecordingHost host;
+    RecordingTransport transport;
+    TMatrixCommand command;
+    TControlModule model;
+};
+
+QString numberOf(const TMatrixInput *input)
+{
+    return input ? QString::number(input->number) : QStringLiteral("-");
+}
+
+// "audio/video" per output, outputs separated by blanks: "5/5 -/3".
+QString currentRoutes(const TControlModule &model)
+{
+    QStringList parts;
+    for (const auto &output : model.matrix.outputs)
+        parts << numberOf(output->currentAudio) + "/" + numberOf(output->currentVideo);
+    return parts.join(' ');
+}
+
+QString pendingRoutes(const TControlModule &model)
+{
+    QStringList parts;
+    for (const auto &output : model.matrix.outputs)
+        parts << numberOf(output->pendingAudio) + "/" + numberOf(output->pendingVideo);
+    return parts.join(' ');
+}
+
+} // namespace
+
+class TestControlModule : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setupBuildsPorts_data();
+    void setupBuildsPorts();
+    void startsEmpty();
+    void setViewSizeStoresWithoutRepaint();
+
+    void eventOperations_data();
+    void eventOperations();
+    void throughStopsAtTheSmallerCount_data();
+    void throughStopsAtTheSmallerCount();
+    void beforeSetupEventsAreIgnored();
+
+    void presetNameSetsTheButtonCaption_data();
+    void presetNameSetsTheButtonCaption();
+    void clearedPresetAsksForItsName();
+    void presetSavedAndRecalledDoNothing();
+    void withoutWindowNothingBreaks();
+
+    void select_data();
+    void select();
+    void laterSelectOverwrites();
+    void commit_data();
+    void commit();
+    void commitReadsTheRoutesAtEachComparison();
+    void discardPending_data();
+    void discardPending();
+    void immediateModeSendsAtOnce();
+};
+
+void TestControlModule::setupBuildsPorts_data()
+{
+    QTest::addColumn<int>("inputs");
+    QTest::addColumn<int>("outputs");
+    QTest::newRow("16 inputs, 8 outputs") << 16 << 8;
+    QTest::newRow("8 inputs, 16 outputs") << 8 << 16;
+    QTest::newRow("256 by 256") << 256 << 256;
+    QTest::newRow("no ports") << 0 << 0;
+}
+
+void TestControlModule::setupBuildsPorts()
+{
+    QFETCH(int, inputs);
+    QFETCH(int, outputs);
+    Rig rig(inputs, outputs);
+
+    QCOMPARE(rig.model.option, &rig.option);
+    QCOMPARE(int(rig.model.matrix.inputs.size()), inputs);
+    QCOMPARE(int(rig.model.matrix.outputs.size()), outputs);
+    for (int i = 0; i < inputs; ++i)
+        QCOMPARE(rig.model.matrix.inputs[i]->number, i + 1);
+    for (int i = 0; i < outputs; ++i) {
+        const TMatrixOutput &output = *rig.model.matrix.outputs[i];
+        QCOMPARE(output.number, i + 1);
+        QVERIFY(!output.currentAudio && !output.currentVideo && !output.pendingAudio && !output.pendingVideo);
+    }
+    QVERIFY(rig.host.invalidated.isEmpty());
+}
+
+void TestControlModule::startsEmpty()
+{
+    TControlModule model;
+    QCOMPARE(model.immediateChanges, false);
+    QCOMPARE(model.activeView, 0);
+    QCOMPARE(model.crossPointSignal, 0);
+    QVERIFY(model.matrix.inputs.empty() && model.matrix.outputs.empty());
+}
+
+void TestControlModule::setViewSizeStoresWithoutRepaint()
+{
+    Rig rig(4, 4);
+    rig.model.SetViewSize(583, 624);
+    QCOMPARE(rig.model.viewWidth, 583);
+    QCOMPARE(rig.model.viewHeight, 624);
+    QVERIFY(rig.host.invalidated.isEmpty());
+}
+
+// Start for every row: 6 inputs, 4 outputs; output 1 audio and video from 1,
+// output 2 audio from 2 and video from 3, outputs 3 and 4 closed; output 1
+// holds a change of its audio to input 4, which no event may touch.
+void TestControlModule::eventOperations_data()
+{
+    QTest::addColumn<ModelAction>("action");
+    QTest::addColumn<QString>("expected"); // empty: nothing changes, nothing repaints
+
+    auto row = [](const char *name, ModelAction action, const QString &expected) {
+        QTest::newRow(name) << action << expected;
+    };
+    row("route video 3 to output 4", [](TControlModule &m) { m.RouteVideo(3, 4); }, "1/1 2/3 -/- -/3");
+    row("route video only changes video", [](TControlModule &m) { m.RouteVideo(5, 1); }, "1/5 2/3 -/- -/-");
+    row("route audio 6 to output 2", [](TControlModule &m) { m.RouteAudio(6, 2); }, "1/1 6/3 -/- -/-");
+    row("route AV 5 to output 3", [](TControlModule &m) { m.RouteAV(5, 3); }, "1/1 2/3 5/5 -/-");
+    row("route to the last output", [](TControlModule &m) { m.RouteAV(6, 4); }, "1/1 2/3 -/- 6/6");
+    row("close video of output 2", [](TControlModule &m) { m.CloseVideo(2); }, "1/1 2/- -/- -/-");
+    row("close audio of output 2", [](TControlModule &m) { m.CloseAudio(2); }, "1/1 -/3 -/- -/-");
+    row("close AV of output 1", [](TControlModule &m) { m.CloseAV(1); }, "-/- 2/3 -/- -/-");
+    row("close an output that is closed", [](TControlModule &m) { m.CloseAV(3); }, "1/1 2/3 -/- -/-");
+    row("video of input 4 to all", [](TControlModule &m) { m.RouteVideoToAll(4); }, "1/4 2/4 -/4 -/4");
+    row("audio of input 6 to all", [](TControlModule &m) { m.RouteAudioToAll(6); }, "6/1 6/3 6/- 6/-");
+    row("AV of input 2 to all", [](TControlModule &m) { m.RouteAVToAll(2); }, "2/2 2/2 2/2 2/2");
+    row("all video through", [](TControlModule &m) { m.ThroughVideo(); }, "1/1 2/2 -/3 -/4");
+    row("all audio through", [](TControlModule &m) { m.ThroughAudio(); }, "1/1 2/3 3/- 4/-");
+    row("all AV through", [](TControlModule &m) { m.ThroughAV(); }, "1/1 2/2 3/3 4/4");
+    row("all video closed", [](TControlModule &m) { m.CloseAllVideo(); }, "1/- 2/- -/- -/-");
+    row("all audio closed", [](TControlModule &m) { m.CloseAllAudio(); }, "-/1 -/3 -/- -/-");
+    row("all AV closed", [](TControlModule &m) { m.CloseAllAV(); }, "-/- -/- -/- -/-");
+
+    row("route video: input 0", [](TControlModule &m) { m.RouteVideo(0, 1); }, "");
+    row("route video: input above count", [](TControlModule &m) { m.RouteVideo(7, 1); }, "");
+    row("route video: output 0", [](TControlModule &m) { m.RouteVideo(1, 0); }, "");
+    row("route video: output above count", [](TControlModule &m) { m.RouteVideo(1, 5); }, "");
+    row("route audio: negative input", [](TControlModule &m) { m.RouteAudio(-1, 1); }, "");
+    row("route audio: output above count", [](TControlModule &m) { m.RouteAudio(1, 5); }, "");
+    row("route AV: input above count", [](TControlModule &m) { m.RouteAV(7, 2); }, "");
+    row("route AV: output 0", [](TControlModule &m) { m.RouteAV(3, 0); }, "");
+    row("close video: output 0", [](TControlModule &m) { m.CloseVideo(0); }, "");
+    row("close audio: output above count", [](TControlModule &m) { m.CloseAudio(5); }, "");
+    row("close AV: negative output", [](TControlModule &m) { m.CloseAV(-3); }, "");
+    row("video to all: input 0", [](TControlModule &m) { m.RouteVideoToAll(0); }, "");
+    row("audio to all: input above count", [](TControlModule &m) { m.RouteAudioToAll(7); }, "");
+    row("AV to all: input above count", [](TControlModule &m) { m.RouteAVToAll(300); }, "");
+}
+
+void TestControlModule::eventOperations()
+{
+    QFETCH(ModelAction, action);
+    QFETCH(QString, expected);
+    Rig rig(6, 4);
+    rig.route(1, 1, 1);
+    rig.route(2, 2, 3);
+    rig.hold(1, 4, 0);
+    const QString before = currentRoutes(rig.model);
+
+    action(rig.model);
+
+    if (expected.isEmpty()) {
+        QCOMPARE(currentRoutes(rig.model), before);
+        QVERIFY(rig.host.invalidated.isEmpty());
+    } else {
+        QCOMPARE(currentRoutes(rig.model), expected);
+        QCOMPARE(rig.host.invalidated, AllViews);
+    }
+    QCOMPARE(pendingRoutes(rig.model), QString("4/- -/- -/- -/-"));
+    QVERIFY(rig.transport.sent.isEmpty());
+}
+
+void TestControlModule::throughStopsAtTheSmallerCount_data()
+{
+    QTest::addColumn<int>("inputs");
+    QTest::addColumn<int>("outputs");
+    QTest::addColumn<ModelAction>("action");
+    QTest::addColumn<QString>("expected");
+
+    // Output 8 of the larger models is fed by input 2 before the event.
+    QTest::newRow("video, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](TControlModule &m) { m.ThroughVideo(); })
+                                                  << "-/1 -/2 -/3 -/4 -/- -/- -/- 2/2";
+    QTest::newRow("audio, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](TControlModule &m) { m.ThroughAudio(); })
+                                                  << "1/- 2/- 3/- 4/- -/- -/- -/- 2/2";
+    QTest::newRow("AV, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](TControlModule &m) { m.ThroughAV(); })
+                                               << "1/1 2/2 3/3 4/4 -/- -/- -/- 2/2";
+    QTest::newRow("video, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](TControlModule &m) { m.ThroughVideo(); })
+                                                  << "-/1 -/2 -/3 -/4";
+    QTest::newRow("AV, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](TControlModule &m) { m.ThroughAV(); })
+                                               << "1/1 2/2 3/3 4/4";
+}
+
+void TestControlModule::throughStopsAtTheSmallerCount()
+{
+    QFETCH(int, inputs);
+    QFETCH(int, outputs);
+    QFETCH(ModelAction, action);
+    QFETCH(QString, expected);
+    Rig rig(inputs, outputs);
+    if (outputs >= 8)
+        rig.route(8, 2, 2);
+
+    action(rig.model);
+
+    QCOMPARE(currentRoutes(rig.model), expected);
+    QCOMPARE(rig.host.invalidated, AllViews);
+}
+
+void TestControlModule::beforeSetupEventsAreIgnored()
+{
+    TControlModule model;
+    RecordingHost host;
+    model.attach(&host, nullptr);
+    model.RouteAV(1, 1);
+    model.CloseAV(1);
+    model.RouteVideoToAll(1);
+    model.Select(1, 1, 2);
+    QVERIFY(host.invalidated.isEmpty());
+    model.Commit(); // nothing to send, still repaints
+    model.ThroughAV();
+    QCOMPARE(host.invalidated.size(), 6);
+}
+
+void TestControlModule::presetNameSetsTheButtonCaption_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("index 0 names the first button") << 0 << "btnPreset1";
+    QTest::newRow("index 3 names the fourth button") << 3 << "btnPreset4";
+    QTest::newRow("no such button") << 40 << "";
+    QTest::newRow("negative index") << -1 << "";
+}
+
+void TestControlModule::presetNameSetsTheButtonCaption()
+{
+    QFETCH(int, index);
+    QFETCH(QString, button);
+    Rig rig(4, 4);
+    rig.model.ShowPresetName(index, "Studio A");
+    if (button.isEmpty())
+        QVERIFY(rig.host.captions.isEmpty());
+    else
+        QCOMPARE(rig.host.captions, (QMap<QString, QString>{{button, "Studio A"}}));
+    QVERIFY(rig.host.invalidated.isEmpty());
+    QVERIFY(rig.transport.sent.isEmpty());
+}
+
+void TestControlModule::clearedPresetAsksForItsName()
+{
+    Rig rig(4, 4);
+    rig.model.RequestPresetName(3);
+    QCOMPARE(rig.transport.sent, QStringList{"/:NP3;"});
+    QVERIFY(rig.host.invalidated.isEmpty());
+}
+
+void TestControlModule::presetSavedAndRecalledDoNothing()
+{
+    Rig rig(4, 4);
+    rig.route(1, 2, 3);
+    rig.model.PresetSaved(2);
+    rig.model.PresetRecalled(2);
+    QCOMPARE(currentRoutes(rig.model), QString("2/3 -/- -/- -/-"));
+    QVERIFY(rig.host.invalidated.isEmpty());
+    QVERIFY(rig.transport.sent.isEmpty());
+}
+
+void TestControlModule::withoutWindowNothingBreaks()
+{
+    MatrixOption option;
+    option.inputCount = option.outputCount = 4;
+    option.signalKind = 2;
+    TControlModule model;
+    model.Setup(&option);
+    model.RouteAV(2, 1);
+    model.ShowPresetName(0, "x");
+    model.RequestPresetName(0);
+    model.Select(3, 1, 2);
+    model.Commit();
+    QCOMPARE(currentRoutes(model), QString("2/2 -/- -/- -/-"));
+    QCOMPARE(pendingRoutes(model), QString("-/- -/- -/- -/-"));
+}
+
+// Start for every row: 6 inputs, 5 outputs, Hold/Verify mode; output 1 audio
+// and video from 5, output 2 audio from 1 and video from 3, output 3 audio
+// from 3 and video from 2, output 4 audio and video from 3, output 5 closed.
+void TestControlModule::select_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("output");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("pending"); // empty: nothing changes, nothing repaints
+
+    QTest::newRow("input 2 on output 1, video") << 2 << 1 << 0 << "-/2 -/- -/- -/- -/-";
+    QTest::newRow("input 2 on output 1, audio") << 2 << 1 << 1 << "2/- -/- -/- -/- -/-";
+    QTest::newRow("input 2 on output 1, both") << 2 << 1 << 2 << "2/2 -/- -/- -/- -/-";
+    QTest::newRow("the route in force, both: asks to close") << 5 << 1 << 2 << "5/5 -/- -/- -/- -/-";
+    QTest::newRow("last input on last output") << 6 << 5 << 2 << "-/- -/- -/- -/- 6/6";
+    QTest::newRow("input 0 on output 2, video: holds the current video") << 0 << 2 << 0 << "-/- -/3 -/- -/- -/-";
+    QTest::newRow("input 0 on output 3, both: holds both currents") << 0 << 3 << 2 << "-/- -/- 3/2 -/- -/-";
+    QTest::newRow("input 0 on a closed output: nothing to hold") << 0 << 5 << 2 << "-/- -/- -/- -/- -/-";
+    QTest::newRow("input 3 on output 0, video: closes its video routes") << 3 << 0 << 0 << "-/- -/3 -/- -/3 -/-";
+    QTest::newRow("input 3 on output 0, audio: closes its audio routes") << 3 << 0 << 1 << "-/- -/- 3/- 3/- -/-";
+    QTest::newRow("input 3 on output 0, both") << 3 << 0 << 2 << "-/- -/3 3/- 3/3 -/-";
+    QTest::newRow("input 6 on output 0: feeds nothing") << 6 << 0 << 2 << "-/- -/- -/- -/- -/-";
+    QTest::newRow("input 0 on output 0") << 0 << 0 << 2 << "";
+    QTest::newRow("output above count") << 1 << 6 << 2 << "";
+    QTest::newRow("input above count") << 7 << 1 << 2 << "";
+    QTest::newRow("negative output") << 1 << -1 << 2 << "";
+    QTest::newRow("negative input") << -1 << 1 << 2 << "";
+}
+
+void TestControlModule::select()
+{
+    QFETCH(int, input);
+    QFETCH(int, output);
+    QFETCH(int, signal);
+    QFETCH(QString, pending);
+    Rig rig(6, 5);
+    rig.route(1, 5, 5);
+    rig.route(2, 1, 3);
+    rig.route(3, 3, 2);
+    rig.route(4, 3, 3);
+    const QString routes = currentRoutes(rig.model);
+
+    rig.model.Select(input, output, signal);
+
+    if (pending.isEmpty()) {
+        QCOMPARE(pendingRoutes(rig.model), QString("-/- -/- -/- -/- -/-"));
+        QVERIFY(rig.host.invalidated.isEmpty());
+    } else {
+        QCOMPARE(pendingRoutes(rig.model), pending);
+        QCOMPARE(rig.host.invalidated, AllViews);
+    }
+    QCOMPARE(currentRoutes(rig.model), routes);
+    QVERIFY(rig.transport.sent.isEmpty()); // Hold/Verify mode sends nothing
+}
+
+void TestControlModule::laterSelectOverwrites()
+{
+    Rig rig(6, 2);
+    rig.model.Select(2, 1, 2);
+    rig.model.Select(4, 1, 0);
+    QCOMPARE(pendingRoutes(rig.model), QString("2/4 -/-"));
+    rig.model.Commit();
+    QCOMPARE(rig.transport.sent, (QStringList{"2A1.", "4V1."}));
+}
+
+// 8 inputs, 3 outputs. Routes and selections are written "output:audio/video"
+// and "input,output,signal".
+void TestControlModule::commit_data()
+{
+    QTest::addColumn<int>("signalKind");
+    QTest::addColumn<QStringList>("routes");
+    QTest::addColumn<QStringList>("selections");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("pendingAfter");
+
+    const QString none = "-/- -/- -/-";
+    // Audio and video switcher.
+    QTest::newRow("AV: another input on both") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,2"}
+                                               << QStringList{"2B1."} << none;
+    QTest::newRow("AV: the input in force on both closes the output")
+        << 2 << QStringList{"1:5/5"} << QStringList{"5,1,2"} << QStringList{"0B1."} << none;
+    QTest::newRow("AV: audio only") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,1"} << QStringList{"2A1."}
+                                    << none;
+    QTest::newRow("AV: video only") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,0"} << QStringList{"2V1."}
+                                    << none;
+    QTest::newRow("AV: same pending, currents differ") << 2 << QStringList{"1:5/6"} << QStringList{"6,1,2"}
+                                                       << QStringList{"6B1."} << none;
+    QTest::newRow("AV: audio switch before video close")
+        << 2 << QStringList{"1:5/6"} << QStringList{"7,1,1", "6,1,0"} << QStringList{"7A1.", "0V1."} << none;
+    QTest::newRow("AV: different inputs per signal, audio first")
+        << 2 << QStringList{"1:5/5"} << QStringList{"3,1,0", "2,1,1"} << QStringList{"2A1.", "3V1."} << none;
+    QTest::newRow("AV: holding a split output closes each signal")
+        << 2 << QStringList{"1:5/6"} << QStringList{"0,1,2"} << QStringList{"0A1.", "0V1."} << none;
+    QTest::newRow("AV: a closed output gets both") << 2 << QStringList{} << QStringList{"4,2,2"}
+                                                   << QStringList{"4B2."} << none;
+    QTest::newRow("AV: closing video only") << 2 << QStringList{"1:5/5"} << QStringList{"5,1,0"}
+                                            << QStringList{"0V1."} << none;
+    QTest::newRow("AV: outputs in ascending order")
+        << 2 << QStringList{} << QStringList{"2,3,2", "4,1,2", "1,2,1"} << QStringList{"4B1.", "1A2.", "2B3."} << none;
+    QTest::newRow("AV: input on output 0 closes its routes")
+        << 2 << QStringList{"1:3/3", "2:3/1", "3:1/3"} << QStringList{"3,0,2"} << QStringList{"0B1.", "0A2.", "0V3."}
+        << none;
+    QTest::newRow("AV: nothing pending") << 2 << QStringList{"1:5/5"} << QStringList{} << QStringList{} << none;
+
+    // Audio-only switcher: pending video stays where it is.
+    QTest::newRow("audio kind: switch") << 0 << QStringList{"1:5/-"} << QStringList{"2,1,1"} << QStringList{"2A1."}
+                                        << none;
+    QTest::newRow("audio kind: close") << 0 << QStringList{"1:5/-"} << QStringList{"5,1,1"} << QStringList{"0A1."}
+                                       << none;
+    QTest::newRow("audio kind: both held, audio sent")
+        << 0 << QStringList{"1:5/-"} << QStringList{"2,1,2"} << QStringList{"2A1."} << "-/2 -/- -/-";
+    QTest::newRow("audio kind: video held, nothing sent")
+        << 0 << QStringList{} << QStringList{"2,1,0"} << QStringList{} << "-/2 -/- -/-";
+
+    // Video-only switcher: pending audio stays where it is.
+    QTest::newRow("video kind: switch") << 1 << QStringList{"1:-/5"} << QStringList{"2,1,0"} << QStringList{"2V1."}
+                                        << none;
+    QTest::newRow("video kind: close") << 1 << QStringList{"1:-/5"} << QStringList{"5,1,0"} << QStringList{"0V1."}
+                                       << none;
+    QTest::newRow("video kind: both held, video sent")
+        << 1 << QStringList{"1:-/5"} << QStringList{"2,1,2"} << QStringList{"2V1."} << "2/- -/- -/-";
+    QTest::newRow("video kind: two outputs")
+        << 1 << QStringList{} << QStringList{"2,3,0", "7,1,0"} << QStringList{"7V1.", "2V3."} << none;
+}
+
+void TestControlModule::commit()
+{
+    QFETCH(int, signalKind);
+    QFETCH(QStringList, routes);
+    QFETCH(QStringList, selections);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, pendingAfter);
+    Rig rig(8, 3, signalKind);
+    for (const QString &route : routes) {
+        const QStringList parts = route.split(QRegularExpression("[:/]"));
+        rig.route(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+    }
+    for (const QString &selection : selections) {
+        const QStringList parts = selection.split(',');
+        rig.model.Select(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+    }
+    QVERIFY(rig.transport.sent.isEmpty());
+    const QString before = currentRoutes(rig.model);
+    rig.host.invalidated.clear();
+
+    rig.model.Commit();
+
+    QCOMPARE(rig.transport.sent, sent);
+    QCOMPARE(pendingRoutes(rig.model), pendingAfter);
+    // Only the switcher's replies change the routes.
+    QCOMPARE(currentRoutes(rig.model), before);
+    QCOMPARE(rig.host.invalidated, AllViews);
+}
+
+// A reply handled while the audio command goes out (as the emulator does)
+// must be seen by the video comparison that follows.
+void TestControlModule::commitReadsTheRoutesAtEachComparison()
+{
+    Rig rig(8, 1);
+    rig.route(1, 5, 6);
+    rig.model.Select(7, 1, 1);
+    rig.model.Select(0, 1, 0); // hold video 6: close it
+    rig.transport.onSend = [&rig](const QString &text) {
+        if (text == "7A1.")
+            rig.model.RouteAV(7, 1);
+    };
+
+    rig.model.Commit();
+
+    // Video now comes from 7, so the held 6 is a route to make, not a close.
+    QCOMPARE(rig.transport.sent, (QStringList{"7A1.", "6V1."}));
+    QCOMPARE(pendingRoutes(rig.model), QString("-/-"));
+}
+
+void TestControlModule::discardPending_data()
+{
+    QTest::addColumn<int>("signalKind");
+    QTest::addColumn<QString>("pendingAfter");
+    QTest::newRow("audio only drops audio") << 0 << "-/3 -/4";
+    QTest::newRow("video only drops video") << 1 << "2/- 1/-";
+    QTest::newRow("audio and video drops both") << 2 << "-/- -/-";
+}
+
+void TestControlModule::discardPending()
+{
+    QFETCH(int, signalKind);
+    QFETCH(QString, pendingAfter);
+    Rig rig(4, 2, signalKind);
+    rig.route(1, 1, 1);
+    rig.hold(1, 2, 3);
+    rig.hold(2, 1, 4);
+
+    rig.model.DiscardPending();
+
+    QCOMPARE(pendingRoutes(rig.model), pendingAfter);
+    QCOMPARE(currentRoutes(rig.model), QString("1/1 -/-"));
+    QCOMPARE(rig.host.invalidated, AllViews);
+    QVERIFY(rig.transport.sent.isEmpty());
+}
+
+void TestControlModule::immediateModeSendsAtOnce()
+{
+    Rig rig(8, 4);
+    rig.model.Select(2, 1, 0); // held in Hold/Verify mode
+    rig.model.immediateChanges = true;
+    QVERIFY(rig.transport.sent.isEmpty()); // changing the mode sends nothing
+
+    rig.model.Select(3, 2, 0);
+    QCOMPARE(rig.transport.sent, (QStringList{"2V1.", "3V2."}));
+    rig.model.Select(5, 4, 2);
+    QCOMPARE(rig.transport.sent, (QStringList{"2V1.", "3V2.", "5B4."}));
+    QCOMPARE(pendingRoutes(rig.model), QString("-/- -/- -/- -/-"));
+
+    rig.transport.sent.clear();
+    rig.model.Select(0, 0, 2); // ignored: sends nothing
+    rig.model.Select(1, 9, 2);
+    QVERIFY(rig.transport.sent.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestControlModule)
+#include "tst_control_module.moc"
