@@ -1,5 +1,8 @@
 #include "core/command_transport.h"
+#include "core/main_form.h"
 #include "core/matrix_option.h"
+#include "core/socket_com.h"
+#include "core/user_prompt.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
 #include "views/cross_point_geometry.h"
@@ -8,6 +11,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -179,6 +183,8 @@ private slots:
     void scrollStepsAreWholeCells();
     void resizeSnapsTheScrollPositions();
     void paintBoxPaintsAndTakesPresses();
+
+    void clickInEmulateModeRoutesThroughTheReply();
 };
 
 void TestCrossPointView::geometry()
@@ -691,6 +697,50 @@ void TestCrossPointView::paintBoxPaintsAndTakesPresses()
     QCOMPARE(scrolled.pixelColor(115, 25), Black);
     QCOMPARE(scrolled.pixelColor(65, 25), background);
     QCOMPARE(scrolled.pixelColor(crosspoint::square(2, 0).center()), background); // empty squares too
+}
+
+// The whole path in Emulate mode: a press on the grid sends the command once,
+// logs it, and the emulator's reply sets the route the grid then shows.
+void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
+{
+    RecordingPrompt prompt;
+    UserPrompt::install(&prompt);
+    MatrixOption option;
+    option.matrixName = "VX-0816AV";
+    option.inputCount = 8;
+    option.outputCount = 16;
+    option.signalKind = 2;
+    option.connect.mode = ConnectOption::Emulate;
+    option.presetCount = 8;
+    {
+        TMainForm form;
+        form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
+        form.attachTransport(nullptr);
+        form.ConfigureFromOptions(&option);
+        form.resize(893, 648);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        child<QAbstractButton>(form, "sBtnCrossPoints")->click();
+        child<QAbstractButton>(form, "crbCPImediateChanges")->click();
+        child<QAbstractButton>(form, "crbVideo")->click();
+        auto *box = child<QWidget>(form, "pbCrossPoints");
+        QVERIFY(box->isVisible());
+
+        // Input 5, output 3.
+        QTest::mouseClick(box, Qt::LeftButton, {}, crosspoint::squareCentre(2, 4));
+
+        const QString sent = child<QPlainTextEdit>(form, "SendCommand")->toPlainText();
+        QCOMPARE(sent.count("5V3."), 1);
+        QCOMPARE(sent.split('\n', Qt::SkipEmptyParts).size(), 2); // time stamp and command
+        QVERIFY(child<QPlainTextEdit>(form, "ReceiveCommand")->toPlainText().contains("V:005->003!"));
+        const TControlModule &model = form.consoleProject().receive.model;
+        QCOMPARE(model.matrix.outputs[2]->currentVideo, model.matrix.inputs[4].get());
+        QVERIFY(!model.matrix.outputs[2]->currentAudio);
+        QVERIFY(!model.matrix.outputs[2]->pendingVideo);
+        QCOMPARE(box->grab().toImage().pixelColor(crosspoint::square(2, 4).center()), Lime);
+    }
+    UserPrompt::install(nullptr);
 }
 
 QTEST_MAIN(TestCrossPointView)
