@@ -1,0 +1,55 @@
+// Repainting the part of the cross-point grid in sight should cost the same
+// for a 16 x 16 and a 256 x 256 switcher.
+#include "core/matrix_option.h"
+#include "views/control_module.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int ViewWidth = 583;
+constexpr int ViewHeight = 648;
+
+void paintInSight(benchmark::State &state)
+{
+    const int ports = int(state.range(0));
+    MatrixOption option;
+    option.inputCount = option.outputCount = ports;
+    option.signalKind = 2;
+    TControlModule model;
+    model.Setup(&option);
+    model.activeView = 2;
+    for (int out = 1; out <= ports; ++out)
+        model.RouteAV(out, out);
+
+    // Scrolled to the middle, as far as the grid allows.
+    const int h = ports > 16 ? ports / 2 * 25 : 0;
+    const int v = ports > 16 ? ports / 2 * 25 : 0;
+    QImage image(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.translate(-h, -v); // the viewport's view of the paint box
+        painter.setClipRect(QRect(h, v, ViewWidth, ViewHeight));
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::white);
+        model.Paint(&painter, h, v);
+    }
+}
+
+} // namespace
+
+BENCHMARK(paintInSight)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv); // fonts need it
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
