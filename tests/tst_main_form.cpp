@@ -194,6 +194,17 @@ private slots:
         QCOMPARE(form.passedOn, routed ? QList<int>{} : QList<int>{number});
     }
 
+    void routingReplyChangesTheModel()
+    {
+        TMainForm form;
+        const MatrixOption option = emulatedModel();
+        form.ConfigureFromOptions(&option);
+        RaiseEvent(&form, EV_ROUTE_VIDEO, 3, 5);
+        const TMatrixOutput &out = *form.consoleProject().receive.model.matrix.outputs[4];
+        QVERIFY(out.currentVideo);
+        QCOMPARE(out.currentVideo->number, 3);
+    }
+
     void pageEntrySendsItsQueries_data()
     {
         QTest::addColumn<QString>("button");
