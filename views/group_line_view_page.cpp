@@ -1,13 +1,111 @@
 #include "views/group_line_view_page.h"
 
+#include "ui_group_line_view_page.h"
+
 #include "views/control_module.h"
 
-// Placeholder: the page's controls arrive with the views work.
+#include <QEvent>
+#include <QScrollBar>
 
-GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent) : QWidget(parent), model(model) {}
+GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::GroupLineViewPage>()), model(model)
+{
+    ui->setupUi(this);
+
+    // "Follow" is placed in what the scroll box shows, so it lives on the viewport.
+    ui->cbLineWithGroup->setParent(ui->ScrBoxLineWithGroup->viewport());
+    ui->cbLineWithGroup->hide();
+    ui->ScrBoxLineWithGroup->installEventFilter(this);
+
+    connect(ui->pbLineWithGroup, &GroupLineViewBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
+    connect(ui->pbLineWithGroup, &GroupLineViewBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
+    connect(ui->pbLineWithGroup, &GroupLineViewBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
+    connect(ui->pbLineWithGroup, &GroupLineViewBox::mouseUp, this, &GroupLineViewPage::pbLineWithGroupMouseUp);
+    connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbGVImediateChangesClick);
+    connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
+            &GroupLineViewPage::crbGVNotImediateChangesClick);
+    connect(ui->btnLGTake, &QPushButton::clicked, this, &GroupLineViewPage::btnCPTakeClick);
+}
 
 GroupLineViewPage::~GroupLineViewPage() = default;
 
+// Nothing reads this view's "Follow" box, so there is nothing to set up.
 void GroupLineViewPage::configure(const MatrixOption &) {}
 
-void GroupLineViewPage::enter() {}
+void GroupLineViewPage::enter()
+{
+    model.activeView = 3;
+    if (model.immediateChanges)
+        ui->crbGVImediateChanges->setChecked(true);
+    else
+        ui->crbGVNotImediateChanges->setChecked(true);
+}
+
+bool GroupLineViewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ScrBoxLineWithGroup && event->type() == QEvent::Resize)
+        ScrBoxLineWithGroupConstrainedResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+int GroupLineViewPage::horizontalPosition() const
+{
+    return ui->ScrBoxLineWithGroup->horizontalScrollBar()->value();
+}
+
+int GroupLineViewPage::verticalPosition() const
+{
+    return ui->ScrBoxLineWithGroup->verticalScrollBar()->value();
+}
+
+void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
+{
+    TControlModule::ViewControls &controls = model.groupViewControls;
+    controls.scrollBoxWidth = ui->ScrBoxLineWithGroup->width();
+    controls.scrollBoxHeight = ui->ScrBoxLineWithGroup->height();
+    controls.followBoxWidth = ui->cbLineWithGroup->width();
+    controls.followBoxHeight = ui->cbLineWithGroup->height();
+    controls.followTicked = ui->cbLineWithGroup->isChecked();
+    model.Paint(canvas, horizontalPosition(), verticalPosition());
+    if (model.activeView != 3)
+        return;
+    ui->pbLineWithGroup->resize(controls.paintBoxWidth, controls.paintBoxHeight);
+    ui->cbLineWithGroup->move(controls.followBoxAt);
+    ui->cbLineWithGroup->setVisible(controls.followBoxShown);
+}
+
+// The grouped view only shows the routes; the model ignores its mouse.
+void GroupLineViewPage::pbLineWithGroupMouseDown(Qt::MouseButtons, QPoint position)
+{
+    model.MouseDown(position.x(), position.y(), horizontalPosition(), verticalPosition());
+}
+
+void GroupLineViewPage::pbLineWithGroupMouseMove(Qt::MouseButtons, QPoint position)
+{
+    model.MouseMove(position.x(), position.y(), horizontalPosition(), verticalPosition());
+}
+
+void GroupLineViewPage::pbLineWithGroupMouseUp(Qt::MouseButton, QPoint position)
+{
+    model.MouseUp(position.x(), position.y(), horizontalPosition(), verticalPosition());
+}
+
+void GroupLineViewPage::ScrBoxLineWithGroupConstrainedResize()
+{
+    ui->pbLineWithGroup->update();
+}
+
+void GroupLineViewPage::crbGVImediateChangesClick()
+{
+    model.immediateChanges = true;
+}
+
+void GroupLineViewPage::crbGVNotImediateChangesClick()
+{
+    model.immediateChanges = false;
+}
+
+void GroupLineViewPage::btnCPTakeClick()
+{
+    model.Commit();
+}

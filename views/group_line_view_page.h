@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+namespace Ui {
+class GroupLineViewPage;
+}
+class QPainter;
 class TControlModule;
 struct MatrixOption;
 
@@ -17,6 +22,22 @@ public:
     // Run each time the page is shown.
     void enter();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void pbLineWithGroupPaint(QPainter *canvas);
+    void pbLineWithGroupMouseDown(Qt::MouseButtons buttons, QPoint position);
+    void pbLineWithGroupMouseMove(Qt::MouseButtons buttons, QPoint position);
+    void pbLineWithGroupMouseUp(Qt::MouseButton button, QPoint position);
+    void ScrBoxLineWithGroupConstrainedResize();
+    void crbGVImediateChangesClick();
+    void crbGVNotImediateChangesClick();
+    void btnCPTakeClick();
+
+    int horizontalPosition() const;
+    int verticalPosition() const;
+
+    std::unique_ptr<Ui::GroupLineViewPage> ui;
     TControlModule &model;
 };

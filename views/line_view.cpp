@@ -1,8 +1,249 @@
 #include "views/control_module.h"
 
-// Placeholder: the line view arrives with the line-view work.
+#include "core/matrix_option.h"
+#include "core/string_table.h"
+#include "views/line_layout.h"
+#include "views/view_canvas.h"
 
-void TControlModule::PaintLineView(QPainter *, int, int) {}
-void TControlModule::MouseDownLineView(int, int, int, int) {}
-void TControlModule::MouseMoveLineView(int, int, int, int) {}
-void TControlModule::MouseUpLineView(int, int, int, int) {}
+#include <QPainter>
+#include <algorithm>
+
+using ViewCanvas::Green;
+using ViewCanvas::Navy;
+
+namespace {
+
+// Line codes: solid = route in force, dashed = held for Take, dotted = in
+// force but about to be replaced or removed.
+enum LineCode { AudioInForce = 1, VideoInForce, AudioHeld, VideoHeld, AudioReplaced, VideoReplaced };
+
+QPen penFor(LineCode code)
+{
+    const bool audio = code == AudioInForce || code == AudioHeld || code == AudioReplaced;
+    Qt::PenStyle style = Qt::SolidLine;
+    if (code == AudioHeld || code == VideoHeld)
+        style = Qt::DashLine;
+    else if (code == AudioReplaced || code == VideoReplaced)
+        style = Qt::DotLine;
+    return QPen(audio ? Green : Navy, 1, style);
+}
+
+// Two pixels thick: the line and the one just below it.
+void drawRoute(QPainter &painter, QPoint from, QPoint to, LineCode code)
+{
+    painter.setPen(penFor(code));
+    ViewCanvas::lineTo(painter, from.x(), from.y(), to.x(), to.y());
+    ViewCanvas::lineTo(painter, from.x(), from.y() + 1, to.x(), to.y() + 1);
+    painter.setPen(QPen(Qt::black, 1));
+}
+
+QFont viewFont(int pointSize, bool bold = false, bool underline = false)
+{
+    QFont font(LoadStr(5), pointSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+void drawHeading(QPainter &painter, int left, int right, const QString &title)
+{
+    painter.setFont(viewFont(9, true));
+    painter.setPen(Green);
+    ViewCanvas::textOut(painter, left + (right - left) / 4 - 16, 18, LoadStr(6));
+    ViewCanvas::textOut(painter, right - (right - left) / 4 - 6, 18, LoadStr(7));
+    painter.setFont(viewFont(10, true, true));
+    painter.setPen(Navy);
+    ViewCanvas::textOut(painter, left + (right - left) / 2 - 25, 13, title);
+    painter.setPen(Qt::black);
+}
+
+void drawPorts(QPainter &painter, const LineLayout &layout, int position)
+{
+    painter.setFont(viewFont(8));
+    painter.setPen(Qt::black);
+    const auto drawSide = [&](int count, auto originOf) {
+        for (int n = 1; n <= count; ++n) {
+            const QPoint origin = (layout.*originOf)(n, position);
+            ViewCanvas::textOut(painter, origin.x(), origin.y(), QString::number(n));
+            ViewCanvas::rectangle(painter, LineLayout::boxAt(origin));
+        }
+    };
+    drawSide(layout.inputCount, &LineLayout::inputOrigin);
+    drawSide(layout.outputCount, &LineLayout::outputOrigin);
+}
+
+// The routes of one signal into one output: solid when in force, dashed when
+// held, dotted for a route in force that the Take replaces or removes.
+void drawSignal(QPainter &painter, const LineLayout &layout, int position, int output,
+                const TMatrixInput *current, const TMatrixInput *pending, bool audio)
+{
+    const QPoint end = layout.lineEnd(output, position);
+    const auto from = [&](const TMatrixInput *input) { return layout.lineStart(input->number, position); };
+    const LineCode inForce = audio ? AudioInForce : VideoInForce;
+    const LineCode held = audio ? AudioHeld : VideoHeld;
+    const LineCode replaced = audio ? AudioReplaced : VideoReplaced;
+    if (current && pending && current == pending) {
+        drawRoute(painter, from(current), end, replaced);
+    } else if (current && pending) {
+        drawRoute(painter, from(pending), end, held);
+        drawRoute(painter, from(current), end, replaced);
+    } else if (current) {
+        drawRoute(painter, from(current), end, inForce);
+    } else if (pending) {
+        drawRoute(painter, from(pending), end, held);
+    }
+}
+
+void drawTooLow(QPainter &painter, int width, int height)
+{
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    ViewCanvas::rectangle(painter, 8, 8, width - 8, height - 8);
+    painter.setFont(viewFont(9));
+    ViewCanvas::textOut(painter, 16, 16, QStringLiteral("The window is too low to show this view."));
+}
+
+} // namespace
+
+LineHit TControlModule::HitTest(int x, int y)
+{
+    const int kind = option ? option->signalKind : -1;
+    const auto layout = LineLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
+                                       static_cast<int>(matrix.outputs.size()), kind);
+    lineGeometry = layout.geometry();
+    if (kind < 0 || kind > 2)
+        return {};
+    return layout.hitTest(x, y);
+}
+
+QPoint TControlModule::AnchorOf(const LineHit &hit) const
+{
+    const int kind = option ? option->signalKind : -1;
+    return LineLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
+                          static_cast<int>(matrix.outputs.size()), kind)
+        .anchorOf(hit);
+}
+
+void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int)
+{
+    ViewControls &controls = lineViewControls;
+    // The recycle bin keeps to the bottom right of what the scroll box shows.
+    controls.recycleBinAt = {controls.scrollBoxWidth - 35, controls.scrollBoxHeight - 56};
+    if (!canvas || !option || option->signalKind < 0 || option->signalKind > 2)
+        return;
+    QPainter &painter = *canvas;
+    const int kind = option->signalKind;
+    const int height = viewHeight;
+    const auto layout = LineLayout::of(height, static_cast<int>(matrix.inputs.size()),
+                                       static_cast<int>(matrix.outputs.size()), kind);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+
+    if (!layout.fits()) {
+        controls.followBoxShown = false;
+        controls.paintBoxWidth = controls.scrollBoxWidth;
+        controls.paintBoxHeight = std::max(height, 0);
+        drawTooLow(painter, controls.paintBoxWidth, controls.paintBoxHeight);
+        painter.restore();
+        return;
+    }
+
+    const int right = layout.frameRight;
+    const int frameBottom = height - 62;
+    if (!layout.twoBlocks) {
+        ViewCanvas::rectangle(painter, 8, 8, right, frameBottom);
+        drawHeading(painter, 8, right, LoadStr(kind == 0 ? 13 : 9));
+        drawPorts(painter, layout, 0);
+        for (const auto &output : matrix.outputs) {
+            if (kind == 0)
+                drawSignal(painter, layout, 0, output->number, output->currentAudio, output->pendingAudio, true);
+            else
+                drawSignal(painter, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
+        }
+        controls.followBoxShown = false;
+        controls.paintBoxWidth = std::max(controls.scrollBoxWidth, right + 8);
+    } else {
+        ViewCanvas::rectangle(painter, 8, 8, right, frameBottom);
+        ViewCanvas::rectangle(painter, right + 60, 8, 2 * right + 52, frameBottom);
+        drawHeading(painter, 8, right, LoadStr(9));
+        drawHeading(painter, right + 60, 2 * right + 52, LoadStr(13));
+        drawPorts(painter, layout, 0);
+        drawPorts(painter, layout, 1);
+
+        // "Follow" ties the blocks: a bracket joins them under the frames.
+        painter.setPen(QPen(Qt::black, 1));
+        if (controls.followTicked) {
+            const int xL = 8 + (right - 8) / 2;
+            const int xR = right + 60 + (right - 8) / 2;
+            const int yB = frameBottom + controls.followBoxHeight / 2;
+            ViewCanvas::lineTo(painter, xL, frameBottom, xL, yB);
+            ViewCanvas::lineTo(painter, xR, frameBottom, xR, yB);
+            ViewCanvas::lineTo(painter, xL, yB, xR, yB);
+        }
+        controls.followBoxAt = {right + 30 - controls.followBoxWidth / 2 - horizontalPosition, frameBottom};
+        controls.followBoxShown = true;
+        painter.setFont(viewFont(9, true));
+        painter.setPen(Green);
+        ViewCanvas::textOut(painter, right + 14, frameBottom + controls.followBoxHeight - 3, LoadStr(8));
+        painter.setPen(QPen(Qt::black, 1));
+
+        for (const auto &output : matrix.outputs) {
+            drawSignal(painter, layout, 1, output->number, output->currentAudio, output->pendingAudio, true);
+            drawSignal(painter, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
+        }
+        controls.paintBoxWidth = std::max(controls.scrollBoxWidth, 2 * right + 60);
+    }
+    controls.paintBoxHeight = height;
+    painter.restore();
+}
+
+// The rubber band itself is drawn by the paint box from dragAnchor and dragEnd.
+void TControlModule::MouseDownLineView(int x, int y, int, int)
+{
+    dragSource = HitTest(x, y);
+    if (dragSource.number == -1)
+        return;
+    dragEnd = {x, y};
+    dragAnchor = AnchorOf(dragSource);
+}
+
+void TControlModule::MouseMoveLineView(int x, int y, int, int)
+{
+    if (dragSource.number <= 0)
+        return;
+    dragEnd = {x, y};
+}
+
+void TControlModule::MouseUpLineView(int x, int y, int horizontalPosition, int verticalPosition)
+{
+    if (dragSource.number <= 0)
+        return;
+    const LineHit source = dragSource;
+    // End the drag first: Select may repaint, and the band must be gone by then.
+    dragEnd = {-1, -1};
+    dragSource = LineHit{};
+
+    const ViewControls &controls = lineViewControls;
+    const auto signalOf = [&](int block) { return controls.followTicked ? 2 : (block == 1 ? 0 : 1); };
+    const int visibleX = x - horizontalPosition;
+    const int visibleY = y - verticalPosition;
+    const QPoint bin = controls.recycleBinAt;
+    if (visibleX >= bin.x() && visibleX <= bin.x() + 32 && visibleY >= bin.y() && visibleY <= bin.y() + 32) {
+        if (source.kind == 1)
+            Select(source.number, 0, signalOf(source.block));
+        else if (source.kind == 2)
+            Select(0, source.number, signalOf(source.block));
+        return;
+    }
+
+    const LineHit target = HitTest(x, y);
+    if (target.number < 1 || target.block != source.block)
+        return;
+    if (source.kind == 2 && target.kind == 1)
+        Select(target.number, source.number, signalOf(target.block));
+    else if (source.kind == 1 && target.kind == 2)
+        Select(source.number, target.number, signalOf(target.block));
+}

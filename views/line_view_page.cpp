@@ -1,13 +1,179 @@
 #include "views/line_view_page.h"
 
+#include "ui_line_view_page.h"
+
+#include "core/matrix_option.h"
 #include "views/control_module.h"
 
-// Placeholder: the page's controls arrive with the views work.
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
 
-LineViewPage::LineViewPage(TControlModule &model, QWidget *parent) : QWidget(parent), model(model) {}
+namespace {
+
+// A grey bin with a lid and ribs, the drop target for removing routes.
+QPixmap recycleBinPicture()
+{
+    QPixmap picture(27, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(70, 70, 70), 1.2));
+    painter.setBrush(QColor(200, 204, 210));
+    QPainterPath body;
+    body.moveTo(4, 9);
+    body.lineTo(23, 9);
+    body.lineTo(21, 31);
+    body.lineTo(6, 31);
+    body.closeSubpath();
+    painter.drawPath(body);
+    painter.drawRect(QRectF(2, 5, 23, 3.5));
+    painter.drawRect(QRectF(10, 2, 7, 3));
+    for (qreal x : {9.5, 13.5, 17.5})
+        painter.drawLine(QPointF(x, 12), QPointF(x, 28));
+    return picture;
+}
+
+} // namespace
+
+LineViewPage::LineViewPage(TControlModule &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LineViewPage>()), model(model)
+{
+    ui->setupUi(this);
+
+    // The recycle bin and "Follow" are placed in what the scroll box shows,
+    // so they live on its viewport rather than on the scrolled drawing.
+    QWidget *viewport = ui->ScrBoxLineView->viewport();
+    ui->imgLVRecycle->setParent(viewport);
+    ui->imgLVRecycle->setPixmap(recycleBinPicture());
+    ui->imgLVRecycle->show();
+    ui->cbLineView->setParent(viewport);
+    ui->cbLineView->hide();
+    ui->ScrBoxLineView->installEventFilter(this);
+
+    connect(ui->pbLineView, &LineViewBox::paint, this, &LineViewPage::pbLineViewPaint);
+    connect(ui->pbLineView, &LineViewBox::mouseDown, this, &LineViewPage::pbLineViewMouseDown);
+    connect(ui->pbLineView, &LineViewBox::mouseMove, this, &LineViewPage::pbLineViewMouseMove);
+    connect(ui->pbLineView, &LineViewBox::mouseUp, this, &LineViewPage::pbLineViewMouseUp);
+    // Ticking by configuration changes the drawing too, so follow every change, not only clicks.
+    connect(ui->cbLineView, &QCheckBox::toggled, this, &LineViewPage::cbLineViewClick);
+    connect(ui->crbLVImediateChanges, &QRadioButton::clicked, this, &LineViewPage::crbLVImediateChangesClick);
+    connect(ui->crbLVNotImediateChanges, &QRadioButton::clicked, this, &LineViewPage::crbLVNotImediateChangesClick);
+    connect(ui->btnLVTake, &QPushButton::clicked, this, &LineViewPage::btnCPTakeClick);
+}
 
 LineViewPage::~LineViewPage() = default;
 
-void LineViewPage::configure(const MatrixOption &) {}
+void LineViewPage::configure(const MatrixOption &option)
+{
+    ui->cbLineView->setChecked(option.signalKind == 2);
+}
 
-void LineViewPage::enter() {}
+void LineViewPage::enter()
+{
+    model.activeView = 1;
+    if (model.immediateChanges)
+        ui->crbLVImediateChanges->setChecked(true);
+    else
+        ui->crbLVNotImediateChanges->setChecked(true);
+}
+
+bool LineViewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ScrBoxLineView && event->type() == QEvent::Resize)
+        ScrBoxLineViewConstrainedResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+int LineViewPage::horizontalPosition() const
+{
+    return ui->ScrBoxLineView->horizontalScrollBar()->value();
+}
+
+int LineViewPage::verticalPosition() const
+{
+    return ui->ScrBoxLineView->verticalScrollBar()->value();
+}
+
+void LineViewPage::describeControls()
+{
+    TControlModule::ViewControls &controls = model.lineViewControls;
+    controls.scrollBoxWidth = ui->ScrBoxLineView->width();
+    controls.scrollBoxHeight = ui->ScrBoxLineView->height();
+    controls.followBoxWidth = ui->cbLineView->width();
+    controls.followBoxHeight = ui->cbLineView->height();
+    controls.followTicked = ui->cbLineView->isChecked();
+}
+
+void LineViewPage::showBand()
+{
+    const bool dragging = model.activeView == 1 && model.dragSource.number > 0 && model.dragEnd != QPoint(-1, -1);
+    ui->pbLineView->setBand(dragging ? std::optional<QLine>(QLine(model.dragAnchor, model.dragEnd)) : std::nullopt);
+}
+
+void LineViewPage::pbLineViewPaint(QPainter *canvas)
+{
+    describeControls();
+    model.Paint(canvas, horizontalPosition(), verticalPosition());
+    if (model.activeView != 1)
+        return;
+    const TControlModule::ViewControls &controls = model.lineViewControls;
+    ui->pbLineView->resize(controls.paintBoxWidth, controls.paintBoxHeight);
+    ui->imgLVRecycle->move(controls.recycleBinAt);
+    ui->cbLineView->move(controls.followBoxAt);
+    ui->cbLineView->setVisible(controls.followBoxShown);
+}
+
+void LineViewPage::pbLineViewMouseDown(Qt::MouseButtons buttons, QPoint position)
+{
+    if (!(buttons & Qt::LeftButton))
+        return;
+    describeControls();
+    model.MouseDown(position.x(), position.y(), horizontalPosition(), verticalPosition());
+    showBand();
+}
+
+void LineViewPage::pbLineViewMouseMove(Qt::MouseButtons, QPoint position)
+{
+    if (model.dragSource.number <= 0)
+        return;
+    model.MouseMove(position.x(), position.y(), horizontalPosition(), verticalPosition());
+    showBand();
+}
+
+void LineViewPage::pbLineViewMouseUp(Qt::MouseButton, QPoint position)
+{
+    if (model.dragSource.number <= 0)
+        return;
+    // The release always ends the drag; the band goes before a selection can repaint.
+    ui->pbLineView->setBand(std::nullopt);
+    describeControls();
+    model.MouseUp(position.x(), position.y(), horizontalPosition(), verticalPosition());
+    showBand();
+}
+
+void LineViewPage::cbLineViewClick()
+{
+    ui->pbLineView->update();
+}
+
+void LineViewPage::ScrBoxLineViewConstrainedResize()
+{
+    ui->pbLineView->update();
+}
+
+void LineViewPage::crbLVImediateChangesClick()
+{
+    model.immediateChanges = true;
+}
+
+void LineViewPage::crbLVNotImediateChangesClick()
+{
+    model.immediateChanges = false;
+}
+
+void LineViewPage::btnCPTakeClick()
+{
+    model.Commit();
+}

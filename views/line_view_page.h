@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+namespace Ui {
+class LineViewPage;
+}
+class QPainter;
 class TControlModule;
 struct MatrixOption;
 
@@ -17,6 +22,26 @@ public:
     // Run each time the page is shown.
     void enter();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void pbLineViewPaint(QPainter *canvas);
+    void pbLineViewMouseDown(Qt::MouseButtons buttons, QPoint position);
+    void pbLineViewMouseMove(Qt::MouseButtons buttons, QPoint position);
+    void pbLineViewMouseUp(Qt::MouseButton button, QPoint position);
+    void cbLineViewClick();
+    void ScrBoxLineViewConstrainedResize();
+    void crbLVImediateChangesClick();
+    void crbLVNotImediateChangesClick();
+    void btnCPTakeClick();
+
+    // Tells the model what it reads of the page's controls.
+    void describeControls();
+    void showBand();
+    int horizontalPosition() const;
+    int verticalPosition() const;
+
+    std::unique_ptr<Ui::LineViewPage> ui;
     TControlModule &model;
 };
