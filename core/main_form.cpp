@@ -294,6 +294,19 @@ bool TMainForm::event(QEvent *event)
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // On the first show this runs before the notebook is laid out, and a page
+    // not on show is never laid out: lay both out now, so the sizes read below are current.
+    if (QLayout *layout = centralWidget()->layout())
+        layout->activate();
+    if (QLayout *layout = ui->nbView->layout())
+        layout->activate();
+    if (lineViewPage && !lineViewPage->isVisible()) {
+        lineViewPage->setGeometry(ui->nbView->contentsRect());
+        if (QLayout *layout = lineViewPage->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
     // The line views lay themselves out in the room their scroll box has.
     const auto *lineScroll = findChild<QScrollArea *>("ScrBoxLineView");
     project.receive.model.SetViewSize(lineScroll ? lineScroll->width() : ui->nbView->width(),
