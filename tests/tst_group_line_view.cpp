@@ -1,0 +1,333 @@
+#include "core/matrix_option.h"
+#include "views/control_module.h"
+#include "views/group_layout.h"
+#include "views/group_line_view_box.h"
+#include "views/group_line_view_page.h"
+
+#include <QCheckBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+const QColor Green(0, 128, 0);
+
+// A model set up for one switcher, with the grouped line view on show.
+struct GroupModel {
+    MatrixOption option;
+    TControlModule model;
+
+    GroupModel(int signalKind, int inputs = 16, int outputs = 16, int height = 626)
+    {
+        option.inputCount = inputs;
+        option.outputCount = outputs;
+        option.signalKind = signalKind;
+        model.Setup(&option);
+        model.SetViewSize(583, height);
+        model.activeView = 3;
+        model.groupViewControls.scrollBoxWidth = 583;
+        model.groupViewControls.scrollBoxHeight = height + 24;
+    }
+
+    GroupLayout layout() const
+    {
+        return GroupLayout::of(model.viewHeight, option.inputCount, option.outputCount, option.signalKind);
+    }
+    TMatrixInput *input(int number) { return model.matrix.inputs[number - 1].get(); }
+    TMatrixOutput *output(int number) { return model.matrix.outputs[number - 1].get(); }
+
+    QImage render(int horizontal = 0, int vertical = 0)
+    {
+        QImage image(1000, 700, QImage::Format_RGB32);
+        image.fill(Qt::lightGray);
+        QPainter painter(&image);
+        model.Paint(&painter, horizontal, vertical);
+        return image;
+    }
+};
+
+// Solid, dashed, dotted or none, from the runs of a colour along a row.
+QString lineStyle(const QImage &image, int y, int x1, int x2, const QColor &colour)
+{
+    int coloured = 0;
+    int run = 0;
+    int longest = 0;
+    for (int x = x1; x <= x2; ++x) {
+        if (image.pixelColor(x, y) == colour) {
+            ++coloured;
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    if (coloured == 0)
+        return "none";
+    if (coloured == x2 - x1 + 1)
+        return "solid";
+    return longest >= 3 ? "dashed" : "dotted";
+}
+
+// Whether any pixel of the area is dark, as text is.
+bool hasInk(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestGroupLineView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutQuantities_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<int>("outputs");
+        QTest::addColumn<int>("inputRows");
+        QTest::addColumn<int>("inputColumns");
+        QTest::addColumn<int>("outputRows");
+        QTest::addColumn<int>("outputColumns");
+        QTest::addColumn<int>("blockRight");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("groupPitch");
+        QTest::newRow("626 high, 16 x 16") << 626 << 16 << 16 << 16 << 1 << 16 << 1 << 370 << 497 << 43;
+        QTest::newRow("626 high, 8 inputs in one column, outputs in two")
+            << 626 << 8 << 16 << 8 << 1 << 8 << 2 << 418 << 497 << 43;
+        QTest::newRow("626 high, 32 inputs in two columns of 21")
+            << 626 << 32 << 32 << 21 << 2 << 21 << 2 << 466 << 569 << 50;
+        QTest::newRow("lowest height with one row") << 134 << 4 << 2 << 1 << 4 << 1 << 2 << 562 << 497 << 43;
+    }
+    void layoutQuantities()
+    {
+        QFETCH(int, height);
+        QFETCH(int, inputs);
+        QFETCH(int, outputs);
+        const auto layout = GroupLayout::of(height, inputs, outputs, 1);
+        QVERIFY(layout.fits());
+        QTEST(layout.inputRows, "inputRows");
+        QTEST(layout.inputColumns, "inputColumns");
+        QTEST(layout.outputRows, "outputRows");
+        QTEST(layout.outputColumns, "outputColumns");
+        QTEST(layout.blockRight, "blockRight");
+        QTEST(layout.bottom, "bottom");
+        QTEST(layout.groupPitch, "groupPitch");
+    }
+
+    void positions_data()
+    {
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("16 x 16: input 1") << 16 << "in 1" << QRect(35, 55, 20, 20);
+        QTest::newRow("16 x 16: input 16") << 16 << "in 16" << QRect(35, 415, 20, 20);
+        QTest::newRow("16 x 16: output 1") << 16 << "out 1" << QRect(163, 55, 20, 20);
+        QTest::newRow("16 x 16: group 1") << 16 << "group 0" << QRect(211, 55, 149, 33);
+        QTest::newRow("16 x 16: group 10") << 16 << "group 9" << QRect(211, 442, 149, 33);
+        QTest::newRow("8 inputs: input 8 closes the column") << 8 << "in 8" << QRect(35, 223, 20, 20);
+        QTest::newRow("32 inputs: input 21 closes column 1") << 32 << "in 21" << QRect(35, 535, 20, 20);
+        QTest::newRow("32 inputs: input 22 heads column 2") << 32 << "in 22" << QRect(83, 55, 20, 20);
+    }
+    void positions()
+    {
+        QFETCH(int, inputs);
+        QFETCH(QString, item);
+        const auto layout = GroupLayout::of(626, inputs, 16, 1);
+        const QStringList parts = item.split(' ');
+        const int number = parts[1].toInt();
+        QRect area;
+        if (parts[0] == "in")
+            area = layout.inputBox(number, 5);
+        else if (parts[0] == "out")
+            area = layout.outputBox(number, 5);
+        else
+            area = layout.groupBox(number, 5);
+        QTEST(area, "area");
+    }
+
+    void lineEnds()
+    {
+        const auto layout = GroupLayout::of(626, 16, 16, 2);
+        QCOMPARE(layout.inputLineEnd(16, 5), QPoint(55, 425));
+        QCOMPARE(layout.outputLineEnd(16, 5), QPoint(163, 425));
+        QCOMPARE(layout.audioBlockLeft(), 395);
+        QCOMPARE(layout.inputLineEnd(1, layout.audioBlockLeft()), QPoint(445, 65));
+        QCOMPARE(layout.viewWidth(), 2 * 370 + 25);
+    }
+
+    // Input 16 to output 16 runs along row 425, doubled one row up.
+    void routeLines_data()
+    {
+        QTest::addColumn<int>("signalKind");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("video in force: solid navy") << 1 << 16 << 0 << "solid" << Navy;
+        QTest::newRow("video held: dashed navy") << 1 << 0 << 16 << "dashed" << Navy;
+        QTest::newRow("video to be removed: dotted navy") << 1 << 16 << 16 << "dotted" << Navy;
+        QTest::newRow("video to be replaced: dotted navy") << 1 << 16 << 15 << "dotted" << Navy;
+        QTest::newRow("video replacement held: dashed navy") << 1 << 15 << 16 << "dashed" << Navy;
+        QTest::newRow("audio in force: solid green") << 0 << 16 << 0 << "solid" << Green;
+        QTest::newRow("audio held: dashed green") << 0 << 0 << 16 << "dashed" << Green;
+    }
+    void routeLines()
+    {
+        QFETCH(int, signalKind);
+        QFETCH(int, current);
+        QFETCH(int, pending);
+        QFETCH(QColor, colour);
+        GroupModel group(signalKind);
+        TMatrixOutput *output = group.output(16);
+        (signalKind == 0 ? output->currentAudio : output->currentVideo) = current ? group.input(current) : nullptr;
+        (signalKind == 0 ? output->pendingAudio : output->pendingVideo) = pending ? group.input(pending) : nullptr;
+        const QImage image = group.render();
+        QTEST(lineStyle(image, 425, 56, 140, colour), "style");
+        QTEST(lineStyle(image, 424, 56, 140, colour), "style");
+        QCOMPARE(lineStyle(image, 423, 56, 140, colour), QString("none"));
+        QCOMPARE(lineStyle(image, 426, 56, 140, colour), QString("none"));
+    }
+
+    void videoOnlyDrawing()
+    {
+        GroupModel group(1, 8);
+        const QImage image = group.render();
+        // Block frame (5, 5) - (418, 497), white inside.
+        QCOMPARE(image.pixelColor(5, 300), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(417, 300), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(418, 300), QColor(Qt::lightGray));
+        QCOMPARE(image.pixelColor(100, 496), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(60, 300), QColor(Qt::white));
+        // Input 8 is the last box of its column; row numbers run 1 to 8 beside it.
+        QCOMPARE(image.pixelColor(35, 223), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(35, 247), QColor(Qt::white));
+        QVERIFY(hasInk(image, QRect(15, 55 + 24 * 7, 15, 14)));
+        QVERIFY(!hasInk(image, QRect(15, 55 + 24 * 8, 15, 14)));
+        // Group 1's box (259, 55) - (408, 88) and its caption over the top edge.
+        QCOMPARE(image.pixelColor(259, 70), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(407, 70), QColor(Qt::black));
+        QVERIFY(hasInk(image, QRect(259 + 54, 50, 40, 12)));
+
+        const auto &controls = group.model.groupViewControls;
+        QCOMPARE(controls.paintBoxWidth, 418 + 5);
+        QCOMPARE(controls.paintBoxHeight, 626);
+        QVERIFY(!controls.followBoxShown);
+        QCOMPARE(controls.followBoxAt.x(), -50);
+    }
+
+    void audioOnlyDrawsOneBlockAndNoBracket()
+    {
+        GroupModel group(0);
+        group.output(1)->currentAudio = group.input(1);
+        group.output(1)->currentVideo = group.input(2);
+        const QImage image = group.render();
+        QCOMPARE(lineStyle(image, 65, 56, 162, Green), QString("solid"));
+        QCOMPARE(lineStyle(image, 89, 56, 100, Navy), QString("none"));
+        // Nothing under the block, and nothing right of it.
+        QCOMPARE(lineStyle(image, 497 + 14, 0, 999, Green), QString("none"));
+        QCOMPARE(image.pixelColor(395, 100), QColor(Qt::lightGray));
+        QVERIFY(hasInk(image, QRect(5 + 365 / 2 - 20, 10, 40, 14))); // "Audio"
+        const auto &controls = group.model.groupViewControls;
+        QCOMPARE(controls.followBoxAt.x(), -50);
+        QVERIFY(!controls.followBoxShown);
+        QCOMPARE(controls.paintBoxWidth, 375);
+    }
+
+    void twoBlocksWithBracket()
+    {
+        GroupModel group(2);
+        group.output(16)->currentVideo = group.input(16);
+        group.output(16)->currentAudio = group.input(16);
+        const QImage image = group.render(30, 4);
+        // Video on the left, audio in the block at 395.
+        QCOMPARE(lineStyle(image, 425, 56, 162, Navy), QString("solid"));
+        QCOMPARE(lineStyle(image, 425, 446, 552, Green), QString("solid"));
+        QCOMPARE(lineStyle(image, 425, 446, 552, Navy), QString("none"));
+        // The green bracket: sides from the blocks' bottom down, and a bottom edge.
+        QCOMPARE(image.pixelColor(182, 505), Green);
+        QCOMPARE(image.pixelColor(182 + 364, 505), Green);
+        QCOMPARE(image.pixelColor(300, 511), Green);
+        QCOMPARE(image.pixelColor(300, 505), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(182, 490), QColor(Qt::white));
+        const auto &controls = group.model.groupViewControls;
+        QCOMPARE(controls.followBoxAt, QPoint(370 + 7 - 30, 497 + 5 - 4));
+        QVERIFY(controls.followBoxShown);
+        QCOMPARE(controls.paintBoxWidth, 765);
+    }
+
+    void tooLowWindow_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("one pixel short of a row") << 133;
+        QTest::newRow("rows would be zero") << 110;
+        QTest::newRow("no height") << 0;
+        QTest::newRow("negative height") << -20;
+    }
+    void tooLowWindow()
+    {
+        QFETCH(int, height);
+        for (int kind : {0, 1, 2}) {
+            GroupModel group(kind, 16, 16, height);
+            group.output(1)->currentVideo = group.input(1);
+            group.output(1)->currentAudio = group.input(1);
+            const QImage image = group.render();
+            QCOMPARE(lineStyle(image, 65, 56, 162, Navy), QString("none"));
+            QCOMPARE(lineStyle(image, 65, 56, 162, Green), QString("none"));
+            QVERIFY(!group.model.groupViewControls.followBoxShown);
+            QVERIFY(group.model.groupViewControls.paintBoxHeight >= 0);
+        }
+    }
+
+    void pageShowsTheViewAndIgnoresTheMouse()
+    {
+        MatrixOption option;
+        option.inputCount = 16;
+        option.outputCount = 16;
+        option.signalKind = 2;
+        TControlModule model;
+        model.Setup(&option);
+        GroupLineViewPage page(model);
+        page.configure(option);
+        model.immediateChanges = true;
+        page.enter();
+        QCOMPARE(model.activeView, 3);
+        QVERIFY(page.findChild<QRadioButton *>("crbGVImediateChanges")->isChecked());
+        page.resize(733, 650);
+        model.SetViewSize(583, 626);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *box = page.findChild<GroupLineViewBox *>("pbLineWithGroup");
+        QVERIFY(box);
+        QTRY_COMPARE(box->size(), QSize(765, 626));
+        auto *follow = page.findChild<QCheckBox *>("cbLineWithGroup");
+        QTRY_VERIFY(follow->isVisible());
+        QCOMPARE(follow->pos(), QPoint(377, 502));
+
+        // Pressing and dragging from input 1 to output 1 changes nothing.
+        const auto layout = GroupLayout::of(626, 16, 16, 2);
+        QTest::mousePress(box, Qt::LeftButton, {}, layout.inputBox(1, 5).center());
+        QTest::mouseMove(box, layout.outputBox(1, 5).center());
+        QTest::mouseRelease(box, Qt::LeftButton, {}, layout.outputBox(1, 5).center());
+        QCOMPARE(model.dragSource.number, -1);
+        for (const auto &output : model.matrix.outputs)
+            QVERIFY(!output->pendingAudio && !output->pendingVideo);
+
+        // The modes and Take act on the shared model.
+        page.findChild<QRadioButton *>("crbGVNotImediateChanges")->click();
+        QVERIFY(!model.immediateChanges);
+        model.matrix.outputs[0]->pendingVideo = model.matrix.inputs[2].get();
+        page.findChild<QPushButton *>("btnLGTake")->click();
+        QVERIFY(!model.matrix.outputs[0]->pendingVideo);
+    }
+};
+
+QTEST_MAIN(TestGroupLineView)
+#include "tst_group_line_view.moc"

@@ -1,0 +1,640 @@
+#include "core/main_form.h"
+#include "core/matrix_option.h"
+#include "views/control_module.h"
+#include "views/line_layout.h"
+#include "views/line_view_box.h"
+#include "views/line_view_page.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+const QColor Green(0, 128, 0);
+
+// A model set up for one switcher, with the line view on show.
+struct LineModel {
+    MatrixOption option;
+    TControlModule model;
+
+    LineModel(int signalKind, int inputs = 16, int outputs = 16, int height = 600)
+    {
+        option.inputCount = inputs;
+        option.outputCount = outputs;
+        option.signalKind = signalKind;
+        model.Setup(&option);
+        model.SetViewSize(583, height);
+        model.activeView = 1;
+        model.lineViewControls.scrollBoxWidth = 583;
+        model.lineViewControls.scrollBoxHeight = height + 24;
+    }
+
+    LineLayout layout() const
+    {
+        return LineLayout::of(model.viewHeight, option.inputCount, option.outputCount, option.signalKind);
+    }
+    TMatrixInput *input(int number) { return model.matrix.inputs[number - 1].get(); }
+    TMatrixOutput *output(int number) { return model.matrix.outputs[number - 1].get(); }
+
+    QImage render(int width = 900, int height = 700)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        model.Paint(&painter, 0, 0);
+        return image;
+    }
+
+    // Every pending reference as "output signal input", outputs ascending, audio first.
+    QStringList pending() const
+    {
+        QStringList held;
+        for (const auto &output : model.matrix.outputs) {
+            if (output->pendingAudio)
+                held << QString("%1 audio %2").arg(output->number).arg(output->pendingAudio->number);
+            if (output->pendingVideo)
+                held << QString("%1 video %2").arg(output->number).arg(output->pendingVideo->number);
+        }
+        return held;
+    }
+};
+
+// Solid, dashed, dotted or none, from the runs of a colour along a row.
+QString lineStyle(const QImage &image, int y, int x1, int x2, const QColor &colour)
+{
+    int coloured = 0;
+    int run = 0;
+    int longest = 0;
+    for (int x = x1; x <= x2; ++x) {
+        if (image.pixelColor(x, y) == colour) {
+            ++coloured;
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    if (coloured == 0)
+        return "none";
+    if (coloured == x2 - x1 + 1)
+        return "solid";
+    return longest >= 3 ? "dashed" : "dotted";
+}
+
+// Where a test presses: the middle of a box, or the recycle bin.
+QPoint boxCentre(const LineLayout &layout, const QString &where)
+{
+    // "in 3@1": input 3 of block 1.
+    const QStringList parts = where.split(QRegularExpression("[ @]"));
+    const int number = parts[1].toInt();
+    const int position = layout.positionOf(parts[2].toInt());
+    const QPoint origin = parts[0] == "in" ? layout.inputOrigin(number, position) : layout.outputOrigin(number, position);
+    return LineLayout::boxAt(origin).center();
+}
+
+// Schedules a repaint of the named paint box, as the main window does.
+class RepaintHost : public ViewHost {
+public:
+    QWidget *root = nullptr;
+    void invalidatePaintBox(const QString &name) override
+    {
+        if (auto *box = root->findChild<QWidget *>(name))
+            box->update();
+    }
+    bool setControlCaption(const QString &, const QString &) override { return false; }
+};
+
+class PaintEventCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestLineView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutQuantities_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<int>("outputs");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("inputColumns");
+        QTest::addColumn<int>("outputColumns");
+        QTest::addColumn<int>("frameRight");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("600 high, 16 x 16") << 600 << 16 << 16 << 17 << 1 << 1 << 158 << 210;
+        QTest::newRow("300 high, 16 inputs in three columns") << 300 << 16 << 8 << 6 << 3 << 2 << 299 << 351;
+        QTest::newRow("lowest height with one row") << 135 << 4 << 3 << 1 << 4 << 3 << 393 << 445;
+        QTest::newRow("one pixel lower than a row needs") << 134 << 4 << 3 << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("no height at all") << 0 << 4 << 3 << -3 << 0 << 0 << 0 << 0;
+    }
+    void layoutQuantities()
+    {
+        QFETCH(int, height);
+        QFETCH(int, inputs);
+        QFETCH(int, outputs);
+        const auto layout = LineLayout::of(height, inputs, outputs, 1);
+        QTEST(layout.rows, "rows");
+        QTEST(layout.inputColumns, "inputColumns");
+        QTEST(layout.outputColumns, "outputColumns");
+        QTEST(layout.frameRight, "frameRight");
+        QTEST(layout.shift, "shift");
+        QCOMPARE(layout.fits(), layout.rows >= 1);
+    }
+
+    void portPositions_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("signalKind");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QPoint>("lineEnd");
+        QTest::newRow("600 high: input 1") << 600 << 1 << "in 1@1" << QRect(34, 38, 25, 25) << QPoint(59, 50);
+        QTest::newRow("600 high: output 1") << 600 << 1 << "out 1@1" << QRect(121, 38, 25, 25) << QPoint(121, 50);
+        QTest::newRow("600 high: input 16, last row") << 600 << 1 << "in 16@1" << QRect(34, 473, 25, 25)
+                                                      << QPoint(59, 485);
+        QTest::newRow("300 high: input 7 heads column 1") << 300 << 1 << "in 7@1" << QRect(81, 38, 25, 25)
+                                                         << QPoint(106, 50);
+        QTest::newRow("300 high: output 1 right of three input columns")
+            << 300 << 1 << "out 1@1" << QRect(215, 38, 25, 25) << QPoint(215, 50);
+        QTest::newRow("two blocks: audio input 1 shifted by 210")
+            << 600 << 2 << "in 1@2" << QRect(244, 38, 25, 25) << QPoint(269, 50);
+        QTest::newRow("two blocks: audio output 1") << 600 << 2 << "out 1@2" << QRect(331, 38, 25, 25)
+                                                    << QPoint(331, 50);
+        QTest::newRow("audio only: the one block is not shifted")
+            << 600 << 0 << "in 1@2" << QRect(34, 38, 25, 25) << QPoint(59, 50);
+    }
+    void portPositions()
+    {
+        QFETCH(int, height);
+        QFETCH(int, signalKind);
+        QFETCH(QString, port);
+        QFETCH(QRect, box);
+        QFETCH(QPoint, lineEnd);
+        const auto layout = LineLayout::of(height, 16, 16, signalKind);
+        const QStringList parts = port.split(QRegularExpression("[ @]"));
+        const bool input = parts[0] == "in";
+        const int number = parts[1].toInt();
+        const int position = layout.positionOf(parts[2].toInt());
+        const QPoint origin = input ? layout.inputOrigin(number, position) : layout.outputOrigin(number, position);
+        QCOMPARE(LineLayout::boxAt(origin), box);
+        QCOMPARE(input ? layout.lineStart(number, position) : layout.lineEnd(number, position), lineEnd);
+        const LineHit hit{input ? 1 : 2, parts[2].toInt(), number};
+        QCOMPARE(layout.anchorOf(hit), lineEnd);
+    }
+
+    void hitTest_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("signalKind");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("number");
+        QTest::newRow("video only: middle of input 1") << 600 << 1 << QPoint(46, 50) << 1 << 1 << 1;
+        QTest::newRow("top-left corner of input 1") << 600 << 1 << QPoint(34, 38) << 1 << 1 << 1;
+        QTest::newRow("one past the box's right and bottom edge still hits") << 600 << 1 << QPoint(59, 63) << 1
+                                                                             << 1 << 1;
+        QTest::newRow("the number text left of the box misses") << 600 << 1 << QPoint(33, 50) << 0 << 0 << -1;
+        QTest::newRow("the gap below a box misses") << 600 << 1 << QPoint(46, 64) << 0 << 0 << -1;
+        QTest::newRow("left of the first column misses") << 600 << 1 << QPoint(5, 50) << 0 << 0 << -1;
+        QTest::newRow("above the first row misses") << 600 << 1 << QPoint(46, 30) << 0 << 0 << -1;
+        QTest::newRow("input 17 does not exist") << 600 << 1 << QPoint(46, 514) << 0 << 0 << -1;
+        QTest::newRow("output 16") << 600 << 1 << QPoint(133, 485) << 2 << 1 << 16;
+        QTest::newRow("audio only: block 2") << 600 << 0 << QPoint(133, 50) << 2 << 2 << 1;
+        QTest::newRow("two blocks: video output 2") << 600 << 2 << QPoint(133, 79) << 2 << 1 << 2;
+        QTest::newRow("two blocks: audio input 3") << 600 << 2 << QPoint(256, 108) << 1 << 2 << 3;
+        QTest::newRow("two blocks: audio output 16") << 600 << 2 << QPoint(343, 485) << 2 << 2 << 16;
+        QTest::newRow("300 high: input 7 in column 1") << 300 << 1 << QPoint(93, 50) << 1 << 1 << 7;
+        QTest::newRow("300 high: input 16, last of column 2") << 300 << 1 << QPoint(140, 137) << 1 << 1 << 16;
+        QTest::newRow("300 high: empty slot 17 is no hit") << 300 << 1 << QPoint(140, 166) << 0 << 0 << -1;
+        QTest::newRow("300 high: empty slot 18 is no hit") << 300 << 1 << QPoint(140, 195) << 0 << 0 << -1;
+        QTest::newRow("too low: nothing is hit") << 134 << 1 << QPoint(46, 50) << 0 << 0 << -1;
+    }
+    void hitTest()
+    {
+        QFETCH(int, height);
+        QFETCH(int, signalKind);
+        QFETCH(QPoint, point);
+        LineModel line(signalKind, 16, 16, height);
+        const LineHit hit = line.model.HitTest(point.x(), point.y());
+        QTEST(hit.kind, "kind");
+        QTEST(hit.block, "block");
+        QTEST(hit.number, "number");
+    }
+
+    void hitTestKeepsTheGeometry()
+    {
+        LineModel line(2, 16, 8, 300);
+        line.model.HitTest(0, 0);
+        const LineGeometry &geometry = line.model.lineGeometry;
+        QCOMPARE(geometry.rowsPerInputColumn, 6);
+        QCOMPARE(geometry.rowsPerOutputColumn, 6);
+        QCOMPARE(geometry.audioBlockX, 47 * (3 + 2) + 116);
+        QCOMPARE(geometry.outputColumnX, 47 * 3 + 40);
+        QCOMPARE(geometry.leftMargin, 16);
+        QCOMPARE(geometry.topMargin, 38);
+    }
+
+    // Input 1 to output 1 runs along rows 50 and 51; the style tells what the route is.
+    void routeLines_data()
+    {
+        QTest::addColumn<int>("signalKind");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("video route in force: solid navy") << 1 << 1 << 0 << "solid" << Navy;
+        QTest::newRow("video route held: dashed navy") << 1 << 0 << 1 << "dashed" << Navy;
+        QTest::newRow("video route to be removed: dotted navy") << 1 << 1 << 1 << "dotted" << Navy;
+        QTest::newRow("video route to be replaced: dotted navy") << 1 << 1 << 2 << "dotted" << Navy;
+        QTest::newRow("video replacement held: dashed navy") << 1 << 2 << 1 << "dashed" << Navy;
+        QTest::newRow("audio route in force: solid green") << 0 << 1 << 0 << "solid" << Green;
+        QTest::newRow("audio route held: dashed green") << 0 << 0 << 1 << "dashed" << Green;
+        QTest::newRow("audio route to be removed: dotted green") << 0 << 1 << 1 << "dotted" << Green;
+        QTest::newRow("no route: nothing") << 1 << 0 << 0 << "none" << Navy;
+    }
+    void routeLines()
+    {
+        QFETCH(int, signalKind);
+        QFETCH(int, current);
+        QFETCH(int, pending);
+        QFETCH(QColor, colour);
+        LineModel line(signalKind);
+        TMatrixOutput *output = line.output(1);
+        const TMatrixInput *currentInput = current ? line.input(current) : nullptr;
+        const TMatrixInput *pendingInput = pending ? line.input(pending) : nullptr;
+        (signalKind == 0 ? output->currentAudio : output->currentVideo) = currentInput;
+        (signalKind == 0 ? output->pendingAudio : output->pendingVideo) = pendingInput;
+        const QImage image = line.render();
+        // Between input 1's box (ends at 58) and output 1's box (starts at 121),
+        // clear of a slanting line from input 2.
+        QTEST(lineStyle(image, 50, 60, 105, colour), "style");
+        QTEST(lineStyle(image, 51, 60, 105, colour), "style");
+        QCOMPARE(lineStyle(image, 49, 60, 105, colour), QString("none"));
+        QCOMPARE(lineStyle(image, 52, 60, 105, colour), QString("none"));
+        // A line ending on a box leaves the box's edge black.
+        QCOMPARE(image.pixelColor(121, 50), QColor(Qt::black));
+        if (current && pending && current != pending) // the other route runs slantwise from input 2
+            QVERIFY(lineStyle(image, 65, 60, 120, colour) != "none");
+    }
+
+    void singleBlockDrawing()
+    {
+        LineModel line(1);
+        const QImage image = line.render();
+        // Frame (8, 8) - (158, 538), outline included, right and bottom edge exclusive.
+        QCOMPARE(image.pixelColor(8, 100), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(157, 100), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(158, 100), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(100, 537), QColor(Qt::black));
+        // Input 1's box (34, 38) - (59, 63).
+        QCOMPARE(image.pixelColor(34, 50), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(58, 50), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(46, 62), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(46, 50), QColor(Qt::white));
+        const auto &controls = line.model.lineViewControls;
+        QCOMPARE(controls.paintBoxWidth, 583);
+        QCOMPARE(controls.paintBoxHeight, 600);
+        QCOMPARE(controls.recycleBinAt, QPoint(548, 568));
+        QVERIFY(!controls.followBoxShown);
+    }
+
+    void twoBlockDrawing_data()
+    {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("Follow ticked") << true;
+        QTest::newRow("Follow cleared") << false;
+    }
+    void twoBlockDrawing()
+    {
+        QFETCH(bool, follow);
+        LineModel line(2);
+        auto &controls = line.model.lineViewControls;
+        controls.scrollBoxWidth = 300;
+        controls.followTicked = follow;
+        line.output(1)->currentVideo = line.input(1);
+        line.output(1)->currentAudio = line.input(1);
+        const QImage image = line.render();
+        // Video in the left block, audio 210 pixels to the right.
+        QCOMPARE(lineStyle(image, 50, 60, 120, Navy), QString("solid"));
+        QCOMPARE(lineStyle(image, 51, 270, 330, Green), QString("solid"));
+        QCOMPARE(lineStyle(image, 50, 270, 330, Navy), QString("none"));
+        // Second frame (218, 8) - (368, 538).
+        QCOMPARE(image.pixelColor(218, 100), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(367, 100), QColor(Qt::black));
+        // The bracket hangs from the middle of both frames' bottom edges.
+        const int bracketY = 538 + 17 / 2;
+        QCOMPARE(image.pixelColor(83, 540) == QColor(Qt::black), follow);
+        QCOMPARE(image.pixelColor(150, bracketY) == QColor(Qt::black), follow);
+        QCOMPARE(image.pixelColor(293, 540) == QColor(Qt::black), follow);
+        QCOMPARE(controls.followBoxAt, QPoint(158 + 30 - 8, 538));
+        QVERIFY(controls.followBoxShown);
+        QCOMPARE(controls.paintBoxWidth, 2 * 158 + 60);
+        QCOMPARE(controls.paintBoxHeight, 600);
+    }
+
+    void followBoxTracksTheScrollPosition()
+    {
+        LineModel line(2);
+        QImage image(900, 700, QImage::Format_RGB32);
+        QPainter painter(&image);
+        line.model.Paint(&painter, 40, 0);
+        QCOMPARE(line.model.lineViewControls.followBoxAt, QPoint(180 - 40, 538));
+    }
+
+    // The drag's release rules, with these routes in force: outputs 1 and 3
+    // take audio and video from input 2, output 5 video from 4 and audio from 6.
+    void release_data()
+    {
+        QTest::addColumn<int>("signalKind");
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<QStringList>("pending");
+        QTest::newRow("video only: input 3 to output 5") << 1 << false << "in 3@1" << "out 5@1" << 0
+                                                        << QStringList{"5 video 3"};
+        QTest::newRow("video only: output 5 to input 3") << 1 << false << "out 5@1" << "in 3@1" << 0
+                                                        << QStringList{"5 video 3"};
+        QTest::newRow("video only: input onto input does nothing") << 1 << false << "in 3@1" << "in 4@1" << 0
+                                                                   << QStringList{};
+        QTest::newRow("video only: output onto output does nothing") << 1 << false << "out 5@1" << "out 6@1" << 0
+                                                                     << QStringList{};
+        QTest::newRow("video only: drop on no box does nothing") << 1 << false << "in 3@1" << "space" << 0
+                                                                 << QStringList{};
+        QTest::newRow("video only: output 3 onto the bin closes its video")
+            << 1 << false << "out 3@1" << "bin" << 0 << QStringList{"3 video 2"};
+        QTest::newRow("video only: input 2 onto the bin closes what it feeds")
+            << 1 << false << "in 2@1" << "bin" << 0 << QStringList{"1 video 2", "3 video 2"};
+        QTest::newRow("video only: the bin stays in sight while scrolled")
+            << 1 << false << "out 3@1" << "bin" << 120 << QStringList{"3 video 2"};
+        QTest::newRow("audio only: input 6 to output 1 selects audio")
+            << 0 << false << "in 6@2" << "out 1@2" << 0 << QStringList{"1 audio 6"};
+        QTest::newRow("audio only: output 3 onto the bin closes its audio")
+            << 0 << false << "out 3@2" << "bin" << 0 << QStringList{"3 audio 2"};
+        QTest::newRow("two blocks: the left block changes video only")
+            << 2 << false << "in 7@1" << "out 8@1" << 0 << QStringList{"8 video 7"};
+        QTest::newRow("two blocks: the right block changes audio only")
+            << 2 << false << "out 8@2" << "in 7@2" << 0 << QStringList{"8 audio 7"};
+        QTest::newRow("two blocks: a drop in the other block does nothing")
+            << 2 << false << "in 7@1" << "out 8@2" << 0 << QStringList{};
+        QTest::newRow("two blocks: right output 3 onto the bin closes audio")
+            << 2 << false << "out 3@2" << "bin" << 0 << QStringList{"3 audio 2"};
+        QTest::newRow("Follow: a drag changes both signals")
+            << 2 << true << "in 7@1" << "out 8@1" << 0 << QStringList{"8 audio 7", "8 video 7"};
+        QTest::newRow("Follow: so does a drag in the right block")
+            << 2 << true << "in 7@2" << "out 8@2" << 0 << QStringList{"8 audio 7", "8 video 7"};
+        QTest::newRow("Follow: a drop in the other block still does nothing")
+            << 2 << true << "out 8@2" << "in 7@1" << 0 << QStringList{};
+        QTest::newRow("Follow: output 3 onto the bin closes both")
+            << 2 << true << "out 3@1" << "bin" << 0 << QStringList{"3 audio 2", "3 video 2"};
+        QTest::newRow("Follow: input 2 onto the bin closes both wherever it feeds")
+            << 2 << true << "in 2@2" << "bin" << 0
+            << QStringList{"1 audio 2", "1 video 2", "3 audio 2", "3 video 2"};
+    }
+    void release()
+    {
+        QFETCH(int, signalKind);
+        QFETCH(bool, follow);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, scroll);
+        LineModel line(signalKind);
+        for (int output : {1, 3}) {
+            line.output(output)->currentAudio = line.input(2);
+            line.output(output)->currentVideo = line.input(2);
+        }
+        line.output(5)->currentVideo = line.input(4);
+        line.output(5)->currentAudio = line.input(6);
+        line.model.lineViewControls.followTicked = follow;
+        line.render(); // places the recycle bin
+
+        const LineLayout layout = line.layout();
+        const QPoint start = boxCentre(layout, from);
+        QPoint end;
+        if (to == "bin")
+            end = line.model.lineViewControls.recycleBinAt + QPoint(16 + scroll, 16);
+        else if (to == "space")
+            end = QPoint(450, 300);
+        else
+            end = boxCentre(layout, to);
+
+        line.model.MouseDown(start.x(), start.y(), scroll, 0);
+        QVERIFY(line.model.dragSource.number > 0);
+        QCOMPARE(line.model.dragAnchor, layout.anchorOf(line.model.dragSource));
+        line.model.MouseMove(end.x(), end.y(), scroll, 0);
+        QCOMPARE(line.model.dragEnd, end);
+        line.model.MouseUp(end.x(), end.y(), scroll, 0);
+
+        QTEST(line.pending(), "pending");
+        QCOMPARE(line.model.dragEnd, QPoint(-1, -1));
+        QCOMPARE(line.model.dragSource.kind, 0);
+        QCOMPARE(line.model.dragSource.number, -1);
+    }
+
+    void pressOnNoBoxStartsNoDrag()
+    {
+        LineModel line(1);
+        line.render();
+        line.model.MouseDown(300, 300, 0, 0);
+        QCOMPARE(line.model.dragSource.number, -1);
+        line.model.MouseMove(46, 50, 0, 0);
+        QCOMPARE(line.model.dragEnd, QPoint(-1, -1));
+        line.model.MouseUp(133, 50, 0, 0);
+        QVERIFY(line.pending().isEmpty());
+    }
+
+    void tooLowWindow_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("one pixel short of a row") << 134;
+        QTest::newRow("rows would be zero") << 106;
+        QTest::newRow("rows would be negative") << 40;
+        QTest::newRow("no height") << 0;
+        QTest::newRow("negative height") << -30;
+    }
+    void tooLowWindow()
+    {
+        QFETCH(int, height);
+        for (int kind : {0, 1, 2}) {
+            LineModel line(kind, 16, 16, height);
+            line.output(1)->currentVideo = line.input(1);
+            line.output(1)->currentAudio = line.input(1);
+            const QImage image = line.render();
+            QCOMPARE(lineStyle(image, 50, 60, 120, Navy), QString("none"));
+            QCOMPARE(lineStyle(image, 50, 60, 120, Green), QString("none"));
+            QVERIFY(!line.model.lineViewControls.followBoxShown);
+            QVERIFY(line.model.lineViewControls.paintBoxHeight >= 0);
+            line.model.MouseDown(46, 50, 0, 0);
+            QCOMPARE(line.model.dragSource.number, -1);
+            QCOMPARE(line.model.HitTest(46, 50).kind, 0);
+        }
+    }
+
+    // The page, shown, with real mouse events on its paint box.
+    void pageDragSelectsAndLeavesNoBand()
+    {
+        MatrixOption option;
+        option.inputCount = 16;
+        option.outputCount = 16;
+        option.signalKind = 1;
+        TControlModule model;
+        model.Setup(&option);
+        LineViewPage page(model);
+        RepaintHost host;
+        host.root = &page;
+        model.attach(&host, nullptr);
+        page.configure(option);
+        page.enter();
+        QCOMPARE(model.activeView, 1);
+        page.resize(733, 648);
+        model.SetViewSize(583, 624);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        auto *box = page.findChild<LineViewBox *>("pbLineView");
+        QVERIFY(box);
+        QSignalSpy renders(box, &LineViewBox::paint);
+        QTRY_VERIFY(renders.count() > 0);
+        QTRY_COMPARE(box->size(), QSize(583, 624));
+        QCOMPARE(page.findChild<QLabel *>("imgLVRecycle")->pos(), QPoint(583 - 35, 648 - 56));
+        QVERIFY(page.findChild<QCheckBox *>("cbLineView")->isHidden());
+
+        const LineLayout layout = LineLayout::of(624, 16, 16, 1);
+        const QPoint input1 = boxCentre(layout, "in 1@1");
+        const QPoint output2 = boxCentre(layout, "out 2@1");
+        const QPoint middle = (layout.lineStart(1, 0) + output2) / 2;
+        const QColor background = box->grab().toImage().pixelColor(middle);
+
+        // A right-button press starts nothing.
+        QTest::mousePress(box, Qt::RightButton, {}, input1);
+        QVERIFY(model.dragSource.number <= 0);
+        QVERIFY(!box->band());
+        QTest::mouseRelease(box, Qt::RightButton, {}, input1);
+
+        PaintEventCounter paints;
+        box->installEventFilter(&paints);
+        QCoreApplication::processEvents();
+        renders.clear();
+        paints.count = 0;
+
+        QTest::mousePress(box, Qt::LeftButton, {}, input1);
+        QCOMPARE(model.dragSource.kind, 1);
+        QCOMPARE(model.dragSource.number, 1);
+        QTest::mouseMove(box, middle + QPoint(0, 20));
+        QTest::mouseMove(box, output2);
+        QCOMPARE(box->band(), std::optional<QLine>(QLine(layout.lineStart(1, 0), output2)));
+        QTRY_VERIFY(paints.count > 0);
+        // Moving repaints the band only; the routes are not drawn again.
+        QCOMPARE(renders.count(), 0);
+        QVERIFY(box->grab().toImage().pixelColor(middle) != background);
+
+        QTest::mouseRelease(box, Qt::LeftButton, {}, output2);
+        QCOMPARE(model.matrix.outputs[1]->pendingVideo, model.matrix.inputs[0].get());
+        QCOMPARE(model.dragEnd, QPoint(-1, -1));
+        QVERIFY(!box->band());
+        // The selection repaints the view: the routes are drawn again, the band is gone.
+        QTRY_VERIFY(renders.count() > 0);
+        const QImage after = box->grab().toImage();
+        QCOMPARE(after.pixelColor(middle + QPoint(0, 20)), background);
+        // The held route shows dashed from input 1's box towards output 2.
+        QVERIFY(after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 0)) == Navy
+                || after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 1)) == Navy);
+        model.attach(nullptr, nullptr);
+    }
+
+    void pageFollowsTheModesAndTheSignalKind()
+    {
+        MatrixOption option;
+        option.inputCount = 8;
+        option.outputCount = 8;
+        option.signalKind = 2;
+        TControlModule model;
+        model.Setup(&option);
+        LineViewPage page(model);
+        auto *follow = page.findChild<QCheckBox *>("cbLineView");
+        auto *immediate = page.findChild<QRadioButton *>("crbLVImediateChanges");
+        auto *hold = page.findChild<QRadioButton *>("crbLVNotImediateChanges");
+        page.configure(option);
+        QVERIFY(follow->isChecked());
+        option.signalKind = 1;
+        page.configure(option);
+        QVERIFY(!follow->isChecked());
+
+        model.immediateChanges = true;
+        page.enter();
+        QVERIFY(immediate->isChecked());
+        QVERIFY(!hold->isChecked());
+        hold->click();
+        QVERIFY(!model.immediateChanges);
+        immediate->click();
+        QVERIFY(model.immediateChanges);
+        model.immediateChanges = false;
+        page.enter();
+        QVERIFY(hold->isChecked());
+    }
+
+    void pageSurvivesATooLowWindow()
+    {
+        MatrixOption option;
+        option.inputCount = 16;
+        option.outputCount = 16;
+        option.signalKind = 2;
+        TControlModule model;
+        model.Setup(&option);
+        LineViewPage page(model);
+        page.configure(option);
+        page.enter();
+        page.resize(733, 120);
+        model.SetViewSize(583, 96);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *box = page.findChild<LineViewBox *>("pbLineView");
+        QSignalSpy renders(box, &LineViewBox::paint);
+        QTRY_VERIFY(renders.count() > 0);
+        QTest::mousePress(box, Qt::LeftButton, {}, QPoint(46, 50));
+        QCOMPARE(model.dragSource.number, -1);
+        QVERIFY(!box->band());
+        QVERIFY(page.findChild<QCheckBox *>("cbLineView")->isHidden());
+    }
+
+    // The main window sizes the line views from the scroll box even while
+    // another page is on show.
+    void mainWindowGivesTheScrollBoxWidth()
+    {
+        TMainForm form;
+        form.findChild<QTimer *>("tInite")->stop();
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TControlModule &model = form.consoleProject().receive.model;
+        QStackedWidget *notebook = form.notebook();
+        QVERIFY(notebook->currentIndex() != TMainForm::LineViewPageIndex);
+        QTRY_COMPARE(model.viewHeight, notebook->height() - 24);
+        QCOMPARE(model.viewWidth, notebook->width() - 150);
+
+        form.resize(1200, 760);
+        QTRY_COMPARE(model.viewHeight, notebook->height() - 24);
+        QCOMPARE(model.viewWidth, notebook->width() - 150);
+    }
+};
+
+QTEST_MAIN(TestLineView)
+#include "tst_line_view.moc"
