@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QTextStream>
 #include <exception>
 
@@ -69,6 +70,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("matrix-console");
     QApplication::setApplicationDisplayName("Matrix Console");
+    // The console's controls are laid out for Arial 9 (a metric twin stands in where Arial is missing).
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
     applyStyleSheet(app);
     MessageBoxPrompt prompt;
     UserPrompt::install(&prompt);
