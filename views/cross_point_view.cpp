@@ -2,6 +2,7 @@
 
 #include "core/string_table.h"
 #include "views/cross_point_geometry.h"
+#include "views/view_canvas.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -22,10 +23,8 @@ const QColor BothViolet(128, 0, 255);
 constexpr int TitlePixels = 12;
 constexpr int NumberPixels = 13;
 
-// Draws with the layout's conventions: a rectangle leaves out its right and
-// bottom edge, a line its end point, text hangs from its top-left corner.
-// Qt includes edges and end points and sets text on its baseline, so this is
-// the one place that converts.
+// Keeps the text colour beside the font, so headings can switch both at once;
+// the drawing itself goes through the views' shared conventions (ViewCanvas).
 class GridCanvas {
 public:
     explicit GridCanvas(QPainter &painter) : painter(painter) {}
@@ -43,24 +42,17 @@ public:
     {
         const QPen pen = painter.pen();
         painter.setPen(textColour);
-        painter.drawText(topLeft.x(), topLeft.y() + QFontMetrics(painter.font()).ascent(), text);
+        ViewCanvas::textOut(painter, topLeft.x(), topLeft.y(), text);
         painter.setPen(pen);
     }
 
     // pixels: exactly the pixels covered, outline included.
-    void rectangle(const QRect &pixels) { painter.drawRect(pixels.adjusted(0, 0, -1, -1)); }
+    void rectangle(const QRect &pixels) { ViewCanvas::rectangle(painter, pixels); }
 
     void setBrush(const QBrush &brush) { painter.setBrush(brush); }
 
-    // Horizontal and vertical lines, end point left out.
-    void line(QPoint from, QPoint to)
-    {
-        const int dx = (to.x() > from.x()) - (to.x() < from.x());
-        const int dy = (to.y() > from.y()) - (to.y() < from.y());
-        if (dx == 0 && dy == 0)
-            return;
-        painter.drawLine(from, to - QPoint(dx, dy));
-    }
+    // End point left out.
+    void line(QPoint from, QPoint to) { ViewCanvas::lineTo(painter, from.x(), from.y(), to.x(), to.y()); }
 
 private:
     QPainter &painter;
