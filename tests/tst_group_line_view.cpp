@@ -1,4 +1,5 @@
 #include "core/matrix_option.h"
+#include "line_pixels.h"
 #include "views/control_module.h"
 #include "views/group_layout.h"
 #include "views/group_line_view_box.h"
@@ -12,9 +13,6 @@
 #include <QTest>
 
 namespace {
-
-const QColor Navy(0, 0, 128);
-const QColor Green(0, 128, 0);
 
 // A model set up for one switcher, with the grouped line view on show.
 struct GroupModel {
@@ -49,27 +47,6 @@ struct GroupModel {
         return image;
     }
 };
-
-// Solid, dashed, dotted or none, from the runs of a colour along a row.
-QString lineStyle(const QImage &image, int y, int x1, int x2, const QColor &colour)
-{
-    int coloured = 0;
-    int run = 0;
-    int longest = 0;
-    for (int x = x1; x <= x2; ++x) {
-        if (image.pixelColor(x, y) == colour) {
-            ++coloured;
-            longest = std::max(longest, ++run);
-        } else {
-            run = 0;
-        }
-    }
-    if (coloured == 0)
-        return "none";
-    if (coloured == x2 - x1 + 1)
-        return "solid";
-    return longest >= 3 ? "dashed" : "dotted";
-}
 
 // Whether any pixel of the area is dark, as text is.
 bool hasInk(const QImage &image, const QRect &area)

@@ -1,5 +1,6 @@
 #include "core/main_form.h"
 #include "core/matrix_option.h"
+#include "line_pixels.h"
 #include "views/control_module.h"
 #include "views/line_layout.h"
 #include "views/line_view_box.h"
@@ -16,9 +17,6 @@
 #include <QTimer>
 
 namespace {
-
-const QColor Navy(0, 0, 128);
-const QColor Green(0, 128, 0);
 
 // A model set up for one switcher, with the line view on show.
 struct LineModel {
@@ -66,27 +64,6 @@ struct LineModel {
         return held;
     }
 };
-
-// Solid, dashed, dotted or none, from the runs of a colour along a row.
-QString lineStyle(const QImage &image, int y, int x1, int x2, const QColor &colour)
-{
-    int coloured = 0;
-    int run = 0;
-    int longest = 0;
-    for (int x = x1; x <= x2; ++x) {
-        if (image.pixelColor(x, y) == colour) {
-            ++coloured;
-            longest = std::max(longest, ++run);
-        } else {
-            run = 0;
-        }
-    }
-    if (coloured == 0)
-        return "none";
-    if (coloured == x2 - x1 + 1)
-        return "solid";
-    return longest >= 3 ? "dashed" : "dotted";
-}
 
 // Where a test presses: the middle of a box, or the recycle bin.
 QPoint boxCentre(const LineLayout &layout, const QString &where)
