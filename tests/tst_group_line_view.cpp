@@ -2,7 +2,7 @@
 #include "line_pixels.h"
 #include "views/control_module.h"
 #include "views/group_layout.h"
-#include "views/group_line_view_box.h"
+#include "views/paint_box.h"
 #include "views/group_line_view_page.h"
 
 #include <QCheckBox>
@@ -281,7 +281,7 @@ private slots:
         model.SetViewSize(583, 626);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto *box = page.findChild<GroupLineViewBox *>("pbLineWithGroup");
+        auto *box = page.findChild<PaintBox *>("pbLineWithGroup");
         QVERIFY(box);
         QTRY_COMPARE(box->size(), QSize(765, 626));
         auto *follow = page.findChild<QCheckBox *>("cbLineWithGroup");

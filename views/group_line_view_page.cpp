@@ -17,10 +17,10 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     ui->cbLineWithGroup->hide();
     ui->ScrBoxLineWithGroup->installEventFilter(this);
 
-    connect(ui->pbLineWithGroup, &GroupLineViewBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
-    connect(ui->pbLineWithGroup, &GroupLineViewBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
-    connect(ui->pbLineWithGroup, &GroupLineViewBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
-    connect(ui->pbLineWithGroup, &GroupLineViewBox::mouseUp, this, &GroupLineViewPage::pbLineWithGroupMouseUp);
+    connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
+    connect(ui->pbLineWithGroup, &PaintBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
+    connect(ui->pbLineWithGroup, &PaintBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
+    connect(ui->pbLineWithGroup, &PaintBox::mouseUp, this, &GroupLineViewPage::pbLineWithGroupMouseUp);
     connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbGVImediateChangesClick);
     connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
             &GroupLineViewPage::crbGVNotImediateChangesClick);

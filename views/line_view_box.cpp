@@ -1,6 +1,5 @@
 #include "views/line_view_box.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,7 +7,7 @@ namespace {
 constexpr int BandWidth = 2;
 }
 
-LineViewBox::LineViewBox(QWidget *parent) : QWidget(parent)
+LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
 {
     // The cached picture covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,19 +67,4 @@ void LineViewBox::paintEvent(QPaintEvent *event)
         painter.setPen(QPen(Qt::black, BandWidth));
         painter.drawLine(*bandLine);
     }
-}
-
-void LineViewBox::mousePressEvent(QMouseEvent *event)
-{
-    emit mouseDown(event->buttons(), event->position().toPoint());
-}
-
-void LineViewBox::mouseMoveEvent(QMouseEvent *event)
-{
-    emit mouseMove(event->buttons(), event->position().toPoint());
-}
-
-void LineViewBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    emit mouseUp(event->button(), event->position().toPoint());
 }

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "views/paint_box.h"
+
 #include <QLine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
-#include <QWidget>
 #include <optional>
 
 // The line view's paint box. The routes are drawn through `paint` into a
 // cached picture; the rubber band of a drag is drawn over that picture, so
 // moving the mouse repaints only the band's old and new extent and never
 // draws the routes again. Any other update draws them again.
-class LineViewBox : public QWidget {
+class LineViewBox : public PaintBox {
     Q_OBJECT
 public:
     explicit LineViewBox(QWidget *parent = nullptr);
@@ -20,19 +21,9 @@ public:
     void setBand(std::optional<QLine> band);
     std::optional<QLine> band() const { return bandLine; }
 
-signals:
-    // Draw the view on this canvas (the cached picture, in box coordinates).
-    void paint(QPainter *canvas);
-    // Mouse position in box coordinates; buttons as held after the event.
-    void mouseDown(Qt::MouseButtons buttons, QPoint position);
-    void mouseMove(Qt::MouseButtons buttons, QPoint position);
-    void mouseUp(Qt::MouseButton button, QPoint position);
-
 protected:
+    // `paint` draws on the cached picture, in box coordinates.
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void renderView();

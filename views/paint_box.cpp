@@ -1,30 +1,30 @@
-#include "views/group_line_view_box.h"
+#include "views/paint_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-GroupLineViewBox::GroupLineViewBox(QWidget *parent) : QWidget(parent)
+PaintBox::PaintBox(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
 }
 
-void GroupLineViewBox::paintEvent(QPaintEvent *)
+void PaintBox::paintEvent(QPaintEvent *)
 {
     QPainter canvas(this);
     emit paint(&canvas);
 }
 
-void GroupLineViewBox::mousePressEvent(QMouseEvent *event)
+void PaintBox::mousePressEvent(QMouseEvent *event)
 {
     emit mouseDown(event->buttons(), event->position().toPoint());
 }
 
-void GroupLineViewBox::mouseMoveEvent(QMouseEvent *event)
+void PaintBox::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMove(event->buttons(), event->position().toPoint());
 }
 
-void GroupLineViewBox::mouseReleaseEvent(QMouseEvent *event)
+void PaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
     emit mouseUp(event->button(), event->position().toPoint());
 }

@@ -3,12 +3,12 @@
 #include <QPainter>
 #include <QWidget>
 
-// The grouped line view's paint box: the view is drawn through `paint` on
-// every paint event.
-class GroupLineViewBox : public QWidget {
+// A paint box that leaves drawing and mouse handling to its page: the view is
+// drawn through `paint` on every paint event, and the mouse is passed on.
+class PaintBox : public QWidget {
     Q_OBJECT
 public:
-    explicit GroupLineViewBox(QWidget *parent = nullptr);
+    explicit PaintBox(QWidget *parent = nullptr);
 
 signals:
     void paint(QPainter *canvas);
