@@ -6,6 +6,7 @@
 #include "core/user_prompt.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -96,6 +97,10 @@ private slots:
         const TControlModule &model = form.consoleProject().receive.model;
         QCOMPARE(int(model.matrix.inputs.size()), 8);
         QCOMPARE(int(model.matrix.outputs.size()), 16);
+        // The view pages took their steps: grid size and "Follow" for an audio-and-video switcher.
+        QCOMPARE(form.findChild<QWidget *>("pbCrossPoints")->size(), QSize(470, 265));
+        QVERIFY(form.findChild<QCheckBox *>("cbLineView")->isChecked());
+        QCOMPARE(model.crossPointSignal, 2);
         QVERIFY(prompt.messages.isEmpty());
     }
 
