@@ -263,6 +263,30 @@ private slots:
         }
     }
 
+    // A window squeezed to nothing, then opened up again: the view comes back.
+    void pageRecoversFromNoHeight()
+    {
+        MatrixOption option;
+        option.inputCount = 16;
+        option.outputCount = 16;
+        option.signalKind = 2;
+        TControlModule model;
+        model.Setup(&option);
+        GroupLineViewPage page(model);
+        page.configure(option);
+        page.enter();
+        page.resize(733, 650);
+        model.SetViewSize(583, 0);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *box = page.findChild<PaintBox *>("pbLineWithGroup");
+        QTRY_VERIFY(box->height() <= 1);
+
+        model.SetViewSize(583, 626);
+        page.resize(740, 650);
+        QTRY_COMPARE(box->size(), QSize(765, 626));
+    }
+
     void pageShowsTheViewAndIgnoresTheMouse()
     {
         MatrixOption option;

@@ -592,6 +592,30 @@ private slots:
         QVERIFY(page.findChild<QCheckBox *>("cbLineView")->isHidden());
     }
 
+    // A window squeezed to nothing, then opened up again: the view comes back.
+    void pageRecoversFromNoHeight()
+    {
+        MatrixOption option;
+        option.inputCount = 16;
+        option.outputCount = 16;
+        option.signalKind = 1;
+        TControlModule model;
+        model.Setup(&option);
+        LineViewPage page(model);
+        page.configure(option);
+        page.enter();
+        page.resize(733, 648);
+        model.SetViewSize(583, 0);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *box = page.findChild<LineViewBox *>("pbLineView");
+        QTRY_VERIFY(box->height() <= 1);
+
+        model.SetViewSize(583, 624);
+        page.resize(740, 648);
+        QTRY_COMPARE(box->height(), 624);
+    }
+
     // The main window sizes the line views from the scroll box even while
     // another page is on show.
     void mainWindowGivesTheScrollBoxWidth()

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::GroupLineViewPage>()), model(model)
 {
@@ -69,7 +71,8 @@ void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
     model.Paint(canvas, horizontalPosition(), verticalPosition());
     if (model.activeView != 3)
         return;
-    ui->pbLineWithGroup->resize(controls.paintBoxWidth, controls.paintBoxHeight);
+    // Never empty: an empty box gets no paint, so it could never be laid out again.
+    ui->pbLineWithGroup->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));
     ui->cbLineWithGroup->move(controls.followBoxAt);
     ui->cbLineWithGroup->setVisible(controls.followBoxShown);
 }

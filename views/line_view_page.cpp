@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // A grey bin with a lid and ribs, the drop target for removing routes.
@@ -119,7 +121,8 @@ void LineViewPage::pbLineViewPaint(QPainter *canvas)
     if (model.activeView != 1)
         return;
     const TControlModule::ViewControls &controls = model.lineViewControls;
-    ui->pbLineView->resize(controls.paintBoxWidth, controls.paintBoxHeight);
+    // Never empty: an empty box gets no paint, so it could never be laid out again.
+    ui->pbLineView->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));
     ui->imgLVRecycle->move(controls.recycleBinAt);
     ui->cbLineView->move(controls.followBoxAt);
     ui->cbLineView->setVisible(controls.followBoxShown);
