@@ -23,9 +23,9 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     connect(ui->pbLineWithGroup, &PaintBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
     connect(ui->pbLineWithGroup, &PaintBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
     connect(ui->pbLineWithGroup, &PaintBox::mouseUp, this, &GroupLineViewPage::pbLineWithGroupMouseUp);
-    connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbGVImediateChangesClick);
+    connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbLVImediateChangesClick);
     connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
-            &GroupLineViewPage::crbGVNotImediateChangesClick);
+            &GroupLineViewPage::crbLVNotImediateChangesClick);
     connect(ui->btnLGTake, &QPushButton::clicked, this, &GroupLineViewPage::btnCPTakeClick);
 }
 
@@ -98,12 +98,12 @@ void GroupLineViewPage::ScrBoxLineWithGroupConstrainedResize()
     ui->pbLineWithGroup->update();
 }
 
-void GroupLineViewPage::crbGVImediateChangesClick()
+void GroupLineViewPage::crbLVImediateChangesClick()
 {
     model.immediateChanges = true;
 }
 
-void GroupLineViewPage::crbGVNotImediateChangesClick()
+void GroupLineViewPage::crbLVNotImediateChangesClick()
 {
     model.immediateChanges = false;
 }

@@ -31,8 +31,8 @@ private:
     void pbLineWithGroupMouseMove(Qt::MouseButtons buttons, QPoint position);
     void pbLineWithGroupMouseUp(Qt::MouseButton button, QPoint position);
     void ScrBoxLineWithGroupConstrainedResize();
-    void crbGVImediateChangesClick();
-    void crbGVNotImediateChangesClick();
+    void crbLVImediateChangesClick();
+    void crbLVNotImediateChangesClick();
     void btnCPTakeClick();
 
     int horizontalPosition() const;
