@@ -326,7 +326,11 @@ void TMainForm::ShowTime(const TimeFields &) {}
 
 void TMainForm::invalidatePaintBox(const QString &objectName)
 {
-    if (auto *box = findChild<QWidget *>(objectName))
+    // Every routing reply asks for the three boxes; look each up in the widget tree once.
+    auto known = paintBoxes.find(objectName);
+    if (known == paintBoxes.end())
+        known = paintBoxes.insert(objectName, findChild<QWidget *>(objectName));
+    if (QWidget *box = known.value())
         box->update();
 }
 

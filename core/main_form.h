@@ -4,7 +4,9 @@
 #include "core/status_pages.h"
 #include "views/control_module.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -93,6 +95,7 @@ private:
     int currentPreset = 0;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
 
+    QHash<QString, QPointer<QWidget>> paintBoxes;
     QTimer *tInite = nullptr;
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
