@@ -1,6 +1,5 @@
-#include "core/matrix_option.h"
 #include "line_pixels.h"
-#include "views/control_module.h"
+#include "view_fixtures.h"
 #include "views/group_layout.h"
 #include "views/paint_box.h"
 #include "views/group_line_view_page.h"
@@ -15,28 +14,17 @@
 namespace {
 
 // A model set up for one switcher, with the grouped line view on show.
-struct GroupModel {
-    MatrixOption option;
-    TControlModule model;
-
+struct GroupModel : SwitcherModel {
     GroupModel(int signalKind, int inputs = 16, int outputs = 16, int height = 626)
+        : SwitcherModel(signalKind, inputs, outputs)
     {
-        option.inputCount = inputs;
-        option.outputCount = outputs;
-        option.signalKind = signalKind;
-        model.Setup(&option);
-        model.SetViewSize(583, height);
-        model.activeView = 3;
-        model.groupViewControls.scrollBoxWidth = 583;
-        model.groupViewControls.scrollBoxHeight = height + 24;
+        showView(3, &TControlModule::groupViewControls, height);
     }
 
     GroupLayout layout() const
     {
         return GroupLayout::of(model.viewHeight, option.inputCount, option.outputCount, option.signalKind);
     }
-    TMatrixInput *input(int number) { return model.matrix.inputs[number - 1].get(); }
-    TMatrixOutput *output(int number) { return model.matrix.outputs[number - 1].get(); }
 
     QImage render(int horizontal = 0, int vertical = 0)
     {
@@ -57,6 +45,8 @@ bool hasInk(const QImage &image, const QRect &area)
                 return true;
     return false;
 }
+
+using GroupPage = PageFixture<GroupLineViewPage>;
 
 } // namespace
 
@@ -163,9 +153,7 @@ private slots:
         QFETCH(int, pending);
         QFETCH(QColor, colour);
         GroupModel group(signalKind);
-        TMatrixOutput *output = group.output(16);
-        (signalKind == 0 ? output->currentAudio : output->currentVideo) = current ? group.input(current) : nullptr;
-        (signalKind == 0 ? output->pendingAudio : output->pendingVideo) = pending ? group.input(pending) : nullptr;
+        group.route(16, current, pending);
         const QImage image = group.render();
         QTEST(lineStyle(image, 425, 56, 140, colour), "style");
         QTEST(lineStyle(image, 424, 56, 140, colour), "style");
@@ -266,49 +254,32 @@ private slots:
     // A window squeezed to nothing, then opened up again: the view comes back.
     void pageRecoversFromNoHeight()
     {
-        MatrixOption option;
-        option.inputCount = 16;
-        option.outputCount = 16;
-        option.signalKind = 2;
-        TControlModule model;
-        model.Setup(&option);
-        GroupLineViewPage page(model);
-        page.configure(option);
-        page.enter();
-        page.resize(733, 650);
-        model.SetViewSize(583, 0);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto *box = page.findChild<PaintBox *>("pbLineWithGroup");
+        GroupPage view(2);
+        view.enter();
+        view.show(733, 650, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<PaintBox *>("pbLineWithGroup");
         QTRY_VERIFY(box->height() <= 1);
 
-        model.SetViewSize(583, 626);
-        page.resize(740, 650);
+        view.model.SetViewSize(583, 626);
+        view.page.resize(740, 650);
         QTRY_COMPARE(box->size(), QSize(765, 626));
     }
 
     void pageShowsTheViewAndIgnoresTheMouse()
     {
-        MatrixOption option;
-        option.inputCount = 16;
-        option.outputCount = 16;
-        option.signalKind = 2;
-        TControlModule model;
-        model.Setup(&option);
-        GroupLineViewPage page(model);
-        page.configure(option);
-        model.immediateChanges = true;
-        page.enter();
-        QCOMPARE(model.activeView, 3);
-        QVERIFY(page.findChild<QRadioButton *>("crbGVImediateChanges")->isChecked());
-        page.resize(733, 650);
-        model.SetViewSize(583, 626);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto *box = page.findChild<PaintBox *>("pbLineWithGroup");
+        GroupPage view(2);
+        view.page.configure(view.option);
+        view.model.immediateChanges = true;
+        view.page.enter();
+        QCOMPARE(view.model.activeView, 3);
+        QVERIFY(view.page.findChild<QRadioButton *>("crbGVImediateChanges")->isChecked());
+        view.show(733, 650, 626);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<PaintBox *>("pbLineWithGroup");
         QVERIFY(box);
         QTRY_COMPARE(box->size(), QSize(765, 626));
-        auto *follow = page.findChild<QCheckBox *>("cbLineWithGroup");
+        auto *follow = view.page.findChild<QCheckBox *>("cbLineWithGroup");
         QTRY_VERIFY(follow->isVisible());
         QCOMPARE(follow->pos(), QPoint(377, 502));
 
@@ -317,16 +288,16 @@ private slots:
         QTest::mousePress(box, Qt::LeftButton, {}, layout.inputBox(1, 5).center());
         QTest::mouseMove(box, layout.outputBox(1, 5).center());
         QTest::mouseRelease(box, Qt::LeftButton, {}, layout.outputBox(1, 5).center());
-        QCOMPARE(model.dragSource.number, -1);
-        for (const auto &output : model.matrix.outputs)
+        QCOMPARE(view.model.dragSource.number, -1);
+        for (const auto &output : view.model.matrix.outputs)
             QVERIFY(!output->pendingAudio && !output->pendingVideo);
 
         // The modes and Take act on the shared model.
-        page.findChild<QRadioButton *>("crbGVNotImediateChanges")->click();
-        QVERIFY(!model.immediateChanges);
-        model.matrix.outputs[0]->pendingVideo = model.matrix.inputs[2].get();
-        page.findChild<QPushButton *>("btnLGTake")->click();
-        QVERIFY(!model.matrix.outputs[0]->pendingVideo);
+        view.page.findChild<QRadioButton *>("crbGVNotImediateChanges")->click();
+        QVERIFY(!view.model.immediateChanges);
+        view.model.matrix.outputs[0]->pendingVideo = view.model.matrix.inputs[2].get();
+        view.page.findChild<QPushButton *>("btnLGTake")->click();
+        QVERIFY(!view.model.matrix.outputs[0]->pendingVideo);
     }
 };
 

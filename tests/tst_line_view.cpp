@@ -1,7 +1,6 @@
 #include "core/main_form.h"
-#include "core/matrix_option.h"
 #include "line_pixels.h"
-#include "views/control_module.h"
+#include "view_fixtures.h"
 #include "views/line_layout.h"
 #include "views/line_view_box.h"
 #include "views/line_view_page.h"
@@ -19,28 +18,17 @@
 namespace {
 
 // A model set up for one switcher, with the line view on show.
-struct LineModel {
-    MatrixOption option;
-    TControlModule model;
-
+struct LineModel : SwitcherModel {
     LineModel(int signalKind, int inputs = 16, int outputs = 16, int height = 600)
+        : SwitcherModel(signalKind, inputs, outputs)
     {
-        option.inputCount = inputs;
-        option.outputCount = outputs;
-        option.signalKind = signalKind;
-        model.Setup(&option);
-        model.SetViewSize(583, height);
-        model.activeView = 1;
-        model.lineViewControls.scrollBoxWidth = 583;
-        model.lineViewControls.scrollBoxHeight = height + 24;
+        showView(1, &TControlModule::lineViewControls, height);
     }
 
     LineLayout layout() const
     {
         return LineLayout::of(model.viewHeight, option.inputCount, option.outputCount, option.signalKind);
     }
-    TMatrixInput *input(int number) { return model.matrix.inputs[number - 1].get(); }
-    TMatrixOutput *output(int number) { return model.matrix.outputs[number - 1].get(); }
 
     QImage render(int width = 900, int height = 700)
     {
@@ -98,6 +86,8 @@ public:
         return false;
     }
 };
+
+using LinePage = PageFixture<LineViewPage>;
 
 } // namespace
 
@@ -254,11 +244,7 @@ private slots:
         QFETCH(int, pending);
         QFETCH(QColor, colour);
         LineModel line(signalKind);
-        TMatrixOutput *output = line.output(1);
-        const TMatrixInput *currentInput = current ? line.input(current) : nullptr;
-        const TMatrixInput *pendingInput = pending ? line.input(pending) : nullptr;
-        (signalKind == 0 ? output->currentAudio : output->currentVideo) = currentInput;
-        (signalKind == 0 ? output->pendingAudio : output->pendingVideo) = pendingInput;
+        line.route(1, current, pending);
         const QImage image = line.render();
         // Between input 1's box (ends at 58) and output 1's box (starts at 121),
         // clear of a slanting line from input 2.
@@ -468,31 +454,22 @@ private slots:
     // The page, shown, with real mouse events on its paint box.
     void pageDragSelectsAndLeavesNoBand()
     {
-        MatrixOption option;
-        option.inputCount = 16;
-        option.outputCount = 16;
-        option.signalKind = 1;
-        TControlModule model;
-        model.Setup(&option);
-        LineViewPage page(model);
+        LinePage view(1);
         RepaintHost host;
-        host.root = &page;
-        model.attach(&host, nullptr);
-        page.configure(option);
-        page.enter();
-        QCOMPARE(model.activeView, 1);
-        page.resize(733, 648);
-        model.SetViewSize(583, 624);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        host.root = &view.page;
+        view.model.attach(&host, nullptr);
+        view.enter();
+        QCOMPARE(view.model.activeView, 1);
+        view.show(733, 648, 624);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
 
-        auto *box = page.findChild<LineViewBox *>("pbLineView");
+        auto *box = view.page.findChild<LineViewBox *>("pbLineView");
         QVERIFY(box);
         QSignalSpy renders(box, &LineViewBox::paint);
         QTRY_VERIFY(renders.count() > 0);
         QTRY_COMPARE(box->size(), QSize(583, 624));
-        QCOMPARE(page.findChild<QLabel *>("imgLVRecycle")->pos(), QPoint(583 - 35, 648 - 56));
-        QVERIFY(page.findChild<QCheckBox *>("cbLineView")->isHidden());
+        QCOMPARE(view.page.findChild<QLabel *>("imgLVRecycle")->pos(), QPoint(583 - 35, 648 - 56));
+        QVERIFY(view.page.findChild<QCheckBox *>("cbLineView")->isHidden());
 
         const LineLayout layout = LineLayout::of(624, 16, 16, 1);
         const QPoint input1 = boxCentre(layout, "in 1@1");
@@ -502,7 +479,7 @@ private slots:
 
         // A right-button press starts nothing.
         QTest::mousePress(box, Qt::RightButton, {}, input1);
-        QVERIFY(model.dragSource.number <= 0);
+        QVERIFY(view.model.dragSource.number <= 0);
         QVERIFY(!box->band());
         QTest::mouseRelease(box, Qt::RightButton, {}, input1);
 
@@ -513,8 +490,8 @@ private slots:
         paints.count = 0;
 
         QTest::mousePress(box, Qt::LeftButton, {}, input1);
-        QCOMPARE(model.dragSource.kind, 1);
-        QCOMPARE(model.dragSource.number, 1);
+        QCOMPARE(view.model.dragSource.kind, 1);
+        QCOMPARE(view.model.dragSource.number, 1);
         QTest::mouseMove(box, middle + QPoint(0, 20));
         QTest::mouseMove(box, output2);
         QCOMPARE(box->band(), std::optional<QLine>(QLine(layout.lineStart(1, 0), output2)));
@@ -524,8 +501,8 @@ private slots:
         QVERIFY(box->grab().toImage().pixelColor(middle) != background);
 
         QTest::mouseRelease(box, Qt::LeftButton, {}, output2);
-        QCOMPARE(model.matrix.outputs[1]->pendingVideo, model.matrix.inputs[0].get());
-        QCOMPARE(model.dragEnd, QPoint(-1, -1));
+        QCOMPARE(view.model.matrix.outputs[1]->pendingVideo, view.model.matrix.inputs[0].get());
+        QCOMPARE(view.model.dragEnd, QPoint(-1, -1));
         QVERIFY(!box->band());
         // The selection repaints the view: the routes are drawn again, the band is gone.
         QTRY_VERIFY(renders.count() > 0);
@@ -534,85 +511,61 @@ private slots:
         // The held route shows dashed from input 1's box towards output 2.
         QVERIFY(after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 0)) == Navy
                 || after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 1)) == Navy);
-        model.attach(nullptr, nullptr);
+        view.model.attach(nullptr, nullptr);
     }
 
     void pageFollowsTheModesAndTheSignalKind()
     {
-        MatrixOption option;
-        option.inputCount = 8;
-        option.outputCount = 8;
-        option.signalKind = 2;
-        TControlModule model;
-        model.Setup(&option);
-        LineViewPage page(model);
-        auto *follow = page.findChild<QCheckBox *>("cbLineView");
-        auto *immediate = page.findChild<QRadioButton *>("crbLVImediateChanges");
-        auto *hold = page.findChild<QRadioButton *>("crbLVNotImediateChanges");
-        page.configure(option);
+        LinePage view(2, 8, 8);
+        auto *follow = view.page.findChild<QCheckBox *>("cbLineView");
+        auto *immediate = view.page.findChild<QRadioButton *>("crbLVImediateChanges");
+        auto *hold = view.page.findChild<QRadioButton *>("crbLVNotImediateChanges");
+        view.page.configure(view.option);
         QVERIFY(follow->isChecked());
-        option.signalKind = 1;
-        page.configure(option);
+        view.option.signalKind = 1;
+        view.page.configure(view.option);
         QVERIFY(!follow->isChecked());
 
-        model.immediateChanges = true;
-        page.enter();
+        view.model.immediateChanges = true;
+        view.page.enter();
         QVERIFY(immediate->isChecked());
         QVERIFY(!hold->isChecked());
         hold->click();
-        QVERIFY(!model.immediateChanges);
+        QVERIFY(!view.model.immediateChanges);
         immediate->click();
-        QVERIFY(model.immediateChanges);
-        model.immediateChanges = false;
-        page.enter();
+        QVERIFY(view.model.immediateChanges);
+        view.model.immediateChanges = false;
+        view.page.enter();
         QVERIFY(hold->isChecked());
     }
 
     void pageSurvivesATooLowWindow()
     {
-        MatrixOption option;
-        option.inputCount = 16;
-        option.outputCount = 16;
-        option.signalKind = 2;
-        TControlModule model;
-        model.Setup(&option);
-        LineViewPage page(model);
-        page.configure(option);
-        page.enter();
-        page.resize(733, 120);
-        model.SetViewSize(583, 96);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto *box = page.findChild<LineViewBox *>("pbLineView");
+        LinePage view(2);
+        view.enter();
+        view.show(733, 120, 96);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<LineViewBox *>("pbLineView");
         QSignalSpy renders(box, &LineViewBox::paint);
         QTRY_VERIFY(renders.count() > 0);
         QTest::mousePress(box, Qt::LeftButton, {}, QPoint(46, 50));
-        QCOMPARE(model.dragSource.number, -1);
+        QCOMPARE(view.model.dragSource.number, -1);
         QVERIFY(!box->band());
-        QVERIFY(page.findChild<QCheckBox *>("cbLineView")->isHidden());
+        QVERIFY(view.page.findChild<QCheckBox *>("cbLineView")->isHidden());
     }
 
     // A window squeezed to nothing, then opened up again: the view comes back.
     void pageRecoversFromNoHeight()
     {
-        MatrixOption option;
-        option.inputCount = 16;
-        option.outputCount = 16;
-        option.signalKind = 1;
-        TControlModule model;
-        model.Setup(&option);
-        LineViewPage page(model);
-        page.configure(option);
-        page.enter();
-        page.resize(733, 648);
-        model.SetViewSize(583, 0);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        auto *box = page.findChild<LineViewBox *>("pbLineView");
+        LinePage view(1);
+        view.enter();
+        view.show(733, 648, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<LineViewBox *>("pbLineView");
         QTRY_VERIFY(box->height() <= 1);
 
-        model.SetViewSize(583, 624);
-        page.resize(740, 648);
+        view.model.SetViewSize(583, 624);
+        view.page.resize(740, 648);
         QTRY_COMPARE(box->height(), 624);
     }
 
