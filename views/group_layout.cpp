@@ -1,15 +1,8 @@
 #include "views/group_layout.h"
 
+#include "views/layout_math.h"
+
 #include <algorithm>
-
-namespace {
-
-int ceilDiv(int count, int per)
-{
-    return count <= 0 ? 0 : (count + per - 1) / per;
-}
-
-} // namespace
 
 GroupLayout GroupLayout::of(int viewHeight, int inputCount, int outputCount, int signalKind)
 {

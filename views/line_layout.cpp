@@ -1,13 +1,6 @@
 #include "views/line_layout.h"
 
-namespace {
-
-int ceilDiv(int count, int per)
-{
-    return count <= 0 ? 0 : (count + per - 1) / per;
-}
-
-} // namespace
+#include "views/layout_math.h"
 
 LineLayout LineLayout::of(int viewHeight, int inputCount, int outputCount, int signalKind)
 {
