@@ -53,62 +53,55 @@ class TestStatusPages : public QObject {
     Q_OBJECT
 
 private slots:
-    void voltagesShowValueAndPassOrFail_data()
+    // Each row: which area's operation, its five readings, then the texts and lamp colours shown.
+    void readingsShowTheirTextAndColour_data()
     {
+        QTest::addColumn<QString>("area");
         QTest::addColumn<CaseReadings>("reading");
         QTest::addColumn<Texts>("texts");
         QTest::addColumn<Colours>("colours");
 
         const QString none = "Not Install";
-        QTest::newRow("one case installed") << readings(4.98f, 0, 0, 0, 0)
-                                            << Texts{"4.98Volts", none, none, none, none}
-                                            << Colours{Green, Silver, Silver, Silver, Silver};
-        QTest::newRow("the pass band is 4.50 up to but not 5.00")
-            << readings(4.49f, 4.50f, 4.99f, 5.00f, 12.0f)
+        QTest::newRow("volts: one case installed") << "Power" << readings(4.98f, 0, 0, 0, 0)
+                                                   << Texts{"4.98Volts", none, none, none, none}
+                                                   << Colours{Green, Silver, Silver, Silver, Silver};
+        QTest::newRow("volts: the pass band is 4.50 up to but not 5.00")
+            << "Power" << readings(4.49f, 4.50f, 4.99f, 5.00f, 12.0f)
             << Texts{"4.49Volts", "4.50Volts", "4.99Volts", "5.00Volts", "12.00Volts"}
             << Colours{Red, Green, Green, Red, Red};
-        QTest::newRow("a negative reading fails") << readings(-4.8f, 4.6f, 4.7f, 4.8f, 4.9f)
-                                                  << Texts{"-4.80Volts", "4.60Volts", "4.70Volts", "4.80Volts", "4.90Volts"}
-                                                  << Colours{Red, Green, Green, Green, Green};
-    }
-
-    void voltagesShowValueAndPassOrFail()
-    {
-        QFETCH(CaseReadings, reading);
-        QFETCH(Texts, texts);
-        QFETCH(Colours, colours);
-        PowerPage p;
-        p.page.ShowVoltages(reading);
-        QCOMPARE(p.labels("Power"), texts);
-        QCOMPARE(p.shapes("Power"), colours);
-    }
-
-    void temperaturesTakeTheirLegendColour_data()
-    {
-        QTest::addColumn<CaseReadings>("reading");
-        QTest::addColumn<Texts>("texts");
-        QTest::addColumn<Colours>("colours");
-
-        QTest::newRow("band edges") << readings(29.9f, 30, 39.9f, 40, 50)
-                                    << Texts{"29.9 °C", "30.0 °C", "39.9 °C", "40.0 °C", "50.0 °C"}
-                                    << Colours{Green, Orange, Orange, Yellow, Red};
-        QTest::newRow("each case by its own reading")
-            << readings(55, 20, 0, 0, 0) << Texts{"55.0 °C", "20.0 °C", "Not Install", "Not Install", "Not Install"}
+        QTest::newRow("volts: a negative reading fails")
+            << "Power" << readings(-4.8f, 4.6f, 4.7f, 4.8f, 4.9f)
+            << Texts{"-4.80Volts", "4.60Volts", "4.70Volts", "4.80Volts", "4.90Volts"}
+            << Colours{Red, Green, Green, Green, Green};
+        QTest::newRow("temperatures: band edges") << "Temp" << readings(29.9f, 30, 39.9f, 40, 50)
+                                                  << Texts{"29.9 °C", "30.0 °C", "39.9 °C", "40.0 °C", "50.0 °C"}
+                                                  << Colours{Green, Orange, Orange, Yellow, Red};
+        QTest::newRow("temperatures: each case by its own reading")
+            << "Temp" << readings(55, 20, 0, 0, 0) << Texts{"55.0 °C", "20.0 °C", none, none, none}
             << Colours{Red, Green, Silver, Silver, Silver};
-        QTest::newRow("below zero is cool") << readings(-5, 49.9f, 100, 31, 1)
-                                            << Texts{"-5.0 °C", "49.9 °C", "100.0 °C", "31.0 °C", "1.0 °C"}
-                                            << Colours{Green, Yellow, Red, Orange, Green};
+        QTest::newRow("temperatures: below zero is cool")
+            << "Temp" << readings(-5, 49.9f, 100, 31, 1) << Texts{"-5.0 °C", "49.9 °C", "100.0 °C", "31.0 °C", "1.0 °C"}
+            << Colours{Green, Yellow, Red, Orange, Green};
+        QTest::newRow("fans: a speed leaves the design green")
+            << "Fan" << readings(3.5f, 0, 0.4f, 12.26f, 99) << Texts{"3.5Krps", none, "0.4Krps", "12.3Krps", "99.0Krps"}
+            << Colours{Green, Silver, Green, Green, Green};
     }
 
-    void temperaturesTakeTheirLegendColour()
+    void readingsShowTheirTextAndColour()
     {
+        QFETCH(QString, area);
         QFETCH(CaseReadings, reading);
         QFETCH(Texts, texts);
         QFETCH(Colours, colours);
         PowerPage p;
-        p.page.ShowTemperatures(reading);
-        QCOMPARE(p.labels("Temp"), texts);
-        QCOMPARE(p.shapes("Temp"), colours);
+        if (area == "Power")
+            p.page.ShowVoltages(reading);
+        else if (area == "Fan")
+            p.page.ShowFanSpeeds(reading);
+        else
+            p.page.ShowTemperatures(reading);
+        QCOMPARE(p.labels(qPrintable(area)), texts);
+        QCOMPARE(p.shapes(qPrintable(area)), colours);
     }
 
     // A later reading overwrites text and colour case by case, from any earlier colour.
@@ -129,10 +122,8 @@ private slots:
     {
         PowerPage p;
         p.page.ShowFanSpeeds(readings(3.5f, 0, 2, 2, 2));
-        QCOMPARE(p.labels("Fan"), (Texts{"3.5Krps", "Not Install", "2.0Krps", "2.0Krps", "2.0Krps"}));
-        QCOMPARE(p.shapes("Fan"), (Colours{Green, Silver, Green, Green, Green}));
-        p.page.ShowFanSpeeds(readings(0.4f, 2.5f, 12.26f, 2, 2));
-        QCOMPARE(p.labels("Fan"), (Texts{"0.4Krps", "2.5Krps", "12.3Krps", "2.0Krps", "2.0Krps"}));
+        p.page.ShowFanSpeeds(readings(3.5f, 2.5f, 2, 2, 2));
+        QCOMPARE(p.labels("Fan"), (Texts{"3.5Krps", "2.5Krps", "2.0Krps", "2.0Krps", "2.0Krps"}));
         QCOMPARE(p.shapes("Fan"), (Colours{Green, Silver, Green, Green, Green}));
     }
 
