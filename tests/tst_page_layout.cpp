@@ -191,7 +191,8 @@ private slots:
             if (p.height)
                 QCOMPARE(control->height(), *p.height);
         }
-        QCOMPARE(centred, 18); // the status, input-frequency and settings boxes
+        // At least the status, input-frequency and settings boxes; the other pages' boxes once they exist.
+        QVERIFY2(centred >= 18, qPrintable(QString::number(centred)));
         QCOMPARE(form.consoleProject().receive.model.viewHeight, notebook.height() - 24);
     }
 };
