@@ -9,6 +9,11 @@
 #include "core/pause.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "pages/date_time_page.h"
+#include "pages/dsvp_status_page.h"
+#include "pages/limit_temperature_page.h"
+#include "pages/page_layout.h"
+#include "pages/power_status_page.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
@@ -101,6 +106,18 @@ void TMainForm::buildPages()
         case GroupLineViewPageIndex:
             page = groupLineViewPage = new GroupLineViewPage(project.receive.model, ui->nbView);
             break;
+        case PowerStatusPage:
+            page = powerStatusPage = new ::PowerStatusPage(project.command, ui->nbView);
+            break;
+        case DsvpStatusPage:
+            page = dsvpStatusPage = new ::DsvpStatusPage(ui->nbView);
+            break;
+        case DateTimePage:
+            page = dateTimePage = new ::DateTimePage(project.command, ui->nbView);
+            break;
+        case LimitTemperaturePage:
+            page = limitTemperaturePage = new ::LimitTemperaturePage(project.command, ui->nbView);
+            break;
         default:
             page = new QWidget(ui->nbView);
             break;
@@ -152,6 +169,10 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
     setWindowTitle(windowTitle() + "--" + option->matrixName);
 
     // 3.-6. Status, input-timing, date/time and ceiling-temperature panels: the status and settings pages.
+    powerStatusPage->configure(*option);
+    dsvpStatusPage->configure(*option);
+    dateTimePage->configure(*option);
+    limitTemperaturePage->configure(*option);
 
     // 7. The switching model.
     project.receive.model.Setup(option);
@@ -307,22 +328,19 @@ void TMainForm::resizeEvent(QResizeEvent *event)
             layout->activate();
         }
     }
-    // The line views lay themselves out in the room their scroll box has.
-    const auto *lineScroll = findChild<QScrollArea *>("ScrBoxLineView");
-    project.receive.model.SetViewSize(lineScroll ? lineScroll->width() : ui->nbView->width(),
-                                      ui->nbView->height() - 24);
+    ApplyPageLayout(ui->nbView, project.receive.model);
 }
 
 void TMainForm::ShowDevice2Status(bool) {}
 
-void TMainForm::ShowInputTiming(int, const DsvpRow &) {}
-void TMainForm::ShowTemperatures(const CaseReadings &) {}
-void TMainForm::ShowVoltages(const CaseReadings &) {}
-void TMainForm::ShowFanSpeeds(const CaseReadings &) {}
-void TMainForm::ShowBacklightTime(int) {}
-void TMainForm::ShowLimitTemperature(int) {}
-void TMainForm::ShowDate(const DateFields &) {}
-void TMainForm::ShowTime(const TimeFields &) {}
+void TMainForm::ShowInputTiming(int input, const DsvpRow &row) { dsvpStatusPage->ShowInputTiming(input, row); }
+void TMainForm::ShowTemperatures(const CaseReadings &readings) { powerStatusPage->ShowTemperatures(readings); }
+void TMainForm::ShowVoltages(const CaseReadings &readings) { powerStatusPage->ShowVoltages(readings); }
+void TMainForm::ShowFanSpeeds(const CaseReadings &readings) { powerStatusPage->ShowFanSpeeds(readings); }
+void TMainForm::ShowBacklightTime(int minutes) { limitTemperaturePage->ShowBacklightTime(minutes); }
+void TMainForm::ShowLimitTemperature(int degrees) { limitTemperaturePage->ShowLimitTemperature(degrees); }
+void TMainForm::ShowDate(const DateFields &date) { dateTimePage->ShowDate(date); }
+void TMainForm::ShowTime(const TimeFields &time) { dateTimePage->ShowTime(time); }
 
 void TMainForm::invalidatePaintBox(const QString &objectName)
 {

@@ -18,8 +18,12 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
 class CrossPointPage;
+class DateTimePage;
+class DsvpStatusPage;
 class GroupLineViewPage;
+class LimitTemperaturePage;
 class LineViewPage;
+class PowerStatusPage;
 class MemoLogSink;
 class TDataProcess;
 class TSocket_Com;
@@ -105,4 +109,9 @@ private:
     LineViewPage *lineViewPage = nullptr;
     CrossPointPage *crossPointPage = nullptr;
     GroupLineViewPage *groupLineViewPage = nullptr;
+    // "::" names the page classes, which share their names with the page indexes.
+    ::PowerStatusPage *powerStatusPage = nullptr;
+    ::DsvpStatusPage *dsvpStatusPage = nullptr;
+    ::DateTimePage *dateTimePage = nullptr;
+    ::LimitTemperaturePage *limitTemperaturePage = nullptr;
 };

@@ -7,10 +7,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -244,6 +247,123 @@ private slots:
         form.ConfigureFromOptions(&option);
         form.findChild<QAbstractButton *>("sBtnTime")->click();
         QCOMPARE(sentCommands(form), QStringList({"/:DT;", "/:TM;"}));
+    }
+
+    void statusPageEntryFollowsThePanelKinds_data()
+    {
+        QTest::addColumn<int>("power");
+        QTest::addColumn<int>("fan");
+        QTest::addColumn<int>("temp");
+        QTest::addColumn<QStringList>("sent");
+
+        QTest::newRow("five cases everywhere") << 5 << 5 << 5 << QStringList{"/^VV;", "/^VF;", "/^VT;"};
+        QTest::newRow("single readings ask nothing") << 1 << 1 << 1 << QStringList{};
+        QTest::newRow("absent parts ask nothing") << 0 << 0 << 0 << QStringList{};
+        QTest::newRow("only the fans have five cases") << 1 << 5 << 0 << QStringList{"/^VF;"};
+    }
+
+    void statusPageEntryFollowsThePanelKinds()
+    {
+        QFETCH(int, power);
+        QFETCH(int, fan);
+        QFETCH(int, temp);
+        QFETCH(QStringList, sent);
+        TMainForm form;
+        form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
+        MatrixOption option = emulatedModel();
+        option.powerPanel = power;
+        option.fanPanel = fan;
+        option.tempPanel = temp;
+        option.hasDSVP = false;
+        option.hasLimitTemp = false;
+        form.ConfigureFromOptions(&option);
+        form.findChild<QAbstractButton *>("sBtnPower")->click();
+        QCOMPARE(sentCommands(form), sent);
+        // Nor do pages of parts the model lacks.
+        form.findChild<QAbstractButton *>("sBtnDSVP")->click();
+        form.findChild<QAbstractButton *>("sBtnLimitTemp")->click();
+        QCOMPARE(sentCommands(form), sent);
+    }
+
+    void configurationShowsThePanelsTheModelHas()
+    {
+        TMainForm form;
+        MatrixOption option = emulatedModel(); // power 5, fans 1, temperatures 5, DSVP, no clock, ceiling
+        option.tempPanel = 0;
+        form.ConfigureFromOptions(&option);
+        QStringList shown;
+        for (const char *box : {"bsgPower", "bsgPower1", "bsgPower0", "bsgFan", "bsgFan1", "bsgFan0", "bsgTemp",
+                                "bsgTemp1", "bsgTemp0", "StringGridHV", "lblTipHV", "bsgDate", "bsgDateTime",
+                                "bsgDateTimeFail", "bsgLimitTemp", "bsgLimitTempFail"})
+            if (!form.findChild<QWidget *>(box)->isHidden())
+                shown << box;
+        QCOMPARE(shown, (QStringList{"bsgPower", "bsgFan1", "bsgTemp0", "StringGridHV", "bsgDateTimeFail", "bsgLimitTemp"}));
+        QCOMPARE(form.findChild<QTableWidget *>("StringGridHV")->rowCount(), 8);
+    }
+
+    // Every status and settings event lands on its page.
+    void statusEventsReachThePages()
+    {
+        TMainForm form;
+        const MatrixOption option = emulatedModel();
+        form.ConfigureFromOptions(&option);
+        auto text = [&](const char *label) { return form.findChild<QLabel *>(label)->text(); };
+        auto item = [&](const char *box) { return form.findChild<QComboBox *>(box)->currentText(); };
+
+        const CaseReadings volts{{4.75f, 0, 0, 0, 0}};
+        RaiseEvent(&form, EV_VOLTAGES, 0, reinterpret_cast<EventParam>(&volts));
+        QCOMPARE(text("lblRCasePower"), QString("4.75Volts"));
+        const CaseReadings fans{{0, 3.5f, 0, 0, 0}};
+        RaiseEvent(&form, EV_FAN_SPEEDS, 0, reinterpret_cast<EventParam>(&fans));
+        QCOMPARE(text("lblGCaseFan"), QString("3.5Krps"));
+        const CaseReadings degrees{{0, 0, 36.5f, 0, 0}};
+        RaiseEvent(&form, EV_TEMPERATURES, 0, reinterpret_cast<EventParam>(&degrees));
+        QCOMPARE(text("lblBCaseTemp"), QString("36.5 °C"));
+        const DsvpRow timing{31.47f, 59.94f, 1};
+        RaiseEvent(&form, EV_DSVP_ROW, 2, reinterpret_cast<EventParam>(&timing));
+        QCOMPARE(form.findChild<QTableWidget *>("StringGridHV")->item(1, 1)->text(), QString("31.47Khz"));
+        RaiseEvent(&form, EV_BACKLIGHT_TIME, 30);
+        QCOMPARE(item("cbBacklightTime"), QString("30 minute"));
+        RaiseEvent(&form, EV_LIMIT_TEMP, 60);
+        QCOMPARE(item("cbTemp"), QString("60 °C "));
+        const DateFields date{2012, 2, 29};
+        RaiseEvent(&form, EV_DATE, reinterpret_cast<EventParam>(&date));
+        QCOMPARE(item("cbxDay"), QString("29"));
+        const TimeFields time{9, 5, 3};
+        RaiseEvent(&form, EV_TIME, reinterpret_cast<EventParam>(&time));
+        QCOMPARE(item("cbxMinute"), QString("05"));
+    }
+
+    // In Emulate mode the emulator's answers come back through the reply path.
+    void emulatedSwitcherFillsThePowerStatus()
+    {
+        TMainForm form;
+        form.findChild<QTimer *>("tInite")->stop();
+        const MatrixOption option = emulatedModel(); // five-case power and temperatures
+        form.ConfigureFromOptions(&option);
+        form.findChild<QAbstractButton *>("sBtnPower")->click();
+        auto text = [&](const QString &label) { return form.findChild<QLabel *>(label)->text(); };
+        QCOMPARE(text("lblRCasePower"), QString("4.98Volts"));
+        for (const char *c : {"G", "B", "H", "V"})
+            QCOMPARE(text(QString("lbl%1CasePower").arg(c)), QString("Not Install"));
+        for (const char *c : {"R", "G", "B", "H", "V"})
+            QCOMPARE(text(QString("lbl%1CaseTemp").arg(c)), QString("Not Install"));
+        QCOMPARE(text("lblRCaseFan"), QString("5.00 Krps")); // single-reading fan: nothing asked
+    }
+
+    void emulatedSwitcherShowsTheComputersClock()
+    {
+        TMainForm form;
+        form.findChild<QTimer *>("tInite")->stop();
+        form.consoleProject().command.setClock([] { return QDateTime(QDate(2026, 2, 14), QTime(17, 8, 9)); });
+        MatrixOption option = emulatedModel();
+        option.hasClock = true;
+        form.ConfigureFromOptions(&option);
+        form.findChild<QAbstractButton *>("sBtnTime")->click();
+        QStringList shown;
+        for (const char *box : {"cbxYear", "cbxMonth", "cbxDay", "cbxHour", "cbxMinute", "cbxSecond"})
+            shown << form.findChild<QComboBox *>(box)->currentText();
+        QCOMPARE(shown, (QStringList{"2026", "02", "14", "17", "08", "09"}));
     }
 
     // The first queries wait for the configuration, however late it comes.
