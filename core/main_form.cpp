@@ -9,6 +9,7 @@
 #include "core/pause.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "pages/keyboard_page.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
@@ -45,7 +46,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     buildPages();
-    keyboardInput = -1;
     ui->nbView->setCurrentIndex(LogoPage);
 
     receiveLog = std::make_unique<MemoLogSink>(ReceiveCommand);
@@ -100,6 +100,9 @@ void TMainForm::buildPages()
             break;
         case GroupLineViewPageIndex:
             page = groupLineViewPage = new GroupLineViewPage(project.receive.model, ui->nbView);
+            break;
+        case KeyboardPage:
+            page = keyboardPage = new ::KeyboardPage(project.receive.model, project.command, ui->nbView);
             break;
         default:
             page = new QWidget(ui->nbView);
@@ -162,6 +165,7 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
     groupLineViewPage->configure(*option);
 
     // 9., 12.-15. Preset lists and buttons, keyboard buttons: the preset and keyboard pages.
+    keyboardPage->configure(*option);
 
     // 16. Open the connection.
     const ConnectOption &c = option->connect;

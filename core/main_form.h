@@ -19,6 +19,7 @@ class QStackedWidget;
 class QTimer;
 class CrossPointPage;
 class GroupLineViewPage;
+class KeyboardPage;
 class LineViewPage;
 class MemoLogSink;
 class TDataProcess;
@@ -91,7 +92,6 @@ private:
     std::unique_ptr<TDataProcess> dataProcess;
     TMatrixProject project;
     TSocket_Com *transport = nullptr;
-    int keyboardInput = -1;
     int currentPreset = 0;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
 
@@ -105,4 +105,5 @@ private:
     LineViewPage *lineViewPage = nullptr;
     CrossPointPage *crossPointPage = nullptr;
     GroupLineViewPage *groupLineViewPage = nullptr;
+    ::KeyboardPage *keyboardPage = nullptr; // the class, not the page index
 };
