@@ -10,6 +10,8 @@
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "pages/keyboard_page.h"
+#include "pages/preset_actions.h"
+#include "pages/preset_page.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
@@ -89,6 +91,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildPages()
 {
+    presetActions = std::make_unique<PresetActions>(project.receive.model, project.command);
     for (int index = 0; index < PageCount; ++index) {
         QWidget *page = nullptr;
         switch (index) {
@@ -101,6 +104,9 @@ void TMainForm::buildPages()
         case GroupLineViewPageIndex:
             page = groupLineViewPage = new GroupLineViewPage(project.receive.model, ui->nbView);
             break;
+        case GlobalPresetPage:
+            page = presetPage = new PresetPage(*presetActions, ui->nbView);
+            break;
         case KeyboardPage:
             page = keyboardPage = new ::KeyboardPage(project.receive.model, project.command, ui->nbView);
             break;
@@ -112,6 +118,9 @@ void TMainForm::buildPages()
         page->setWindowTitle(PageCaptions[index]);
         ui->nbView->addWidget(page);
     }
+    lineViewPage->attachPresets(presetActions.get());
+    crossPointPage->attachPresets(presetActions.get());
+    groupLineViewPage->attachPresets(presetActions.get());
 
     // The command logs, on "Receive Send Code".
     QWidget *codePage = ui->nbView->widget(ReceiveSendCodePage);
@@ -165,6 +174,10 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
     groupLineViewPage->configure(*option);
 
     // 9., 12.-15. Preset lists and buttons, keyboard buttons: the preset and keyboard pages.
+    lineViewPage->configurePresets(*option);
+    crossPointPage->configurePresets(*option);
+    groupLineViewPage->configurePresets(*option);
+    presetPage->configure(*option);
     keyboardPage->configure(*option);
 
     // 16. Open the connection.

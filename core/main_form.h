@@ -22,6 +22,8 @@ class GroupLineViewPage;
 class KeyboardPage;
 class LineViewPage;
 class MemoLogSink;
+class PresetActions;
+class PresetPage;
 class TDataProcess;
 class TSocket_Com;
 struct MatrixOption;
@@ -92,7 +94,6 @@ private:
     std::unique_ptr<TDataProcess> dataProcess;
     TMatrixProject project;
     TSocket_Com *transport = nullptr;
-    int currentPreset = 0;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
@@ -105,5 +106,7 @@ private:
     LineViewPage *lineViewPage = nullptr;
     CrossPointPage *crossPointPage = nullptr;
     GroupLineViewPage *groupLineViewPage = nullptr;
+    std::unique_ptr<PresetActions> presetActions;
+    PresetPage *presetPage = nullptr;
     ::KeyboardPage *keyboardPage = nullptr; // the class, not the page index
 };
