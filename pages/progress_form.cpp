@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TickMs = 100;

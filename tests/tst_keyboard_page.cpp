@@ -1,8 +1,7 @@
+#include "console_fixtures.h"
+
 #include "core/command_transport.h"
-#include "core/data_process.h"
-#include "core/main_form.h"
 #include "core/matrix_option.h"
-#include "core/socket_com.h"
 #include "pages/keyboard_page.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
@@ -358,25 +357,10 @@ void TestKeyboardPage::lockAndUnlockSwapPlaces()
 // In Emulate mode the emulator's echoes change the model the views paint.
 void TestKeyboardPage::emulatedRoutesReachTheModel()
 {
-    MatrixOption option;
-    option.matrixName = "VX-0816AV";
-    option.inputCount = 8;
-    option.outputCount = 16;
-    option.signalKind = 2;
-    option.connect.mode = ConnectOption::Emulate;
-    TMainForm form;
-    TSocket_Com transport(&form.replyProcessor());
-    form.attachTransport(&transport);
-    form.ConfigureFromOptions(&option);
-    auto click = [&form](const QStringList &names) {
-        for (const QString &name : names)
-            form.findChild<QPushButton *>(name)->click();
-    };
-    const TControlModule &model = form.consoleProject().receive.model;
-    auto videoOf = [&model](int output) {
-        const TMatrixInput *input = model.matrix.outputs[output - 1]->currentVideo;
-        return input ? input->number : 0;
-    };
+    Console console(switcherModel(ConnectOption::Emulate, 8, 16));
+    const TControlModule &model = console.model();
+    auto click = [&console](const QStringList &names) { console.click(names); };
+    auto videoOf = [&console](int output) { return console.videoOf(output); };
 
     click({"btninput5", "btnoutput3", "btnoutput12", "btnVideo", "btnEnter"});
     QCOMPARE(videoOf(3), 5);
@@ -389,9 +373,9 @@ void TestKeyboardPage::emulatedRoutesReachTheModel()
 
     // The colours follow what the model now holds.
     click({"btninput2"});
-    QCOMPARE(KeyboardPage::captionColour(form.findChild<QPushButton *>("btnoutput16")), keyboard::BothCaption);
-    QCOMPARE(KeyboardPage::captionColour(form.findChild<QPushButton *>("btnoutput17")),
-             KeyboardPage::captionColour(form.findChild<QPushButton *>("btnoutput256")));
+    QCOMPARE(KeyboardPage::captionColour(console.control("btnoutput16")), keyboard::BothCaption);
+    QCOMPARE(KeyboardPage::captionColour(console.control("btnoutput17")),
+             KeyboardPage::captionColour(console.control("btnoutput256")));
 }
 
 QTEST_MAIN(TestKeyboardPage)

@@ -1,9 +1,8 @@
+#include "console_fixtures.h"
+
 #include "core/command_transport.h"
-#include "core/data_process.h"
 #include "core/dialog_seam.h"
-#include "core/main_form.h"
 #include "core/matrix_option.h"
-#include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_choose.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -79,30 +77,6 @@ struct PresetRig {
     PresetActions actions{model, command};
     PresetPage page{actions};
 };
-
-// The commands of a main window's send log, without their time stamps.
-QStringList sentCommands(TMainForm &form)
-{
-    static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
-    QStringList commands;
-    for (const QString &line : form.findChild<QPlainTextEdit *>("SendCommand")->toPlainText().split('\n'))
-        if (!line.isEmpty() && !stamp.match(line).hasMatch())
-            commands << line;
-    return commands;
-}
-
-MatrixOption switcherModel(int mode, int presetCount = 8)
-{
-    MatrixOption option;
-    option.matrixName = "VX-1616AV";
-    option.inputCount = 16;
-    option.outputCount = 16;
-    option.signalKind = 2;
-    option.presetCount = presetCount;
-    option.connect.mode = mode;
-    option.connect.ip = "127.0.0.1";
-    return option;
-}
 
 // A switcher on loopback that keeps its routes, presets and preset names and
 // answers as a switcher does: route echoes, the status as one line per
@@ -206,48 +180,6 @@ private:
     QMap<int, QList<Route>> presets;
     QMap<int, QString> names;
     QString buffer;
-};
-
-// The console's main window on its own transport, configured for a 16 x 16
-// switcher with eight presets.
-struct Console {
-    explicit Console(int mode, quint16 port = 0, int presetCount = 8) : option(switcherModel(mode, presetCount))
-    {
-        option.connect.netPort = port;
-        if (mode == ConnectOption::Emulate)
-            form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
-        form.attachTransport(&transport);
-        form.ConfigureFromOptions(&option);
-    }
-
-    TControlModule &model() { return form.consoleProject().receive.model; }
-    template <class T = QPushButton>
-    T *control(const QString &name)
-    {
-        T *found = form.findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    void click(const QStringList &names)
-    {
-        for (const QString &name : names)
-            control(name)->click();
-    }
-    int videoOf(int output)
-    {
-        const TMatrixInput *input = form.consoleProject().receive.model.matrix.outputs[output - 1]->currentVideo;
-        return input ? input->number : 0;
-    }
-    int audioOf(int output)
-    {
-        const TMatrixInput *input = form.consoleProject().receive.model.matrix.outputs[output - 1]->currentAudio;
-        return input ? input->number : 0;
-    }
-
-    MatrixOption option;
-    TMainForm form;
-    TSocket_Com transport{&form.replyProcessor()};
 };
 
 QStringList listItems(const QComboBox *list)
@@ -464,14 +396,14 @@ void TestPresets::viewPresetBoxes()
     QFETCH(QString, prefix);
     QFETCH(QString, box);
     QFETCH(QStringList, titlesAfterSave);
-    Console console(ConnectOption::Emulate);
+    Console console(switcherModel(ConnectOption::Emulate));
     auto *list = console.control<QComboBox>("cb" + prefix + "Preset");
     QCOMPARE(list->parentWidget()->objectName(), box);
     QCOMPARE(listItems(list), QStringList({"Preset0", "Preset1", "Preset2", "Preset3", "Preset4", "Preset5",
                                            "Preset6", "Preset7"}));
     QCOMPARE(list->currentIndex(), 0);
-    QPushButton *recall = console.control("btn" + prefix + "RecallPreset");
-    QPushButton *saveAs = console.control("btn" + prefix + "SavePreset");
+    QPushButton *recall = console.control<QPushButton>("btn" + prefix + "RecallPreset");
+    QPushButton *saveAs = console.control<QPushButton>("btn" + prefix + "SavePreset");
     QCOMPARE(recall->text(), QString("Recall"));
     QCOMPARE(saveAs->text(), QString("Save as"));
 
@@ -479,7 +411,7 @@ void TestPresets::viewPresetBoxes()
     list->setCurrentIndex(3);
     console.model().Select(2, 1, 2);
     recall->click();
-    QCOMPARE(sentCommands(console.form), QStringList({"Recall3.", "Status."}));
+    QCOMPARE(console.sentCommands(), QStringList({"Recall3.", "Status."}));
     QVERIFY(!anyPending(console.model()));
     QCOMPARE(dialogs.titles, QStringList{"WAITING..."});
 
@@ -498,27 +430,27 @@ void TestPresets::viewPresetBoxes()
     saveAs->click();
     QCOMPARE(offered, QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
     QCOMPARE(preselected, 3);
-    QCOMPARE(sentCommands(console.form).mid(2), QStringList{"Save5."});
+    QCOMPARE(console.sentCommands().mid(2), QStringList{"Save5."});
     QCOMPARE(dialogs.titles, titlesAfterSave);
 
     // Cancel sends nothing.
     answerDialogs(-1);
     dialogs.titles.clear();
     saveAs->click();
-    QCOMPARE(sentCommands(console.form).size(), 3);
+    QCOMPARE(console.sentCommands().size(), 3);
     QCOMPARE(dialogs.titles, QStringList{"PRESET CHOOSE"});
 }
 
 void TestPresets::modelWithoutPresetsSendsNoPresetCommand()
 {
-    Console console(ConnectOption::Emulate, 0, 0);
+    Console console(switcherModel(ConnectOption::Emulate, 16, 16, 0));
     for (const char *prefix : {"LV", "CP", "LG"}) {
         QCOMPARE(console.control<QComboBox>(QString("cb%1Preset").arg(prefix))->count(), 0);
         QCOMPARE(console.control<QComboBox>(QString("cb%1Preset").arg(prefix))->currentIndex(), -1);
-        QVERIFY(!console.control(QString("btn%1RecallPreset").arg(prefix))->isEnabled());
-        QVERIFY(!console.control(QString("btn%1SavePreset").arg(prefix))->isEnabled());
+        QVERIFY(!console.control<QPushButton>(QString("btn%1RecallPreset").arg(prefix))->isEnabled());
+        QVERIFY(!console.control<QPushButton>(QString("btn%1SavePreset").arg(prefix))->isEnabled());
     }
-    QVERIFY(!console.control("btnPreset1")->isEnabled());
+    QVERIFY(!console.control<QPushButton>("btnPreset1")->isEnabled());
 
     // Even when asked directly, no preset -1 goes out.
     PresetRig rig(0);
@@ -666,31 +598,33 @@ void TestPresets::renameCancelledSendsNothing()
 
 void TestPresets::emulatedRenameChangesTheCaption()
 {
-    Console console(ConnectOption::Emulate);
+    Console console(switcherModel(ConnectOption::Emulate));
     console.form.show();
     answerDialogs(0, "Studio A");
-    QPushButton *preset = console.control("btnPreset1");
+    QPushButton *preset = console.control<QPushButton>("btnPreset1");
     QTest::mousePress(preset, Qt::RightButton);
     console.control<QAction>("Rename1")->trigger();
     QCOMPARE(preset->text(), QString("Studio A"));
-    QCOMPARE(sentCommands(console.form), QStringList({"/:NP0,Studio A;", "/:NP0;"}));
+    QCOMPARE(console.sentCommands(), QStringList({"/:NP0,Studio A;", "/:NP0;"}));
 }
 
 void TestPresets::switcherThatKeepsPresets()
 {
     PresetSwitcher switcher(16);
-    Console console(ConnectOption::NET, switcher.port());
+    MatrixOption option = switcherModel(ConnectOption::NET);
+    option.connect.netPort = switcher.port();
+    Console console(option);
     console.form.show();
     QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
 
     // The start-up queries fill the captions from the switcher's names.
-    QTRY_COMPARE_WITH_TIMEOUT(console.control("btnPreset8")->text(), QString("Preset 7"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(console.control<QPushButton>("btnPreset8")->text(), QString("Preset 7"), Patience);
     QTRY_COMPARE_WITH_TIMEOUT(switcher.received, QStringList({"/:NP;", "Status."}), Patience);
 
     // Route from the keyboard, save as preset 1.
     console.click({"btninput5", "btnoutput3", "btnAV", "btnEnter"});
     QTRY_COMPARE_WITH_TIMEOUT(console.videoOf(3), 5, Patience);
-    QTest::mousePress(console.control("btnPreset2"), Qt::RightButton);
+    QTest::mousePress(console.control<QPushButton>("btnPreset2"), Qt::RightButton);
     console.control<QAction>("Save1")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(switcher.received.last(), QString("Save1."), Patience);
 
@@ -698,7 +632,7 @@ void TestPresets::switcherThatKeepsPresets()
     console.click({"btninput6", "btnoutput3", "btnAV", "btnEnter"});
     QTRY_COMPARE_WITH_TIMEOUT(console.audioOf(3), 6, Patience);
     console.model().Select(9, 4, 2);
-    QTest::mouseClick(console.control("btnPreset2"), Qt::LeftButton);
+    QTest::mouseClick(console.control<QPushButton>("btnPreset2"), Qt::LeftButton);
     QVERIFY(!anyPending(console.model()));
     QTRY_COMPARE_WITH_TIMEOUT(console.audioOf(3), 5, Patience);
     QCOMPARE(console.videoOf(3), 5);
@@ -706,20 +640,20 @@ void TestPresets::switcherThatKeepsPresets()
     QCOMPARE(switcher.received.mid(switcher.received.indexOf("Recall1.")), QStringList({"Recall1.", "Status."}));
 
     // Clear it: the switcher's report fetches the preset's new name.
-    QTest::mousePress(console.control("btnPreset2"), Qt::RightButton);
+    QTest::mousePress(console.control<QPushButton>("btnPreset2"), Qt::RightButton);
     console.control<QAction>("Clear1")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(console.control("btnPreset2")->text(), QString("Empty"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(console.control<QPushButton>("btnPreset2")->text(), QString("Empty"), Patience);
     QCOMPARE(switcher.received.mid(switcher.received.indexOf("Clear1.")), QStringList({"Clear1.", "/:NP1;"}));
 
     // Recalling the cleared preset brings the empty routing it now holds.
-    QTest::mouseClick(console.control("btnPreset2"), Qt::LeftButton);
+    QTest::mouseClick(console.control<QPushButton>("btnPreset2"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(console.videoOf(3), 0, Patience);
 
     // Rename preset 2.
     answerDialogs(0, "Studio A");
-    QTest::mousePress(console.control("btnPreset3"), Qt::RightButton);
+    QTest::mousePress(console.control<QPushButton>("btnPreset3"), Qt::RightButton);
     console.control<QAction>("Rename1")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(console.control("btnPreset3")->text(), QString("Studio A"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(console.control<QPushButton>("btnPreset3")->text(), QString("Studio A"), Patience);
     QTRY_COMPARE_WITH_TIMEOUT(switcher.received.mid(switcher.received.indexOf("/:NP2,Studio A;")),
                               QStringList({"/:NP2,Studio A;", "/:NP2;"}), Patience);
 }
