@@ -14,6 +14,9 @@
 #include "pages/limit_temperature_page.h"
 #include "pages/page_layout.h"
 #include "pages/power_status_page.h"
+#include "pages/keyboard_page.h"
+#include "pages/preset_actions.h"
+#include "pages/preset_page.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
@@ -50,7 +53,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     buildPages();
-    keyboardInput = -1;
     ui->nbView->setCurrentIndex(LogoPage);
 
     receiveLog = std::make_unique<MemoLogSink>(ReceiveCommand);
@@ -94,6 +96,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildPages()
 {
+    presetActions = std::make_unique<PresetActions>(project.receive.model, project.command);
     for (int index = 0; index < PageCount; ++index) {
         QWidget *page = nullptr;
         switch (index) {
@@ -118,6 +121,12 @@ void TMainForm::buildPages()
         case LimitTemperaturePage:
             page = limitTemperaturePage = new ::LimitTemperaturePage(project.command, ui->nbView);
             break;
+        case GlobalPresetPage:
+            page = presetPage = new PresetPage(*presetActions, ui->nbView);
+            break;
+        case KeyboardPage:
+            page = keyboardPage = new ::KeyboardPage(project.receive.model, project.command, ui->nbView);
+            break;
         default:
             page = new QWidget(ui->nbView);
             break;
@@ -126,6 +135,9 @@ void TMainForm::buildPages()
         page->setWindowTitle(PageCaptions[index]);
         ui->nbView->addWidget(page);
     }
+    lineViewPage->attachPresets(presetActions.get());
+    crossPointPage->attachPresets(presetActions.get());
+    groupLineViewPage->attachPresets(presetActions.get());
 
     // The command logs, on "Receive Send Code".
     QWidget *codePage = ui->nbView->widget(ReceiveSendCodePage);
@@ -183,6 +195,11 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
     groupLineViewPage->configure(*option);
 
     // 9., 12.-15. Preset lists and buttons, keyboard buttons: the preset and keyboard pages.
+    lineViewPage->configurePresets(*option);
+    crossPointPage->configurePresets(*option);
+    groupLineViewPage->configurePresets(*option);
+    presetPage->configure(*option);
+    keyboardPage->configure(*option);
 
     // 16. Open the connection.
     const ConnectOption &c = option->connect;

@@ -22,9 +22,12 @@ class DateTimePage;
 class DsvpStatusPage;
 class GroupLineViewPage;
 class LimitTemperaturePage;
+class KeyboardPage;
 class LineViewPage;
 class PowerStatusPage;
 class MemoLogSink;
+class PresetActions;
+class PresetPage;
 class TDataProcess;
 class TSocket_Com;
 struct MatrixOption;
@@ -95,8 +98,6 @@ private:
     std::unique_ptr<TDataProcess> dataProcess;
     TMatrixProject project;
     TSocket_Com *transport = nullptr;
-    int keyboardInput = -1;
-    int currentPreset = 0;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
@@ -114,4 +115,7 @@ private:
     ::DsvpStatusPage *dsvpStatusPage = nullptr;
     ::DateTimePage *dateTimePage = nullptr;
     ::LimitTemperaturePage *limitTemperaturePage = nullptr;
+    std::unique_ptr<PresetActions> presetActions;
+    PresetPage *presetPage = nullptr;
+    ::KeyboardPage *keyboardPage = nullptr; // the class, not the page index
 };

@@ -200,3 +200,9 @@ void EmulateQueryTime(const EmulatorLink &link)
     const QTime time = now(link).time();
     feedFormatted(link, "Time: %02d:%02d:%02d!\r\n", time.hour(), time.minute(), time.second());
 }
+
+void EmulateSetPresetName(const EmulatorLink &link, int n, const QString &name)
+{
+    if (active(link))
+        feed(link, QString::asprintf("F%02d:", n).toLatin1() + name.toLatin1() + "!\r\n");
+}

@@ -57,3 +57,5 @@ void EmulateSetDate(const EmulatorLink &link, const QString &dateText);
 void EmulateQueryDate(const EmulatorLink &link);
 void EmulateSetTime(const EmulatorLink &link, const QString &timeText);
 void EmulateQueryTime(const EmulatorLink &link);
+// Answers with the preset's name line, as a switcher reports a name.
+void EmulateSetPresetName(const EmulatorLink &link, int n, const QString &name);

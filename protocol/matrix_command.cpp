@@ -6,6 +6,7 @@
 #include "core/pause.h"
 #include "core/time_stamp.h"
 #include "protocol/emulateu.h"
+#include "protocol/preset_name.h"
 
 #include <QByteArray>
 
@@ -330,4 +331,12 @@ void TMatrixCommand::QueryTime()
     EmulateQueryTime(emulator());
     Issue(QStringLiteral("/:TM;"));
     wait(20);
+}
+
+void TMatrixCommand::SetPresetName(int n, const QString &name)
+{
+    if (!PresetNameProblem(name).isEmpty())
+        return;
+    EmulateSetPresetName(emulator(), n, name);
+    Issue(QStringLiteral("/:NP") + number(n) + QLatin1Char(',') + name + QLatin1Char(';'));
 }

@@ -70,6 +70,8 @@ public:
     void QueryDate();
     void SetTime(const QString &timeText);
     void QueryTime();
+    // Names preset n; a name the protocol cannot carry (PresetNameProblem) is not sent.
+    void SetPresetName(int n, const QString &name);
 
     // Text of the command built last.
     QString lastCommand;

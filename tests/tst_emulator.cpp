@@ -134,6 +134,11 @@ void TestEmulator::replies_data()
                                           << QList<QByteArray>{"Date: 2011-03-09 Wed!\r\n"};
     QTest::newRow("time") << EmulatorCall([](auto &l) { EmulateQueryTime(l); })
                           << QList<QByteArray>{"Time: 14:05:03!\r\n"};
+    QTest::newRow("naming a preset answers with its name line")
+        << EmulatorCall([](auto &l) { EmulateSetPresetName(l, 4, "Studio A"); })
+        << QList<QByteArray>{"F04:Studio A!\r\n"};
+    QTest::newRow("naming a two-digit preset") << EmulatorCall([](auto &l) { EmulateSetPresetName(l, 31, "News"); })
+                                               << QList<QByteArray>{"F31:News!\r\n"};
 
     const QList<QPair<const char *, EmulatorCall>> silent = {
         {"status", [](auto &l) { EmulateQueryStatus(l); }},

@@ -3,6 +3,7 @@
 #include "core/matrix_option.h"
 #include "core/reply_sink.h"
 #include "protocol/matrix_command.h"
+#include "protocol/preset_name.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -125,6 +126,8 @@ private slots:
     void emulatorAnswersBeforeTheLog();
     void realPausesLetQueuedWorkRun();
     void missingLinksAreHarmless();
+    void presetNameProblems_data();
+    void presetNameProblems();
 };
 
 void TestMatrixCommand::wireText_data()
@@ -199,6 +202,11 @@ void TestMatrixCommand::wireText_data()
     row("set time shorter than twelve characters", [](auto &c) { c.SetTime("09,05"); }, {"/:TM09,05"});
     row("set time with empty text", [](auto &c) { c.SetTime(""); }, {"/:TM"});
     row("query time", [](auto &c) { c.QueryTime(); }, {"/:TM;"});
+    row("name a preset", [](auto &c) { c.SetPresetName(3, "Studio A"); }, {"/:NP3,Studio A;"});
+    row("name a two-digit preset, twelve characters", [](auto &c) { c.SetPresetName(31, "Evening News"); },
+        {"/:NP31,Evening News;"});
+    row("name with a semicolon is not sent", [](auto &c) { c.SetPresetName(3, "a;b"); }, {});
+    row("empty name is not sent", [](auto &c) { c.SetPresetName(3, ""); }, {});
 }
 
 void TestMatrixCommand::wireText()
@@ -318,6 +326,9 @@ void TestMatrixCommand::emulatorAnswersBeforeTheLog_data()
         reply("Time: 14:05:03!\r\n") + logged("/:TM;") + pauses(20));
     row("status gets no answer", [](auto &c) { c.QueryStatus(); }, logged("Status."));
     row("fan gets no answer", [](auto &c) { c.QueryFan(); }, logged("/^VF;"));
+    row("naming a preset answers with the name line", [](auto &c) { c.SetPresetName(4, "Studio A"); },
+        reply("F04:Studio A!\r\n") + logged("/:NP4,Studio A;"));
+    row("a refused name gets no answer and no log", [](auto &c) { c.SetPresetName(4, "A,B"); }, {});
 }
 
 void TestMatrixCommand::emulatorAnswersBeforeTheLog()
@@ -379,6 +390,36 @@ void TestMatrixCommand::missingLinksAreHarmless()
     silent.SwitchVideo(5, 3);
     QCOMPARE(log.text(), logEntry("5V3."));
     QCOMPARE(transport.chunks.size(), 1);
+}
+
+void TestMatrixCommand::presetNameProblems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem"); // a word the message must hold; empty: accepted
+
+    QTest::newRow("letters, digits, blank and signs") << "Cam 2-1 (HD)" << "";
+    QTest::newRow("twelve characters") << "Evening News" << "";
+    QTest::newRow("one character") << "x" << "";
+    QTest::newRow("thirteen characters") << "Evening News!" << "12";
+    QTest::newRow("empty") << "" << "empty";
+    QTest::newRow("blanks only") << "   " << "empty";
+    QTest::newRow("semicolon ends the command") << "Stage;1" << ";";
+    QTest::newRow("comma separates the arguments") << "Stage,1" << ",";
+    QTest::newRow("accented letter") << QString::fromUtf8("Caf\u00e9") << "ASCII";
+    QTest::newRow("tab") << "Stage\t1" << "ASCII";
+    QTest::newRow("line feed would end the reply line") << "Stage\n1" << "ASCII";
+    QTest::newRow("delete character") << "Stage\x7f" << "ASCII";
+}
+
+void TestMatrixCommand::presetNameProblems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    const QString message = PresetNameProblem(name);
+    if (problem.isEmpty())
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else
+        QVERIFY2(message.contains(problem), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestMatrixCommand)

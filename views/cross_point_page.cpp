@@ -3,6 +3,7 @@
 #include "ui_cross_point_page.h"
 
 #include "core/matrix_option.h"
+#include "pages/preset_actions.h"
 #include "views/control_module.h"
 #include "views/cross_point_geometry.h"
 
@@ -33,6 +34,8 @@ CrossPointPage::CrossPointPage(TControlModule &model, QWidget *parent)
     connect(ui->crbAudio, &QRadioButton::clicked, this, &CrossPointPage::crbAudioClick);
     connect(ui->crbAV, &QRadioButton::clicked, this, &CrossPointPage::crbAVClick);
     connect(ui->btnCPTake, &QPushButton::clicked, this, &CrossPointPage::btnCPTakeClick);
+    connect(ui->btnCPRecallPreset, &QPushButton::clicked, this, &CrossPointPage::btnCPRecallPresetClick);
+    connect(ui->btnCPSavePreset, &QPushButton::clicked, this, &CrossPointPage::btnCPSavePresetClick);
 }
 
 CrossPointPage::~CrossPointPage() = default;
@@ -125,4 +128,21 @@ void CrossPointPage::ScrBoxCrossPointConstrainedResize()
     horizontal->setValue(crosspoint::snapToCell(horizontal->value()));
     QScrollBar *vertical = ui->ScrBoxCrossPoint->verticalScrollBar();
     vertical->setValue(crosspoint::snapToCell(vertical->value()));
+}
+
+void CrossPointPage::configurePresets(const MatrixOption &option)
+{
+    PresetActions::FillPresetList(ui->cbCPPreset, ui->btnCPRecallPreset, ui->btnCPSavePreset, option.presetCount);
+}
+
+void CrossPointPage::btnCPRecallPresetClick()
+{
+    if (presets)
+        presets->Recall(ui->cbCPPreset->currentIndex(), window());
+}
+
+void CrossPointPage::btnCPSavePresetClick()
+{
+    if (presets)
+        presets->SaveAs(ui->cbCPPreset->currentIndex(), false, window());
 }

@@ -6,6 +6,7 @@
 namespace Ui {
 class CrossPointPage;
 }
+class PresetActions;
 class TControlModule;
 struct MatrixOption;
 
@@ -21,6 +22,11 @@ public:
     // Run each time the page is shown.
     void enter();
 
+    // The preset box acts through the console's preset actions; without them it does nothing.
+    void attachPresets(PresetActions *presets) { this->presets = presets; }
+    // Fills the preset list for the model's presets, once, at configuration.
+    void configurePresets(const MatrixOption &option);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -32,7 +38,10 @@ private:
     void crbAVClick();
     void btnCPTakeClick();
     void ScrBoxCrossPointConstrainedResize();
+    void btnCPRecallPresetClick();
+    void btnCPSavePresetClick();
 
     std::unique_ptr<Ui::CrossPointPage> ui;
     TControlModule &model;
+    PresetActions *presets = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "ui_group_line_view_page.h"
 
+#include "core/matrix_option.h"
+#include "pages/preset_actions.h"
 #include "views/control_module.h"
 
 #include <QEvent>
@@ -27,6 +29,8 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
             &GroupLineViewPage::crbLVNotImediateChangesClick);
     connect(ui->btnLGTake, &QPushButton::clicked, this, &GroupLineViewPage::btnCPTakeClick);
+    connect(ui->btnLGRecallPreset, &QPushButton::clicked, this, &GroupLineViewPage::btnLGRecallPresetClick);
+    connect(ui->btnLGSavePreset, &QPushButton::clicked, this, &GroupLineViewPage::btnLGSavePresetClick);
 }
 
 GroupLineViewPage::~GroupLineViewPage() = default;
@@ -111,4 +115,21 @@ void GroupLineViewPage::crbLVNotImediateChangesClick()
 void GroupLineViewPage::btnCPTakeClick()
 {
     model.Commit();
+}
+
+void GroupLineViewPage::configurePresets(const MatrixOption &option)
+{
+    PresetActions::FillPresetList(ui->cbLGPreset, ui->btnLGRecallPreset, ui->btnLGSavePreset, option.presetCount);
+}
+
+void GroupLineViewPage::btnLGRecallPresetClick()
+{
+    if (presets)
+        presets->Recall(ui->cbLGPreset->currentIndex(), window());
+}
+
+void GroupLineViewPage::btnLGSavePresetClick()
+{
+    if (presets)
+        presets->SaveAs(ui->cbLGPreset->currentIndex(), false, window());
 }

@@ -7,6 +7,7 @@ namespace Ui {
 class GroupLineViewPage;
 }
 class QPainter;
+class PresetActions;
 class TControlModule;
 struct MatrixOption;
 
@@ -22,6 +23,11 @@ public:
     // Run each time the page is shown.
     void enter();
 
+    // The preset box acts through the console's preset actions; without them it does nothing.
+    void attachPresets(PresetActions *presets) { this->presets = presets; }
+    // Fills the preset list for the model's presets, once, at configuration.
+    void configurePresets(const MatrixOption &option);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -34,10 +40,13 @@ private:
     void crbLVImediateChangesClick();
     void crbLVNotImediateChangesClick();
     void btnCPTakeClick();
+    void btnLGRecallPresetClick();
+    void btnLGSavePresetClick();
 
     int horizontalPosition() const;
     int verticalPosition() const;
 
     std::unique_ptr<Ui::GroupLineViewPage> ui;
     TControlModule &model;
+    PresetActions *presets = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "ui_line_view_page.h"
 
 #include "core/matrix_option.h"
+#include "pages/preset_actions.h"
 #include "views/control_module.h"
 
 #include <QEvent>
@@ -63,6 +64,8 @@ LineViewPage::LineViewPage(TControlModule &model, QWidget *parent)
     connect(ui->crbLVImediateChanges, &QRadioButton::clicked, this, &LineViewPage::crbLVImediateChangesClick);
     connect(ui->crbLVNotImediateChanges, &QRadioButton::clicked, this, &LineViewPage::crbLVNotImediateChangesClick);
     connect(ui->btnLVTake, &QPushButton::clicked, this, &LineViewPage::btnCPTakeClick);
+    connect(ui->btnLVRecallPreset, &QPushButton::clicked, this, &LineViewPage::btnLVRecallPresetClick);
+    connect(ui->btnLVSavePreset, &QPushButton::clicked, this, &LineViewPage::btnLVSavePresetClick);
 }
 
 LineViewPage::~LineViewPage() = default;
@@ -179,4 +182,22 @@ void LineViewPage::crbLVNotImediateChangesClick()
 void LineViewPage::btnCPTakeClick()
 {
     model.Commit();
+}
+
+void LineViewPage::configurePresets(const MatrixOption &option)
+{
+    PresetActions::FillPresetList(ui->cbLVPreset, ui->btnLVRecallPreset, ui->btnLVSavePreset, option.presetCount);
+}
+
+void LineViewPage::btnLVRecallPresetClick()
+{
+    if (presets)
+        presets->Recall(ui->cbLVPreset->currentIndex(), window());
+}
+
+void LineViewPage::btnLVSavePresetClick()
+{
+    // Only the line view waits for the switcher after saving.
+    if (presets)
+        presets->SaveAs(ui->cbLVPreset->currentIndex(), true, window());
 }

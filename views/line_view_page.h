@@ -7,6 +7,7 @@ namespace Ui {
 class LineViewPage;
 }
 class QPainter;
+class PresetActions;
 class TControlModule;
 struct MatrixOption;
 
@@ -22,6 +23,11 @@ public:
     // Run each time the page is shown.
     void enter();
 
+    // The preset box acts through the console's preset actions; without them it does nothing.
+    void attachPresets(PresetActions *presets) { this->presets = presets; }
+    // Fills the preset list for the model's presets, once, at configuration.
+    void configurePresets(const MatrixOption &option);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -35,6 +41,8 @@ private:
     void crbLVImediateChangesClick();
     void crbLVNotImediateChangesClick();
     void btnCPTakeClick();
+    void btnLVRecallPresetClick();
+    void btnLVSavePresetClick();
 
     // Tells the model what it reads of the page's controls.
     void describeControls();
@@ -44,4 +52,5 @@ private:
 
     std::unique_ptr<Ui::LineViewPage> ui;
     TControlModule &model;
+    PresetActions *presets = nullptr;
 };

@@ -1,0 +1,101 @@
+#include "pages/preset_actions.h"
+
+#include "core/dialog_seam.h"
+#include "core/matrix_option.h"
+#include "core/string_table.h"
+#include "core/user_prompt.h"
+#include "pages/preset_choose.h"
+#include "pages/preset_rename.h"
+#include "pages/progress_form.h"
+#include "protocol/matrix_command.h"
+#include "protocol/preset_name.h"
+#include "views/control_module.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+int PresetActions::presetCount() const
+{
+    return model.option ? model.option->presetCount : 0;
+}
+
+void PresetActions::Recall(int number, QWidget *parent)
+{
+    if (number < 0)
+        return;
+    // Held changes would otherwise be mixed into the recalled routing at the next Take.
+    model.DiscardPending();
+    command.RecallPreset(number);
+    command.QueryStatus();
+    WaitForSwitcher(parent);
+}
+
+void PresetActions::Save(int number, QWidget *parent)
+{
+    if (number < 0)
+        return;
+    command.SavePreset(number);
+    WaitForSwitcher(parent);
+}
+
+void PresetActions::Clear(int number, QWidget *parent)
+{
+    if (number < 0)
+        return;
+    command.ClearPreset(number);
+    WaitForSwitcher(parent);
+}
+
+void PresetActions::SaveAs(int selected, bool wait, QWidget *parent)
+{
+    int chosen = -1;
+    {
+        TPresetChoose dialog(parent);
+        dialog.offerNumbers(presetCount(), selected);
+        if (DialogSeam::instance().exec(dialog) != QDialog::Accepted)
+            return;
+        chosen = dialog.chosenNumber();
+    }
+    if (chosen < 0)
+        return;
+    command.SavePreset(chosen);
+    if (wait)
+        WaitForSwitcher(parent);
+}
+
+void PresetActions::Rename(int number, const QString &currentName, QWidget *parent)
+{
+    if (number < 0)
+        return;
+    QString name;
+    {
+        TPresetRename dialog(parent);
+        dialog.setName(currentName);
+        if (DialogSeam::instance().exec(dialog) != QDialog::Accepted)
+            return;
+        name = dialog.name();
+    }
+    const QString problem = PresetNameProblem(name);
+    if (!problem.isEmpty()) {
+        UserPrompt::instance().inform(problem);
+        return;
+    }
+    command.SetPresetName(number, name);
+    command.QueryPresetName(number);
+}
+
+void PresetActions::WaitForSwitcher(QWidget *parent)
+{
+    TProgressForm dialog(parent);
+    DialogSeam::instance().exec(dialog);
+}
+
+void PresetActions::FillPresetList(QComboBox *list, QAbstractButton *recall, QAbstractButton *saveAs, int presetCount)
+{
+    list->clear();
+    for (int number = 0; number < presetCount; ++number)
+        list->addItem(LoadStr(19) + QString::number(number));
+    list->setCurrentIndex(presetCount > 0 ? 0 : -1);
+    recall->setEnabled(presetCount > 0);
+    saveAs->setEnabled(presetCount > 0);
+}

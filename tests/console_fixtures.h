@@ -1,0 +1,81 @@
+#pragma once
+
+// Set-up shared by the tests that drive the whole console: its main window on
+// its own transport, configured for one switcher model.
+
+#include "core/data_process.h"
+#include "core/main_form.h"
+#include "core/matrix_option.h"
+#include "core/socket_com.h"
+#include "views/control_module.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTimer>
+
+// An audio-and-video switcher with eight presets, reached in the given mode
+// (NET on loopback).
+inline MatrixOption switcherModel(int mode, int inputs = 16, int outputs = 16, int presetCount = 8)
+{
+    MatrixOption option;
+    option.matrixName = "VX-1616AV";
+    option.inputCount = inputs;
+    option.outputCount = outputs;
+    option.signalKind = 2;
+    option.presetCount = presetCount;
+    option.connect.mode = mode;
+    option.connect.ip = "127.0.0.1";
+    return option;
+}
+
+// The console's main window configured for `option`. In Emulate mode the
+// start-up queries are kept out of the send log.
+struct Console {
+    explicit Console(const MatrixOption &chosen) : option(chosen)
+    {
+        if (option.connect.mode == ConnectOption::Emulate)
+            form.findChild<QTimer *>("tInite")->stop();
+        form.attachTransport(&transport);
+        form.ConfigureFromOptions(&option);
+    }
+
+    TControlModule &model() { return form.consoleProject().receive.model; }
+
+    template <class T = QAbstractButton>
+    T *control(const QString &name)
+    {
+        T *found = form.findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    void click(const QStringList &names)
+    {
+        for (const QString &name : names)
+            control(name)->click();
+    }
+
+    // The input an output's video or audio comes from; 0 when closed.
+    int videoOf(int output) { return numberOf(model().matrix.outputs[output - 1]->currentVideo); }
+    int audioOf(int output) { return numberOf(model().matrix.outputs[output - 1]->currentAudio); }
+
+    // The commands of the send log, without their time stamps.
+    QStringList sentCommands()
+    {
+        static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
+        QStringList commands;
+        for (const QString &line : control<QPlainTextEdit>("SendCommand")->toPlainText().split('\n'))
+            if (!line.isEmpty() && !stamp.match(line).hasMatch())
+                commands << line;
+        return commands;
+    }
+
+    MatrixOption option;
+    TMainForm form;
+    TSocket_Com transport{&form.replyProcessor()};
+
+private:
+    static int numberOf(const TMatrixInput *input) { return input ? input->number : 0; }
+};
