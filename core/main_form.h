@@ -94,6 +94,7 @@ private:
     int keyboardInput = -1;
     int currentPreset = 0;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
+    bool startupTickDeferred = false; // tInite ticked before configuration had finished
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
     QTimer *tInite = nullptr;
