@@ -118,12 +118,17 @@ QString describeSerialOpenFailure(int comPort, const QString &device, QSerialPor
             .arg(FirstComPort)
             .arg(LastComPort);
     if (device.isEmpty()) {
-        const qsizetype present = presentSerialDevices().size();
+        // What there is instead, so that the operator can pick a number that works.
+        const QStringList present = presentSerialDevices();
+        QStringList numbered;
+        for (qsizetype i = 0; i < present.size() && i < LastComPort; ++i)
+            numbered << QStringLiteral("COM%1 = %2").arg(i + 1).arg(present.at(i));
         return QStringLiteral("%1 names no serial device: it is not mapped in [Ports] of \"%2\", and the system "
-                              "lists %3 serial port%4.")
+                              "lists %3 serial port%4%5")
             .arg(com, OptionIni::path())
-            .arg(present)
-            .arg(present == 1 ? "" : "s");
+            .arg(present.size())
+            .arg(present.size() == 1 ? "" : "s")
+            .arg(numbered.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + numbered.join(", ") + '.');
     }
     const bool mapped = !OptionIni::comDevicePath(comPort).isEmpty();
     QString text = QStringLiteral("%1 (%2, %3): %4.")
