@@ -142,7 +142,7 @@ void ShowHelpWithQtOptions()
     QCommandLineParser parser;
     const ConsoleOptions o(parser);
     // Only process() knows Qt's own options; it prints them and ends the program.
-    parser.process(QStringList{QCoreApplication::applicationFilePath(), "--help-all"});
+    parser.process(QStringList{QCoreApplication::arguments().value(0), "--help-all"});
     std::exit(0); // not reached
 }
 

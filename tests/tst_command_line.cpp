@@ -214,25 +214,10 @@ private slots:
 
     void modelListShowsSizeAndCapabilities()
     {
-        CatalogueRow wide;
-        wide.series = "Vertex";
-        wide.name = "VX-1608AV";
-        wide.input = 16;
-        wide.output = 8;
-        wide.av = 2;
-        wide.power = 5;
-        wide.fan = 1;
-        wide.temp = 7;
-        wide.dsvp = 1;
-        wide.preset = 8;
-        CatalogueRow audio;
-        audio.series = "Castra";
-        audio.name = "CS-0402A";
-        audio.input = 4;
-        audio.output = 2;
-        audio.time = 1;
-        audio.limTemp = 1;
-        audio.uBaudrate = 1;
+        const CatalogueRow wide{.name = "VX-1608AV", .series = "Vertex", .input = 16, .output = 8, .av = 2,
+                                .power = 5, .fan = 1, .temp = 7, .dsvp = 1, .preset = 8};
+        const CatalogueRow audio{.name = "CS-0402A", .series = "Castra", .input = 4, .output = 2, .time = 1,
+                                 .limTemp = 1, .uBaudrate = 1};
         const QStringList lines = ModelList({wide, audio}).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         auto words = [&](int line) { return lines[line].split(QRegularExpression("  +")); };
