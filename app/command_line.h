@@ -1,17 +1,44 @@
 #pragma once
 
 #include "app/preset_startup.h"
+#include "core/option_ini.h"
 
 #include <QStringList>
 #include <optional>
+
+class TSocket_Com;
 
 // What the command line asked for. Without a connection option the normal
 // start-up runs; with one the console starts straight on that connection.
 struct CommandLineChoice {
     std::optional<PresetConnection> connection;
-    QString error; // non-empty: the arguments were wrong
+    QString error; // non-empty: the arguments were wrong (with helpShown: the help text)
     bool helpShown = false;
+    bool helpWithQtOptions = false; // --help-all
+    bool listModels = false;
 };
 
-// Parses arguments (the first is the program). Help and errors are printed.
+// Parses arguments (the first is the program), after QApplication has taken
+// out Qt's own options. Nothing is printed here.
 CommandLineChoice ParseCommandLine(const QStringList &arguments);
+
+// True when the arguments ask only for text (help, the model list, or an
+// error), so that no window system is needed to answer them.
+bool AsksOnlyForText(const QStringList &arguments);
+
+// --help-all: prints the help with Qt's own options and ends the program.
+[[noreturn]] void ShowHelpWithQtOptions();
+
+// --list-models: a table of the catalogue's rows, one line each, with
+// series, model, size and capabilities.
+QString ModelList(const QList<CatalogueRow> &rows);
+
+// The seven keys a command-line connection is remembered by: what it names,
+// the model as the catalogue spells it, and for the other mode's keys what
+// "Option.ini" already holds (empty when nothing).
+OptionIni::RememberedConnection RememberedFor(const PresetConnection &connection, const CatalogueRow &row);
+
+// Writes them once the connection is open, so that a plain start next time
+// uses it: at once after a successful Open in COM and Emulate mode, and in
+// NET mode when the switcher has accepted the TCP connection.
+void RememberOnceOpen(TSocket_Com &transport, int mode, const OptionIni::RememberedConnection &connection);

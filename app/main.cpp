@@ -23,6 +23,26 @@ void applyStyleSheet(QApplication &app)
         app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
+// Help, the model list and wrong arguments are text: they need no display,
+// so where there is none they get Qt's offscreen platform unless one was chosen.
+void chooseTextPlatform(const QStringList &arguments)
+{
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && AsksOnlyForText(arguments))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int listModels()
+{
+    ModelCatalogue catalogue;
+    if (!catalogue.open()) {
+        QTextStream(stderr) << catalogue.error() << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << ModelList(catalogue.allModels());
+    return 0;
+}
+
 int run(QApplication &app, const CommandLineChoice &choice)
 {
 
@@ -48,6 +68,8 @@ int run(QApplication &app, const CommandLineChoice &choice)
     TSocket_Com transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
     mainForm.ConfigureFromOptions(&option);
+    if (choice.connection)
+        RememberOnceOpen(transport, option.connect.mode, RememberedFor(*choice.connection, *dialogs.chosenRow()));
     mainForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     mainForm.show();
     return app.exec();
@@ -57,19 +79,24 @@ int run(QApplication &app, const CommandLineChoice &choice)
 
 int main(int argc, char *argv[])
 {
-    // Help and wrong arguments are answered before any window system is needed.
-    QStringList arguments;
+    QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLineChoice choice = ParseCommandLine(arguments);
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    chooseTextPlatform(rawArguments);
+
+    // Qt takes out its own options (-platform, -style, ...); the rest are the console's.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("matrix-console");
+    QApplication::setApplicationDisplayName("Matrix Console");
+    const CommandLineChoice choice = ParseCommandLine(QApplication::arguments());
+    if (choice.helpWithQtOptions)
+        ShowHelpWithQtOptions();
     if (!choice.error.isEmpty()) {
         QTextStream(choice.helpShown ? stdout : stderr) << choice.error << "\n";
         return choice.helpShown ? 0 : 2;
     }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("matrix-console");
-    QApplication::setApplicationDisplayName("Matrix Console");
+    if (choice.listModels)
+        return listModels();
     // The console's controls are laid out for Arial 9 (a metric twin stands in where Arial is missing).
     QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
     applyStyleSheet(app);

@@ -22,7 +22,6 @@
 #include "views/line_view_page.h"
 
 #include <QButtonGroup>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -36,8 +35,6 @@ const char *const PageCaptions[TMainForm::PageCount] = {
     "Power Status", "DSVP Status", "Receive Send Code", "Date/Time", "Limit Temperature", "LineView",
     "CrossPointView", "GroupLineView", "Global Preset", "Keyboard", "Second Device IP", "LogoPage",
 };
-
-constexpr int StartupWaitMs = 100000;
 
 int tagOf(const QObject *button)
 {
@@ -203,15 +200,20 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
 
     // 16. Open the connection.
     const ConnectOption &c = option->connect;
-    if (!transport || !transport->Open(c.mode, c.ip, c.netPort, c.baudRate, c.comPort))
-        UserPrompt::instance().inform(QStringLiteral("Connect Erro!!"));
+    if (!transport)
+        UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"),
+                                              QStringLiteral("There is no transport to open."));
+    else if (!transport->Open(c.mode, c.ip, c.netPort, c.baudRate, c.comPort))
+        UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"), transport->lastOpenError());
 
     // 17. To the front.
     raise();
     activateWindow();
 
-    // 18. startupDone.
+    // 18. startupDone; a start-up tick that came before it went unused.
     configured = true;
+    if (startupTickDeferred)
+        tInite->start();
 }
 
 bool TMainForm::IsEmulateMode() const
@@ -310,9 +312,13 @@ void TMainForm::fcBtnControlClick()
 void TMainForm::tIniteTimer()
 {
     tInite->stop();
-    QDeadlineTimer deadline(StartupWaitMs);
-    while (!configured && !deadline.hasExpired())
-        Pause();
+    // The tick may come inside a message box that configuration shows
+    // ("Connect Erro!!"). Waiting here would hold that box's event loop, so
+    // configuration could not finish; it starts the timer again instead.
+    if (!configured) {
+        startupTickDeferred = true;
+        return;
+    }
     project.command.QueryPresetNames();
     Pauses(30);
     project.command.QueryStatus();

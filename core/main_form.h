@@ -99,6 +99,7 @@ private:
     TMatrixProject project;
     TSocket_Com *transport = nullptr;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
+    bool startupTickDeferred = false; // tInite ticked before configuration had finished
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
     QTimer *tInite = nullptr;

@@ -8,6 +8,15 @@ void MessageBoxPrompt::inform(const QString &text)
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
 }
 
+void MessageBoxPrompt::informDetailed(const QString &text, const QString &detail)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // Under the fixed text, where the operator reads it without asking for more.
+    box.setInformativeText(detail);
+    box.exec();
+}
+
 UserPrompt::Answer MessageBoxPrompt::ask(const QString &text)
 {
     const auto answer = QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(),

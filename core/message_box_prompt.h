@@ -8,5 +8,6 @@ class QWidget;
 class MessageBoxPrompt : public UserPrompt {
 public:
     void inform(const QString &text) override;
+    void informDetailed(const QString &text, const QString &detail) override;
     Answer ask(const QString &text) override;
 };

@@ -63,6 +63,17 @@ void OptionIni::setNetIp(const QString &ip) { file().write(Net, "IP", ip); }
 QString OptionIni::device2Ip() { return file().read(Net, "Device2_IP", QStringLiteral("192.168.0.3")); }
 void OptionIni::setDevice2Ip(const QString &ip) { file().write(Net, "Device2_IP", ip); }
 
+void OptionIni::rememberConnection(const RememberedConnection &connection)
+{
+    setComBaudrate(connection.baudrate);
+    setComPortNo(connection.comPortNo);
+    setNetPort(connection.netPort);
+    setNetIp(connection.ip);
+    setModelSeries(connection.series);
+    setModelName(connection.model);
+    setLastConnect(connection.mode);
+}
+
 QString OptionIni::comDevicePath(int comPort)
 {
     return file().read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(comPort), QString());

@@ -8,6 +8,19 @@
 // reader and writer of the file is here.
 class OptionIni {
 public:
+    // The seven keys an accepted connection is remembered by, as the texts
+    // written: what the options dialog's Ok writes, and a command-line start
+    // once its connection is open.
+    struct RememberedConnection {
+        QString baudrate;   // [COM] baudrate
+        QString comPortNo;  // [COM] PortNo, without "COM"
+        QString netPort;    // [NET] port
+        QString ip;         // [NET] IP
+        QString series;     // [Matrix] type
+        QString model;      // [Matrix] name
+        int mode = 2;       // [Matrix] lastconect: 0 NET, 1 COM, 2 Emulate
+    };
+
     static inline const QString Missing = QStringLiteral("None");
 
     // The file in use; tests and the command line may point it elsewhere.
@@ -37,6 +50,8 @@ public:
     // [NET] Device2_IP: the second device's address, "192.168.0.3" when absent.
     static QString device2Ip();
     static void setDevice2Ip(const QString &ip);
+    // Writes all seven keys, in the order the options dialog writes them.
+    static void rememberConnection(const RememberedConnection &connection);
     // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,
     // empty when not mapped.
     static QString comDevicePath(int comPort);

@@ -4,10 +4,59 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
 constexpr int MaxValueLength = 1023;
+
+// How the file is stored. Windows editors save profile files with a UTF-8
+// byte-order mark or as UTF-16; the work below is done on 8-bit text (UTF-8
+// or Latin-1) and a rewrite puts the file back the way it was stored.
+enum class Storage { Plain, Utf8Bom, Utf16LE, Utf16BE };
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+const QByteArray Utf16LEMark("\xFF\xFE");
+const QByteArray Utf16BEMark("\xFE\xFF");
+
+struct Contents {
+    Storage storage = Storage::Plain;
+    QByteArray text; // without the byte-order mark; UTF-8 for the UTF-16 files
+};
+
+Contents unwrap(const QByteArray &file)
+{
+    auto fromUtf16 = [&](QStringConverter::Encoding encoding, Storage storage) {
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        return Contents{storage, QString(decoder.decode(file.mid(2))).toUtf8()};
+    };
+    if (file.startsWith(Utf8Mark))
+        return {Storage::Utf8Bom, file.mid(Utf8Mark.size())};
+    if (file.startsWith(Utf16LEMark))
+        return fromUtf16(QStringConverter::Utf16LE, Storage::Utf16LE);
+    if (file.startsWith(Utf16BEMark))
+        return fromUtf16(QStringConverter::Utf16BE, Storage::Utf16BE);
+    return {Storage::Plain, file};
+}
+
+QByteArray wrap(const Contents &contents)
+{
+    auto toUtf16 = [&](QStringConverter::Encoding encoding, const QByteArray &mark) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
+        return mark + QByteArray(encoder.encode(QString::fromUtf8(contents.text)));
+    };
+    switch (contents.storage) {
+    case Storage::Utf8Bom:
+        return Utf8Mark + contents.text;
+    case Storage::Utf16LE:
+        return toUtf16(QStringConverter::Utf16LE, Utf16LEMark);
+    case Storage::Utf16BE:
+        return toUtf16(QStringConverter::Utf16BE, Utf16BEMark);
+    case Storage::Plain:
+        break;
+    }
+    return contents.text;
+}
 
 QString decode(const QByteArray &bytes)
 {
@@ -85,7 +134,7 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
 QString ProfileFile::read(const QString &section, const QString &key, const QString &fallback) const
 {
     bool inSection = false;
-    for (const QByteArray &line : splitKeepingEnds(readAll(path_))) {
+    for (const QByteArray &line : splitKeepingEnds(unwrap(readAll(path_)).text)) {
         const QString header = sectionOf(line);
         if (!header.isNull()) {
             inSection = sameName(header, section);
@@ -104,7 +153,8 @@ QString ProfileFile::read(const QString &section, const QString &key, const QStr
 
 bool ProfileFile::write(const QString &section, const QString &key, const QString &value) const
 {
-    const QByteArray data = readAll(path_);
+    Contents contents = unwrap(readAll(path_));
+    const QByteArray &data = contents.text;
     QByteArrayList lines = splitKeepingEnds(data);
     const QByteArray eol = data.isEmpty() || data.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     const QByteArray entry = key.trimmed().toUtf8() + '=' + value.toUtf8();
@@ -145,6 +195,7 @@ bool ProfileFile::write(const QString &section, const QString &key, const QStrin
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(lines.join());
+    contents.text = lines.join();
+    file.write(wrap(contents));
     return file.commit();
 }

@@ -5,7 +5,9 @@
 // A Windows-style profile file ("[section]" headers, "key=value" lines).
 // Sections and keys match without regard to case or surrounding blanks.
 // Writing changes or adds exactly one line and keeps every other line, line
-// ends included, as it was; a missing file or section is created.
+// ends included, as it was; a missing file or section is created. A file
+// saved with a UTF-8 byte-order mark or as UTF-16 (with its mark) is read as
+// text and written back in the same encoding, mark included.
 class ProfileFile {
 public:
     explicit ProfileFile(QString path);

@@ -107,3 +107,40 @@ QList<SerialPortAssignment> serialPortAssignments()
     }
     return assignments;
 }
+
+QString describeSerialOpenFailure(int comPort, const QString &device, QSerialPort::SerialPortError error,
+                                  const QString &reason, bool accessible)
+{
+    const QString com = QStringLiteral("COM%1").arg(comPort);
+    if (!isComPort(comPort))
+        return QStringLiteral("%1 is no serial port number: the console knows COM%2 to COM%3.")
+            .arg(com)
+            .arg(FirstComPort)
+            .arg(LastComPort);
+    if (device.isEmpty()) {
+        // What there is instead, so that the operator can pick a number that works.
+        const QStringList present = presentSerialDevices();
+        QStringList numbered;
+        for (qsizetype i = 0; i < present.size() && i < LastComPort; ++i)
+            numbered << QStringLiteral("COM%1 = %2").arg(i + 1).arg(present.at(i));
+        return QStringLiteral("%1 names no serial device: it is not mapped in [Ports] of \"%2\", and the system "
+                              "lists %3 serial port%4%5")
+            .arg(com, OptionIni::path())
+            .arg(present.size())
+            .arg(present.size() == 1 ? "" : "s")
+            .arg(numbered.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + numbered.join(", ") + '.');
+    }
+    const bool mapped = !OptionIni::comDevicePath(comPort).isEmpty();
+    QString text = QStringLiteral("%1 (%2, %3): %4.")
+                       .arg(com, device,
+                            mapped ? QStringLiteral("mapped in [Ports] of \"%1\"").arg(OptionIni::path())
+                                   : QStringLiteral("serial port number %1 of the system").arg(comPort),
+                            reason);
+    if (error == QSerialPort::PermissionError) {
+        text += accessible ? QStringLiteral("\nAnother program may be holding the port open.")
+                           : QStringLiteral("\nYour account may not use serial ports. On Debian they belong to the "
+                                            "group \"dialout\": add yourself with \"sudo adduser $USER dialout\", "
+                                            "then log out and in again.");
+    }
+    return text;
+}

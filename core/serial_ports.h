@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
@@ -35,3 +36,11 @@ QStringList presentSerialDevices();
 // first, then the others, each group by name with numbers compared as
 // numbers (ttyS2 before ttyS10).
 QStringList orderSerialDevices(QStringList devices);
+
+// Why COM comPort could not be opened, for the operator: what was tried and
+// the system's reason, with what to do about it. device is what
+// resolveSerialDevice gave (empty: COM n names nothing); accessible tells
+// whether this account has read and write rights on the device, which
+// separates a missing group membership from a port another program holds.
+QString describeSerialOpenFailure(int comPort, const QString &device, QSerialPort::SerialPortError error,
+                                  const QString &reason, bool accessible);

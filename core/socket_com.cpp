@@ -4,6 +4,7 @@
 #include "core/serial_ports.h"
 #include "core/user_prompt.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTcpSocket>
 
@@ -66,7 +67,9 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
 {
     switcherAddress = ip;
     switcherPort = netPort > 0 && netPort <= 65535 ? quint16(netPort) : 0;
-    YbCommDevice1->setPortName(resolveSerialDevice(comPort));
+    const QString device = resolveSerialDevice(comPort);
+    YbCommDevice1->setPortName(device);
+    openError.clear();
     if (isKnownRate(baudRate))
         YbCommDevice1->setBaudRate(baudRate);
 
@@ -76,15 +79,21 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
         closeSerialPort();
         closeSwitcherSocket();
         // A port number that does not fit would reach some other port.
-        if (switcherPort == 0)
+        if (switcherPort == 0) {
+            openError = QStringLiteral("%1, TCP port %2: a TCP port is a number from 1 to 65535.").arg(ip).arg(netPort);
             return false;
+        }
         ClientSocket1->connectToHost(switcherAddress, switcherPort);
         return true;
     case Com:
         closeSwitcherSocket();
         closeSerialPort();
         // Both links are closed at this point, also when the port will not open.
-        return !YbCommDevice1->portName().isEmpty() && YbCommDevice1->open(QIODevice::ReadWrite);
+        if (!device.isEmpty() && YbCommDevice1->open(QIODevice::ReadWrite))
+            return true;
+        openError = describeSerialOpenFailure(comPort, device, YbCommDevice1->error(), YbCommDevice1->errorString(),
+                                              QFileInfo(device).isReadable() && QFileInfo(device).isWritable());
+        return false;
     default:
         // The emulator answers in-process; a connection left from before would only add noise.
         closeSwitcherSocket();

@@ -24,6 +24,9 @@ public:
     // NET only starts connecting, so it succeeds even when nobody listens;
     // COM fails when the port cannot be opened, leaving everything closed.
     bool Open(int mode, const QString &ip, int netPort, int baudRate, int comPort);
+    // Why the last Open failed: what was tried and the system's reason; empty
+    // after an Open that succeeded.
+    QString lastOpenError() const { return openError; }
     // Best effort: bytes for a connection that is not up are dropped.
     void Send(const char *bytes, int count) override;
 
@@ -57,6 +60,7 @@ private:
     // The bytes of the last read.
     std::array<char, ReadChunk> rxBuffer{};
     QString switcherAddress;
+    QString openError;
     quint16 switcherPort = 0;
     // Only a connection that was up can be lost; a refused one says nothing.
     bool switcherConnected = false;

@@ -18,6 +18,11 @@ UserPrompt *installed = nullptr;
 
 } // namespace
 
+void UserPrompt::informDetailed(const QString &text, const QString &detail)
+{
+    inform(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
+}
+
 UserPrompt &UserPrompt::instance()
 {
     static LoggingPrompt fallback;

@@ -9,8 +9,12 @@ public:
     enum Answer { Yes = 6, No = 7, Cancel = 2, Ok = 1 };
 
     virtual ~UserPrompt() = default;
-    // A message the operator acknowledges ("Connect Erro!!").
+    // A message the operator acknowledges ("Matrix network disconnect").
     virtual void inform(const QString &text) = 0;
+    // The same with a detail under the fixed text: what was tried and why it
+    // failed ("Connect Erro!!" and the device and the system's reason). A face
+    // that shows no detail of its own gets both in one text.
+    virtual void informDetailed(const QString &text, const QString &detail);
     // A yes/no question; Cancel when the box is closed without an answer.
     virtual Answer ask(const QString &text) = 0;
 
@@ -23,7 +27,12 @@ public:
 // Records what would have been shown and answers with a preset reply.
 class RecordingPrompt : public UserPrompt {
 public:
-    void inform(const QString &text) override { messages.append(text); }
+    void inform(const QString &text) override { informDetailed(text, QString()); }
+    void informDetailed(const QString &text, const QString &detail) override
+    {
+        messages.append(text);
+        details.append(detail);
+    }
     Answer ask(const QString &text) override
     {
         questions.append(text);
@@ -31,6 +40,7 @@ public:
     }
 
     QStringList messages;
+    QStringList details; // one per message, empty where there was none
     QStringList questions;
     Answer answer = Yes;
 };

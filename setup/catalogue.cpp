@@ -123,6 +123,8 @@ bool ModelCatalogue::isOpen() const
 namespace {
 
 // Runs one statement with bound values; false (with no rows) on any failure.
+// Text comparisons name COLLATE NOCASE themselves, so that a catalogue whose
+// columns were made without it still compares without regard to ASCII case.
 bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     if (!query.prepare(statement))
@@ -152,7 +154,7 @@ QStringList ModelCatalogue::models(const QString &series)
     if (!isOpen())
         return result;
     QSqlQuery query(QSqlDatabase::database(connectionName));
-    if (run(query, "Select distinct name From Matrix Where Series=?", {series}))
+    if (run(query, "Select distinct name From Matrix Where Series=? COLLATE NOCASE", {series}))
         while (query.next())
             result << query.value(0).toString();
     return result;
@@ -163,7 +165,9 @@ int ModelCatalogue::userBaudrate(const QString &model, const QString &series)
     if (!isOpen())
         return 0;
     QSqlQuery query(QSqlDatabase::database(connectionName));
-    if (run(query, "Select distinct UBaudrate From Matrix where name=? and Series=?", {model, series}) && query.next())
+    if (run(query, "Select distinct UBaudrate From Matrix where name=? COLLATE NOCASE and Series=? COLLATE NOCASE",
+            {model, series})
+        && query.next())
         return query.value(0).toInt();
     return 0;
 }
@@ -173,18 +177,30 @@ std::optional<CatalogueRow> ModelCatalogue::model(const QString &model, const QS
     if (!isOpen())
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(connectionName));
-    if (run(query, "Select distinct * From Matrix Where name=? and Series=?", {model, series}) && query.next())
+    if (run(query, "Select distinct * From Matrix Where name=? COLLATE NOCASE and Series=? COLLATE NOCASE",
+            {model, series})
+        && query.next())
         return rowOf(query);
     return std::nullopt;
 }
 
 QList<CatalogueRow> ModelCatalogue::byConnectString(const QString &reply)
 {
+    return rowsOf("Select * From Matrix Where ConnectString=? COLLATE NOCASE", {reply});
+}
+
+QList<CatalogueRow> ModelCatalogue::allModels()
+{
+    return rowsOf("Select * From Matrix", {});
+}
+
+QList<CatalogueRow> ModelCatalogue::rowsOf(const QString &statement, const QVariantList &values)
+{
     QList<CatalogueRow> rows;
     if (!isOpen())
         return rows;
     QSqlQuery query(QSqlDatabase::database(connectionName));
-    if (run(query, "Select * From Matrix Where ConnectString=?", {reply}))
+    if (run(query, statement, values))
         while (query.next())
             rows << rowOf(query);
     return rows;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 struct MatrixOption;
@@ -29,7 +30,8 @@ struct CatalogueRow {
 void ApplyCatalogueRow(MatrixOption &option, const CatalogueRow &row);
 
 // The read-only model catalogue "MatriOption.db" (SQLite). Values reach the
-// statements as bound parameters, so names with apostrophes work.
+// statements as bound parameters, so names with apostrophes work. Names,
+// series and replies match without regard to ASCII case.
 class ModelCatalogue {
 public:
     static inline const QString FileName = QStringLiteral("MatriOption.db");
@@ -61,9 +63,12 @@ public:
     std::optional<CatalogueRow> model(const QString &model, const QString &series);
     // "Select * From Matrix Where ConnectString=?": every model that answers so.
     QList<CatalogueRow> byConnectString(const QString &reply);
+    // "Select * From Matrix": every model, in catalogue order.
+    QList<CatalogueRow> allModels();
 
 private:
     bool openFile(const QString &path, const QStringList &lookedIn);
+    QList<CatalogueRow> rowsOf(const QString &statement, const QVariantList &values);
 
     QString connectionName;
     QString openedPath;

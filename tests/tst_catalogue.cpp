@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class TestCatalogue : public QObject {
     Q_OBJECT
 
@@ -18,6 +20,8 @@ private:
     QString awkwardCatalogue()
     {
         const QString path = dir.filePath("awkward.db");
+        if (QFile::exists(path))
+            return path;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "awkward");
             db.setDatabaseName(path);
@@ -74,6 +78,66 @@ private slots:
         QCOMPARE(rows[0].name, QString("VX-1616AV"));
         QCOMPARE(rows[1].name, QString("VX-1616AV-R"));
         QVERIFY(shipped.byConnectString("VX-1616AV ").isEmpty()); // trailing blank: no match
+    }
+
+    // As in the switchers' original catalogue, text compares without regard to ASCII case.
+    void textComparesWithoutRegardToCase_data()
+    {
+        QTest::addColumn<bool>("awkward"); // the catalogue made without COLLATE NOCASE on its columns
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("userBaudrate");
+        QTest::addColumn<int>("answering");
+
+        QTest::newRow("as written") << false << "VX-1616AV" << "Vertex" << "VX-1616AV" << 1 << 2;
+        QTest::newRow("all lower case") << false << "vx-1616av" << "vertex" << "vx-1616av" << 1 << 2;
+        QTest::newRow("mixed case") << false << "Vx-0808v" << "VERTEX" << "vX-0808V" << 1 << 1;
+        QTest::newRow("columns without NOCASE, lower case")
+            << true << "o'hara 8X8" << "JOE'S" << "oh'8" << 1 << 1;
+    }
+
+    void textComparesWithoutRegardToCase()
+    {
+        QFETCH(bool, awkward);
+        QFETCH(QString, model);
+        QFETCH(QString, series);
+        QFETCH(QString, reply);
+        QFETCH(int, userBaudrate);
+        QFETCH(int, answering);
+        ModelCatalogue other;
+        if (awkward)
+            QVERIFY(other.open(awkwardCatalogue()));
+        ModelCatalogue &catalogue = awkward ? other : shipped;
+        const auto row = catalogue.model(model, series);
+        QVERIFY(row);
+        QCOMPARE(row->name.compare(model, Qt::CaseInsensitive), 0);
+        QVERIFY(catalogue.models(series).contains(row->name));
+        QCOMPARE(catalogue.userBaudrate(model, series), userBaudrate);
+        QCOMPARE(catalogue.byConnectString(reply).size(), answering);
+        // Case is all that is forgiven.
+        QVERIFY(catalogue.byConnectString(reply + " ").isEmpty());
+        QVERIFY(!catalogue.model(model + "X", series));
+    }
+
+    // The shipped rows try what the console must cope with, not only the common case.
+    void shippedRowsCoverTheCombinations()
+    {
+        const QList<CatalogueRow> rows = shipped.allModels();
+        QVERIFY(rows.size() >= 12);
+        auto some = [&](auto test) { return std::any_of(rows.begin(), rows.end(), test); };
+        auto otherPanel = [](int kind) { return kind != 0 && kind != 1 && kind != 5; };
+        QVERIFY(some([](const CatalogueRow &r) { return r.input > r.output; }));
+        QVERIFY(some([](const CatalogueRow &r) { return r.input < r.output; }));
+        QVERIFY(some([&](const CatalogueRow &r) { return otherPanel(r.power); }));
+        QVERIFY(some([&](const CatalogueRow &r) { return otherPanel(r.fan); }));
+        QVERIFY(some([&](const CatalogueRow &r) { return otherPanel(r.temp); }));
+        QVERIFY(some([](const CatalogueRow &r) { return (r.dsvp != 0) != (r.limTemp != 0); }));
+        QVERIFY(some([](const CatalogueRow &r) { return (r.dsvp != 0) != (r.uBaudrate != 0); }));
+        QVERIFY(some([](const CatalogueRow &r) { return (r.limTemp != 0) != (r.uBaudrate != 0); }));
+        for (int av : {0, 1, 2})
+            QVERIFY(some([av](const CatalogueRow &r) { return r.av == av; }));
+        QCOMPARE(rows.first().name, QString("VX-0404A")); // catalogue order
     }
 
     void rowFillsTheOptions()

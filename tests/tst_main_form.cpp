@@ -2,6 +2,7 @@
 #include "core/events.h"
 #include "core/main_form.h"
 #include "core/matrix_option.h"
+#include "core/option_ini.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 
@@ -14,8 +15,10 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,20 @@ QStringList sentCommands(TMainForm &form)
     return commands;
 }
 
+// A message box that stays up, running its own event loop, until the test
+// lets it go.
+class OpenMessagePrompt : public RecordingPrompt {
+public:
+    std::function<void()> whileOpen;
+
+    void informDetailed(const QString &text, const QString &detail) override
+    {
+        RecordingPrompt::informDetailed(text, detail);
+        if (whileOpen)
+            whileOpen();
+    }
+};
+
 // Counts the events that went on to the inherited handling.
 class ObservedMainForm : public TMainForm {
 public:
@@ -65,11 +82,23 @@ class TestMainForm : public QObject {
 
 private:
     RecordingPrompt prompt;
+    QTemporaryDir dir;
 
 private slots:
-    void initTestCase() { UserPrompt::install(&prompt); }
+    void initTestCase()
+    {
+        UserPrompt::install(&prompt);
+        // COM5 stands for a device that is not there.
+        OptionIni::setPath(dir.filePath("Option.ini"));
+        ProfileFile(OptionIni::path()).write("Ports", "COM5", dir.filePath("ttyGone"));
+    }
     void cleanupTestCase() { UserPrompt::install(nullptr); }
-    void init() { prompt.messages.clear(); }
+    void init()
+    {
+        UserPrompt::install(&prompt);
+        prompt.messages.clear();
+        prompt.details.clear();
+    }
 
     void startsOnTheLogoWithTwelveNamedPages()
     {
@@ -107,14 +136,82 @@ private slots:
         QVERIFY(prompt.messages.isEmpty());
     }
 
+    void connectionThatCannotOpenIsReported_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("comPort");
+        QTest::addColumn<bool>("withTransport");
+        QTest::addColumn<QStringList>("detailHas");
+
+        QTest::newRow("no transport at all") << int(ConnectOption::COM) << 1 << false
+                                             << QStringList{"no transport"};
+        QTest::newRow("serial device that is not there")
+            << int(ConnectOption::COM) << 5 << true
+            << QStringList{"COM5", dir.filePath("ttyGone"), "No such file or directory"};
+        QTest::newRow("COM number beyond COM16") << int(ConnectOption::COM) << 17 << true
+                                                 << QStringList{"COM17", "COM1 to COM16"};
+        QTest::newRow("TCP port that is no port") << int(ConnectOption::NET) << 1 << true
+                                                  << QStringList{"127.0.0.1", "70000", "1 to 65535"};
+    }
+
     void connectionThatCannotOpenIsReported()
     {
+        QFETCH(int, mode);
+        QFETCH(int, comPort);
+        QFETCH(bool, withTransport);
+        QFETCH(QStringList, detailHas);
         TMainForm form;
+        TSocket_Com transport(&form.replyProcessor());
+        if (withTransport)
+            form.attachTransport(&transport);
+        MatrixOption option = emulatedModel();
+        option.connect.mode = mode;
+        option.connect.comPort = comPort;
+        option.connect.ip = "127.0.0.1";
+        option.connect.netPort = 70000;
+        form.ConfigureFromOptions(&option);
+        QCOMPARE(prompt.messages, QStringList{"Connect Erro!!"});
+        for (const QString &part : detailHas)
+            QVERIFY2(prompt.details.value(0).contains(part, Qt::CaseInsensitive), qPrintable(prompt.details.value(0)));
+        QVERIFY(form.startupDone());
+    }
+
+    // The start-up timer ticks while "Connect Erro!!" is up. The tick must not
+    // wait inside the box for the configuration it interrupted: the box
+    // closes, configuration ends, and only then go the first queries.
+    void failedConnectionLeavesAUsableWindowAtOnce()
+    {
+        TMainForm form;
+        TSocket_Com transport(&form.replyProcessor());
+        form.attachTransport(&transport);
         MatrixOption option = emulatedModel();
         option.connect.mode = ConnectOption::COM;
-        form.ConfigureFromOptions(&option); // no transport at all
-        QCOMPARE(prompt.messages, QStringList{"Connect Erro!!"});
+        option.connect.comPort = 5;
+
+        auto *tInite = form.findChild<QTimer *>("tInite");
+        bool tickHandled = false; // connected after the window's own handler, so set once that returned
+        connect(tInite, &QTimer::timeout, this, [&] { tickHandled = true; });
+        OpenMessagePrompt box;
+        bool configuredWhileOpen = true;
+        QStringList sentWhileOpen{"not checked"};
+        box.whileOpen = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(tickHandled, 30000);
+            configuredWhileOpen = form.startupDone();
+            sentWhileOpen = sentCommands(form);
+        };
+        UserPrompt::install(&box);
+        form.ConfigureFromOptions(&option); // returns once the box is acknowledged
+        UserPrompt::install(&prompt);
+
+        QVERIFY(tickHandled);
+        QVERIFY(!configuredWhileOpen);
+        QCOMPARE(sentWhileOpen, QStringList{});
+        QCOMPARE(box.messages, QStringList{"Connect Erro!!"});
+        QVERIFY(box.details.value(0).contains(dir.filePath("ttyGone")));
         QVERIFY(form.startupDone());
+        QCOMPARE(sentCommands(form), QStringList{});
+        // Configured, the window asks its first questions after all.
+        QTRY_COMPARE_WITH_TIMEOUT(sentCommands(form), QStringList({"/:NP;", "Status."}), 30000);
     }
 
     void navigationButtonsCarryTheirPage_data()

@@ -2,8 +2,25 @@
 #include "core/profile_file.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The text as a Windows editor may save it: with or without a byte-order mark, UTF-8 or UTF-16.
+QByteArray stored(const QString &text, const QString &encoding)
+{
+    if (encoding == "UTF-8 with mark")
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    if (encoding == "UTF-16 LE")
+        return "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+    if (encoding == "UTF-16 BE")
+        return "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+    return text.toUtf8();
+}
+
+} // namespace
 
 class TestProfileFile : public QObject {
     Q_OBJECT
@@ -124,6 +141,41 @@ private slots:
         QCOMPARE(OptionIni::netIp(), QString("192.168.1.20"));
         QCOMPARE(OptionIni::device2Ip(), QString("10.1.1.9"));
         QCOMPARE(OptionIni::comDevicePath(1), QString());
+    }
+
+    void encodingsOfWindowsEditors_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("eol");
+
+        QTest::newRow("UTF-8 without mark, CR LF") << "UTF-8" << "\r\n";
+        QTest::newRow("UTF-8 with mark, CR LF") << "UTF-8 with mark" << "\r\n";
+        QTest::newRow("UTF-8 with mark, LF") << "UTF-8 with mark" << "\n";
+        QTest::newRow("UTF-16 LE with mark, CR LF") << "UTF-16 LE" << "\r\n";
+        QTest::newRow("UTF-16 LE with mark, LF") << "UTF-16 LE" << "\n";
+        QTest::newRow("UTF-16 BE with mark, CR LF") << "UTF-16 BE" << "\r\n";
+    }
+
+    // The mark is no part of the first section's name, and a write keeps the
+    // encoding, the mark and the line ends.
+    void encodingsOfWindowsEditors()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, eol);
+        const QStringList before{"[Matrix]", "lastconect=0", "name=Modèle 8", "[NET]", "IP=10.0.0.7", ""};
+        const QString path = fileWith(stored(before.join(eol), encoding));
+        ProfileFile file(path);
+        QCOMPARE(file.read("Matrix", "lastconect", "None"), QString("0"));
+        QCOMPARE(file.read("Matrix", "name", "None"), QString("Modèle 8"));
+        QCOMPARE(file.read("NET", "IP", "None"), QString("10.0.0.7"));
+
+        QVERIFY(file.write("Matrix", "lastconect", "1"));
+        QVERIFY(file.write("NET", "port", "4001"));
+        QVERIFY(file.write("COM", "PortNo", "Ünï"));
+        const QStringList after{"[Matrix]", "lastconect=1", "name=Modèle 8", "[NET]", "IP=10.0.0.7",
+                                "port=4001", "[COM]", "PortNo=Ünï", ""};
+        QCOMPARE(contentOf(path), stored(after.join(eol), encoding));
+        QCOMPARE(file.read("COM", "PortNo", "None"), QString("Ünï"));
     }
 
     void optionFileDefaultsAndRoundTrip()

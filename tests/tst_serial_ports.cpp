@@ -113,6 +113,56 @@ private slots:
         }
     }
 
+    void openFailureTellsWhatToDo_data()
+    {
+        QTest::addColumn<int>("comPort");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("accessible");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QStringList>("saysNot");
+
+        const QString ini = dir.filePath("Option-failure.ini");
+        QTest::newRow("account not in the group")
+            << 2 << "/dev/ttyUSB0" << int(QSerialPort::PermissionError) << false
+            << QStringList{"COM2 (/dev/ttyUSB0, serial port number 2", "Permission denied", "dialout",
+                           "sudo adduser $USER dialout"}
+            << QStringList{"Another program"};
+        QTest::newRow("port held by another program")
+            << 2 << "/dev/ttyUSB0" << int(QSerialPort::PermissionError) << true
+            << QStringList{"COM2 (/dev/ttyUSB0", "Another program"} << QStringList{"dialout"};
+        QTest::newRow("mapped device that is not there")
+            << 4 << "/tmp/ttyGone" << int(QSerialPort::DeviceNotFoundError) << true
+            << QStringList{"COM4 (/tmp/ttyGone, mapped in [Ports] of \"" + ini + "\")", "Permission denied"}
+            << QStringList{"dialout", "Another program"};
+        QTest::newRow("number that names nothing")
+            << 16 << "" << int(QSerialPort::NoError) << true
+            << QStringList{"COM16 names no serial device", "not mapped in [Ports] of \"" + ini + "\""}
+            << QStringList{"dialout"};
+        QTest::newRow("number beyond COM16")
+            << 17 << "" << int(QSerialPort::NoError) << true << QStringList{"COM17", "COM1 to COM16"}
+            << QStringList{"dialout"};
+    }
+
+    // "Connect Erro!!" comes with this as its detail.
+    void openFailureTellsWhatToDo()
+    {
+        QFETCH(int, comPort);
+        QFETCH(QString, device);
+        QFETCH(int, error);
+        QFETCH(bool, accessible);
+        QFETCH(QStringList, says);
+        QFETCH(QStringList, saysNot);
+        OptionIni::setPath(dir.filePath("Option-failure.ini"));
+        ProfileFile(OptionIni::path()).write("Ports", "COM4", "/tmp/ttyGone");
+        const QString text = describeSerialOpenFailure(comPort, device, QSerialPort::SerialPortError(error),
+                                                       "Permission denied", accessible);
+        for (const QString &part : says)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        for (const QString &part : saysNot)
+            QVERIFY2(!text.contains(part), qPrintable(text));
+    }
+
     void withoutOptionIniNothingIsMapped()
     {
         OptionIni::setPath(dir.filePath("absent/Option.ini"));

@@ -1,4 +1,3 @@
-#include "app/command_line.h"
 #include "app/preset_startup.h"
 #include "app/startup_sequence.h"
 #include "core/matrix_option.h"
@@ -254,44 +253,6 @@ private slots:
         OptionIni::setModelName("CS-6464V");
         PresetStartupDialogs dialogs(catalogue, SavedConnection());
         QCOMPARE(dialogs.chosenRow()->name, QString("CS-6464V"));
-    }
-
-    void commandLine_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("starts");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("detail");
-
-        QTest::newRow("no options: normal start-up") << QStringList{} << false << -1 << "";
-        QTest::newRow("emulate, default model") << QStringList{"--emulate"} << true << 2 << "VX-1616AV";
-        QTest::newRow("net with model") << QStringList{"--net", "127.0.0.1:4001", "--model", "CS-3232AV"} << true
-                                        << 0 << "127.0.0.1:4001 CS-3232AV";
-        QTest::newRow("com with rate") << QStringList{"--com", "2", "--baud", "115200"} << true << 1 << "2@115200";
-        QTest::newRow("net without port") << QStringList{"--net", "127.0.0.1"} << false << -1 << "error";
-        QTest::newRow("two modes") << QStringList{"--emulate", "--com", "1"} << false << -1 << "error";
-        QTest::newRow("unknown option") << QStringList{"--fast"} << false << -1 << "error";
-    }
-
-    void commandLine()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(bool, starts);
-        QFETCH(int, mode);
-        QFETCH(QString, detail);
-        const CommandLineChoice choice = ParseCommandLine(QStringList{"matrix-console"} + arguments);
-        QCOMPARE(choice.connection.has_value(), starts);
-        QCOMPARE(!choice.error.isEmpty(), detail == "error");
-        if (!starts)
-            return;
-        const PresetConnection &c = *choice.connection;
-        QCOMPARE(c.mode, mode);
-        if (mode == ConnectOption::NET)
-            QCOMPARE(QString("%1:%2 %3").arg(c.ip).arg(c.netPort).arg(c.model), detail);
-        else if (mode == ConnectOption::COM)
-            QCOMPARE(QString("%1@%2").arg(c.comPort).arg(c.baudRate), detail);
-        else
-            QCOMPARE(c.model, detail);
     }
 };
 

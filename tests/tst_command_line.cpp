@@ -1,0 +1,412 @@
+#include "app/command_line.h"
+#include "app/preset_startup.h"
+#include "app/startup_sequence.h"
+#include "core/matrix_option.h"
+#include "core/option_ini.h"
+#include "core/socket_com.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <tuple>
+
+namespace {
+
+constexpr int Patience = 20000; // ms; loopback, ptys and a start-up answer far sooner
+
+// The console installed in a folder of its own, so that its "Option.ini" is
+// a file of the test's.
+class InstalledConsole {
+public:
+    InstalledConsole()
+    {
+        ok = QFile::copy(MATRIX_CONSOLE, program()) && QFile::copy(MATRIX_CATALOGUE_DB, dir.filePath("MatriOption.db"));
+    }
+    ~InstalledConsole() { stop(); }
+
+    QString program() const { return dir.filePath("matrix-console"); }
+    QString optionIni() const { return dir.filePath("Option.ini"); }
+    QString read(const QString &section, const QString &key) const
+    {
+        return ProfileFile(optionIni()).read(section, key, "None");
+    }
+
+    // Runs it to its end (text answers): exit code, standard output, standard error.
+    std::tuple<int, QString, QString> answer(const QStringList &arguments)
+    {
+        QProcess p;
+        p.start(program(), QStringList{"-platform", "offscreen"} + arguments);
+        if (!p.waitForFinished(Patience))
+            p.kill();
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    // Starts the window, which runs until stop().
+    void start(const QStringList &arguments)
+    {
+        stop();
+        running.setStandardOutputFile(QProcess::nullDevice());
+        running.setStandardErrorFile(QProcess::nullDevice());
+        running.start(program(), QStringList{"-platform", "offscreen"} + arguments);
+    }
+    void stop()
+    {
+        if (running.state() == QProcess::NotRunning)
+            return;
+        running.kill();
+        running.waitForFinished(Patience);
+    }
+
+    QTemporaryDir dir;
+    QProcess running;
+    bool ok = false;
+};
+
+// A switcher on loopback: the text each accepted connection brought.
+class Switcher {
+public:
+    Switcher()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            QTcpSocket *link = server.nextPendingConnection();
+            const qsizetype index = received.size();
+            received.append(QByteArray());
+            QObject::connect(link, &QTcpSocket::readyRead, link, [this, link, index] { received[index] += link->readAll(); });
+        });
+    }
+    QString address() const { return QString("127.0.0.1:%1").arg(server.serverPort()); }
+
+    QTcpServer server;
+    QByteArrayList received;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    ModelCatalogue catalogue;
+
+    static CommandLineChoice parse(const QStringList &arguments)
+    {
+        return ParseCommandLine(QStringList{"matrix-console"} + arguments);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(catalogue.open(MATRIX_CATALOGUE_DB), qPrintable(catalogue.error())); }
+
+    void init()
+    {
+        OptionIni::setPath(dir.filePath(QString("Option-%1.ini").arg(QTest::currentTestFunction())));
+        QFile::remove(OptionIni::path());
+    }
+
+    void connectionOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("detail");
+
+        QTest::newRow("emulate, default model") << QStringList{"--emulate"} << 2 << "VX-1616AV";
+        QTest::newRow("net with model") << QStringList{"--net", "127.0.0.1:4001", "--model", "CS-3232AV"} << 0
+                                        << "127.0.0.1:4001 CS-3232AV";
+        QTest::newRow("com with rate") << QStringList{"--com", "2", "--baud", "115200"} << 1 << "2@115200";
+        QTest::newRow("com without rate: 9600") << QStringList{"--com", "16"} << 1 << "16@9600";
+        QTest::newRow("slowest rate") << QStringList{"--com", "1", "--baud", "4800"} << 1 << "1@4800";
+    }
+
+    void connectionOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, mode);
+        QFETCH(QString, detail);
+        const CommandLineChoice choice = parse(arguments);
+        QVERIFY2(choice.error.isEmpty(), qPrintable(choice.error));
+        QVERIFY(choice.connection);
+        const PresetConnection &c = *choice.connection;
+        QCOMPARE(c.mode, mode);
+        if (mode == ConnectOption::NET)
+            QCOMPARE(QString("%1:%2 %3").arg(c.ip).arg(c.netPort).arg(c.model), detail);
+        else if (mode == ConnectOption::COM)
+            QCOMPARE(QString("%1@%2").arg(c.comPort).arg(c.baudRate), detail);
+        else
+            QCOMPARE(c.model, detail);
+    }
+
+    void noOptionsRunTheNormalStartUp()
+    {
+        const CommandLineChoice choice = parse({});
+        QVERIFY(!choice.connection);
+        QVERIFY(choice.error.isEmpty());
+        QVERIFY(!choice.listModels);
+    }
+
+    void rejectedOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+
+        QTest::newRow("rate the transport does not know") << QStringList{"--com", "1", "--baud", "57600"} << "57600";
+        QTest::newRow("rate that is no number") << QStringList{"--com", "1", "--baud", "fast"} << "fast";
+        QTest::newRow("COM17") << QStringList{"--com", "17"} << "from 1 to 16";
+        QTest::newRow("COM0") << QStringList{"--com", "0"} << "from 1 to 16";
+        QTest::newRow("port that is no number") << QStringList{"--com", "COM2"} << "COM2";
+        QTest::newRow("net without port") << QStringList{"--net", "127.0.0.1"} << "HOST:PORT";
+        QTest::newRow("net port beyond 65535") << QStringList{"--net", "127.0.0.1:70000"} << "HOST:PORT";
+        QTest::newRow("two modes") << QStringList{"--emulate", "--com", "1"} << "one of";
+        QTest::newRow("rate without --com") << QStringList{"--net", "127.0.0.1:1", "--baud", "9600"} << "--com";
+        QTest::newRow("model without a connection") << QStringList{"--model", "CS-3232AV"} << "go with";
+        QTest::newRow("model list with a connection") << QStringList{"--list-models", "--emulate"} << "starts nothing";
+        QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
+        QTest::newRow("Qt option the application did not take out") << QStringList{"-platform", "x"} << "Unknown";
+        QTest::newRow("stray argument") << QStringList{"--emulate", "extra"} << "extra";
+    }
+
+    void rejectedOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        const CommandLineChoice choice = parse(arguments);
+        QVERIFY(!choice.connection);
+        QVERIFY(!choice.helpShown);
+        QVERIFY2(choice.error.contains(says), qPrintable(choice.error));
+        QVERIFY(AsksOnlyForText(QStringList{"matrix-console"} + arguments));
+    }
+
+    void helpAndModelList_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("withQtOptions");
+
+        QTest::newRow("--help") << QStringList{"--help"} << true << false;
+        QTest::newRow("-h") << QStringList{"-h"} << true << false;
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << true << true;
+        QTest::newRow("--list-models") << QStringList{"--list-models"} << false << false;
+    }
+
+    void helpAndModelList()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, help);
+        QFETCH(bool, withQtOptions);
+        const CommandLineChoice choice = parse(arguments);
+        QVERIFY(!choice.connection);
+        QCOMPARE(choice.helpShown, help);
+        QCOMPARE(choice.helpWithQtOptions, withQtOptions);
+        QCOMPARE(choice.listModels, !help);
+        if (help) {
+            QVERIFY(choice.error.contains("--list-models"));
+            QVERIFY(choice.error.contains("remembered in Option.ini"));
+        }
+        QVERIFY(AsksOnlyForText(QStringList{"matrix-console"} + arguments));
+        QVERIFY(!AsksOnlyForText({"matrix-console", "--emulate"}));
+    }
+
+    void modelListShowsSizeAndCapabilities()
+    {
+        const CatalogueRow wide{.name = "VX-1608AV", .series = "Vertex", .input = 16, .output = 8, .av = 2,
+                                .power = 5, .fan = 1, .temp = 7, .dsvp = 1, .preset = 8};
+        const CatalogueRow audio{.name = "CS-0402A", .series = "Castra", .input = 4, .output = 2, .time = 1,
+                                 .limTemp = 1, .uBaudrate = 1};
+        const QStringList lines = ModelList({wide, audio}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        auto words = [&](int line) { return lines[line].split(QRegularExpression("  +")); };
+        QCOMPARE(words(0), QStringList({"Series", "Model", "Size", "Signals", "Power", "Fans", "Temps",
+                                        "Input timing", "Clock", "Ceiling temp", "Presets", "Rate choice"}));
+        QCOMPARE(words(1), QStringList({"Vertex", "VX-1608AV", "16x8", "AV", "5 cases", "single", "-", "yes", "no",
+                                        "no", "8", "no"}));
+        QCOMPARE(words(2), QStringList({"Castra", "CS-0402A", "4x2", "audio", "-", "-", "-", "no", "yes", "yes", "0",
+                                        "yes"}));
+        // Columns line up.
+        QCOMPARE(lines[1].indexOf("16x8"), lines[0].indexOf("Size"));
+        QCOMPARE(lines[2].indexOf("4x2"), lines[0].indexOf("Size"));
+    }
+
+    void rememberedKeys_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("keys"); // baudrate, PortNo, port, IP, type, name, lastconect
+
+        // The file already holds a COM and a NET connection; a start keeps the other mode's keys.
+        QTest::newRow("NET start keeps the COM keys")
+            << QStringList{"--net", "10.0.0.9:5000", "--series", "castra", "--model", "cs-3232av"}
+            << QStringList{"38400", "3", "5000", "10.0.0.9", "Castra", "CS-3232AV", "0"};
+        QTest::newRow("COM start keeps the NET keys")
+            << QStringList{"--com", "5", "--baud", "115200", "--model", "VX-0808V"}
+            << QStringList{"115200", "5", "4001", "192.168.1.20", "Vertex", "VX-0808V", "1"};
+        QTest::newRow("emulator start keeps both")
+            << QStringList{"--emulate"} << QStringList{"38400", "3", "4001", "192.168.1.20", "Vertex", "VX-1616AV", "2"};
+    }
+
+    // The seven keys the options dialog's Ok writes, as a command-line start writes them.
+    void rememberedKeys()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, keys);
+        OptionIni::rememberConnection({"38400", "3", "4001", "192.168.1.20", "Vertex", "VX-0404A", 1});
+        const PresetConnection c = *parse(arguments).connection;
+        PresetStartupDialogs dialogs(catalogue, c);
+        QVERIFY(dialogs.chosenRow());
+        OptionIni::rememberConnection(RememberedFor(c, *dialogs.chosenRow()));
+        QCOMPARE(QStringList({OptionIni::comBaudrate(), OptionIni::comPortNo(), OptionIni::netPort(),
+                              OptionIni::netIp(), OptionIni::modelSeries(), OptionIni::modelName(),
+                              OptionIni::lastConnect()}),
+                 keys);
+    }
+
+    void rememberedOnlyOnceOpen_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<int>("comPort");
+        QTest::addColumn<bool>("remembered");
+
+        QTest::newRow("NET, switcher accepts") << 0 << true << 1 << true;
+        QTest::newRow("NET, connection refused") << 0 << false << 1 << false;
+        QTest::newRow("COM, no such device") << 1 << false << 4 << false;
+        QTest::newRow("emulator") << 2 << false << 1 << true;
+    }
+
+    void rememberedOnlyOnceOpen()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, listening);
+        QFETCH(int, comPort);
+        QFETCH(bool, remembered);
+        ProfileFile(OptionIni::path()).write("Ports", "COM4", dir.filePath("ttyGone"));
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        const quint16 port = server.serverPort();
+        if (!listening)
+            server.close();
+
+        TSocket_Com transport(nullptr);
+        const bool opened = transport.Open(mode, "127.0.0.1", port, 9600, comPort);
+        const OptionIni::RememberedConnection connection{"9600", QString::number(comPort), QString::number(port),
+                                                         "127.0.0.1", "Castra", "CS-3232AV", mode};
+        RememberOnceOpen(transport, mode, connection);
+        if (mode == ConnectOption::NET) {
+            QVERIFY(opened); // connecting has only begun
+            auto settled = [&] {
+                const auto state = transport.ClientSocket1->state();
+                return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), Patience);
+        }
+        QCOMPARE(OptionIni::lastConnect(), remembered ? QString::number(mode) : QString("None"));
+        QCOMPARE(OptionIni::modelName(), remembered ? QString("CS-3232AV") : QString("None"));
+    }
+
+    // After a start on the command line, a plain start comes up on what it used.
+    void plainStartUsesWhatWasRemembered()
+    {
+        const PresetConnection given = *parse({"--net", "127.0.0.1:4001", "--series", "Castra", "--model", "CS-6464V"}).connection;
+        OptionIni::rememberConnection(RememberedFor(given, *catalogue.model("CS-6464V", "Castra")));
+
+        PresetStartupDialogs dialogs(catalogue, SavedConnection());
+        MatrixOption option;
+        QVERIFY(RunStartupSequence(option, dialogs));
+        QCOMPARE(option.connect.mode, int(ConnectOption::NET));
+        QCOMPARE(option.connect.ip, QString("127.0.0.1"));
+        QCOMPARE(option.connect.netPort, 4001);
+        QCOMPARE(option.matrixName, QString("CS-6464V"));
+        QCOMPARE(option.inputCount, 64);
+    }
+
+    // What an operator sees on a terminal: no window, a clear message, exit code 2.
+    void consoleAnswersInText_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("rate 57600") << QStringList{"--com", "1", "--baud", "57600"} << 2 << "" << "57600";
+        QTest::newRow("COM17") << QStringList{"--com", "17"} << 2 << "" << "from 1 to 16";
+        QTest::newRow("unknown option") << QStringList{"--fast"} << 2 << "" << "fast";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--list-models" << "";
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "--platform" << "";
+        QTest::newRow("model list") << QStringList{"--list-models"} << 0 << "CS-256256AV  256x256" << "";
+        QTest::newRow("Qt's own option after ours")
+            << QStringList{"--list-models", "-reverse"} << 0 << "VX-1608AV    16x8" << "";
+    }
+
+    void consoleAnswersInText()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        InstalledConsole console;
+        QVERIFY(console.ok);
+        const auto [code, stdOut, stdErr] = console.answer(arguments);
+        QCOMPARE(code, exitCode);
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(console.optionIni()));
+    }
+
+    // As a new user would: a --net start, then a plain start that goes to the same switcher.
+    void consoleRemembersANetStart()
+    {
+        InstalledConsole console;
+        QVERIFY(console.ok);
+        Switcher switcher;
+        console.start({"--net", switcher.address(), "--series", "castra", "--model", "cs-3232av"});
+        QTRY_COMPARE_WITH_TIMEOUT(console.read("Matrix", "lastconect"), QString("0"), Patience);
+        QCOMPARE(console.read("NET", "IP"), QString("127.0.0.1"));
+        QCOMPARE(console.read("NET", "port"), QString::number(switcher.server.serverPort()));
+        QCOMPARE(console.read("Matrix", "type"), QString("Castra"));
+        QCOMPARE(console.read("Matrix", "name"), QString("CS-3232AV"));
+        console.stop();
+
+        console.start({});
+        // The plain start connects to the same switcher and asks its first questions there.
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received.size(), 2, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.received[1].contains("/:NP;"), Patience);
+    }
+
+    // The first thing seen: after a --com start, a plain start comes up on that port, not on the emulator.
+    void consoleRemembersAComStart()
+    {
+        if (QStandardPaths::findExecutable("socat").isEmpty())
+            QSKIP("socat is not installed");
+        InstalledConsole console;
+        QVERIFY(console.ok);
+        const QString line = console.dir.filePath("ttyA");
+        const QString peer = console.dir.filePath("ttyB");
+        QProcess socat;
+        socat.start("socat", {"pty,raw,echo=0,link=" + line, "pty,raw,echo=0,link=" + peer});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(line) && QFile::exists(peer), Patience);
+        ProfileFile(console.optionIni()).write("Ports", "COM5", line);
+
+        console.start({"--com", "5", "--baud", "115200", "--series", "Castra", "--model", "CS-6464V"});
+        QTRY_COMPARE_WITH_TIMEOUT(console.read("Matrix", "lastconect"), QString("1"), Patience);
+        QCOMPARE(console.read("COM", "PortNo"), QString("5"));
+        QCOMPARE(console.read("COM", "baudrate"), QString("115200"));
+        QCOMPARE(console.read("Matrix", "name"), QString("CS-6464V"));
+        console.stop();
+
+        QSerialPort switcherEnd(peer);
+        QVERIFY(switcherEnd.open(QIODevice::ReadWrite));
+        console.start({});
+        QByteArray received;
+        QTRY_VERIFY_WITH_TIMEOUT((received += switcherEnd.readAll()).contains("/:NP;"), Patience);
+        console.stop();
+        socat.terminate();
+        socat.waitForFinished(Patience);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
