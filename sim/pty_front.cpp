@@ -74,6 +74,7 @@ bool PtyFront::openTerminal()
         // The session is still answering when it drops the line; replace it afterwards.
         [this] {
             dropWait.start();
+            drainedSince.invalidate();
             QMetaObject::invokeMethod(this, &PtyFront::dropLine, Qt::QueuedConnection);
         },
         this);
@@ -159,12 +160,19 @@ void PtyFront::flushOutput()
 }
 
 // A terminal that goes away takes with it what the console has not read
-// yet, so the last answer is left time to be read first.
+// yet, so the last answer is left time to be read first. The kernel moves
+// written bytes into the terminal's input queue a moment later, so an empty
+// queue counts only once it has stayed empty for a while.
 void PtyFront::dropLine()
 {
     int waiting = 0;
     const bool unread = !output.isEmpty() || (::ioctl(slave, FIONREAD, &waiting) == 0 && waiting > 0);
-    if (unread && dropWait.elapsed() < MaxDrainWaitMs) {
+    if (unread)
+        drainedSince.invalidate();
+    else if (!drainedSince.isValid())
+        drainedSince.start();
+    const bool drained = drainedSince.isValid() && drainedSince.elapsed() >= QuietBeforeDropMs;
+    if (!drained && dropWait.elapsed() < MaxDrainWaitMs) {
         QTimer::singleShot(10, this, &PtyFront::dropLine);
         return;
     }

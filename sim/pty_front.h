@@ -44,7 +44,8 @@ private:
     void dropLine();
     void replaceTerminal();
 
-    static constexpr int MaxDrainWaitMs = 2000;
+    static constexpr int MaxDrainWaitMs = 3000;
+    static constexpr int QuietBeforeDropMs = 100;
 
     SwitcherDevice &device;
     FaultOptions faults;
@@ -58,6 +59,7 @@ private:
     QSocketNotifier *writable = nullptr;
     QPointer<DeviceSession> session;
     QElapsedTimer dropWait;
+    QElapsedTimer drainedSince;
     DeviceSession::Trace trace;
     std::function<void(const QString &)> replaced;
 };
