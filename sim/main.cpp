@@ -129,14 +129,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    SwitcherDevice device(SimulatedModelFromRow(*row));
-    const SimulatedModel &model = device.model();
+    SwitcherDevice device(*row);
+    const CatalogueRow &model = device.model();
     Print(stdout, QStringLiteral("Playing %1 (%2): %3 inputs x %4 outputs, %5, %6 presets; answers \"%7\" to /*Type;")
                       .arg(model.name, model.series)
-                      .arg(model.inputs)
-                      .arg(model.outputs)
-                      .arg(SignalKinds(model.signalKind))
-                      .arg(model.presets)
+                      .arg(model.input)
+                      .arg(model.output)
+                      .arg(SignalKinds(model.av))
+                      .arg(device.presetCount())
                       .arg(model.connectString));
 
     QuitOnSignals(app);

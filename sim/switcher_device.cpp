@@ -1,7 +1,5 @@
 #include "sim/switcher_device.h"
 
-#include "setup/catalogue.h"
-
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
@@ -55,37 +53,18 @@ const char *const DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}
 
 } // namespace
 
-SimulatedModel SimulatedModelFromRow(const CatalogueRow &row)
+SwitcherDevice::SwitcherDevice(const CatalogueRow &model) : simulated(model)
 {
-    SimulatedModel model;
-    model.name = row.name;
-    model.series = row.series;
-    model.connectString = row.connectString;
-    model.inputs = std::clamp(row.input, 0, 256);
-    model.outputs = std::clamp(row.output, 0, 256);
-    model.signalKind = row.av;
-    model.powerPanel = row.power;
-    model.fanPanel = row.fan;
-    model.tempPanel = row.temp;
-    model.dsvp = row.dsvp != 0;
-    model.clock = row.time != 0;
-    model.limitTemp = row.limTemp != 0;
-    model.presets = row.preset;
-    return model;
-}
-
-SwitcherDevice::SwitcherDevice(const SimulatedModel &model) : simulated(model)
-{
-    simulated.inputs = std::max(simulated.inputs, 0);
-    simulated.outputs = std::max(simulated.outputs, 0);
-    simulated.presets = std::clamp(simulated.presets, 0, MaxPresets);
+    simulated.input = std::clamp(simulated.input, 0, 256);
+    simulated.output = std::clamp(simulated.output, 0, 256);
+    simulated.preset = std::clamp(simulated.preset, 0, MaxPresets);
     // A switcher fresh from the box passes each input to the output of the same number.
-    routing.video.assign(std::size_t(simulated.outputs), 0);
-    routing.audio.assign(std::size_t(simulated.outputs), 0);
-    for (int output = 1; output <= std::min(simulated.inputs, simulated.outputs); ++output)
+    routing.video.assign(std::size_t(simulated.output), 0);
+    routing.audio.assign(std::size_t(simulated.output), 0);
+    for (int output = 1; output <= std::min(simulated.input, simulated.output); ++output)
         routing.video[output - 1] = routing.audio[output - 1] = output;
-    presets.resize(std::size_t(simulated.presets));
-    for (int preset = 0; preset < simulated.presets; ++preset)
+    presets.resize(std::size_t(simulated.preset));
+    for (int preset = 0; preset < simulated.preset; ++preset)
         presets[preset].name = DefaultPresetName(preset);
 }
 
@@ -122,7 +101,7 @@ QDateTime SwitcherDevice::now() const
 
 int SwitcherDevice::modelSignals() const
 {
-    switch (simulated.signalKind) {
+    switch (simulated.av) {
     case 0:
         return Audio;
     case 1:
@@ -179,7 +158,7 @@ QByteArrayList SwitcherDevice::dotCommand(const QByteArray &command)
         return inputToAll(modelSignals(), NumberOf(m.captured(1)));
     m = presetCommand.match(text);
     if (m.hasMatch()) {
-        if (simulated.presets == 0)
+        if (simulated.preset == 0)
             return Invalid();
         const int preset = NumberOf(m.captured(2));
         if (!validPreset(preset))
@@ -204,9 +183,9 @@ QByteArrayList SwitcherDevice::slashCommand(const QByteArray &command)
     static const QRegularExpression timeCommand = Pattern(R"(/:TM(\d+),(\d+),(\d+)(?:,\d+)?;)");
 
     const QString text = QString::fromLatin1(command);
-    const bool hasClock = simulated.clock;
-    const bool hasCeiling = simulated.limitTemp;
-    const bool hasPresets = simulated.presets > 0;
+    const bool hasClock = simulated.time != 0;
+    const bool hasCeiling = simulated.limTemp != 0;
+    const bool hasPresets = simulated.preset > 0;
     auto panelReadings = [](int panel) { return panel == 1 || panel == 5; };
 
     if (text == QLatin1String("/*Type;"))
@@ -236,15 +215,15 @@ QByteArrayList SwitcherDevice::slashCommand(const QByteArray &command)
     if (text == QLatin1String("/:TM;"))
         return hasClock ? QByteArrayList{timeLine()} : Invalid();
     if (text == QLatin1String("/^VV;"))
-        return panelReadings(simulated.powerPanel) ? QByteArrayList{VoltageReply} : Invalid();
+        return panelReadings(simulated.power) ? QByteArrayList{VoltageReply} : Invalid();
     if (text == QLatin1String("/^VT;"))
-        return panelReadings(simulated.tempPanel) ? QByteArrayList{TemperatureReply} : Invalid();
+        return panelReadings(simulated.temp) ? QByteArrayList{TemperatureReply} : Invalid();
     // No reply form is known for fan speeds and input timing; the switcher
     // acknowledges the query and the console has nothing to show.
     if (text == QLatin1String("/^VF;"))
-        return panelReadings(simulated.fanPanel) ? QByteArrayList{Line("Command Correct!")} : Invalid();
+        return panelReadings(simulated.fan) ? QByteArrayList{Line("Command Correct!")} : Invalid();
     if (text == QLatin1String("/^LS;"))
-        return simulated.dsvp ? QByteArrayList{Line("Command Correct!")} : Invalid();
+        return simulated.dsvp != 0 ? QByteArrayList{Line("Command Correct!")} : Invalid();
     if (text == QLatin1String("/:NP;"))
         return hasPresets ? allPresetNames() : Invalid();
 
@@ -315,7 +294,7 @@ QByteArrayList SwitcherDevice::routingLines(const std::vector<int> &outputs) con
 {
     std::vector<int> which = outputs;
     if (which.empty())
-        for (int output = 1; output <= simulated.outputs; ++output)
+        for (int output = 1; output <= simulated.output; ++output)
             which.push_back(output);
     QByteArrayList lines;
     const int kinds = modelSignals();
@@ -360,7 +339,7 @@ QByteArrayList SwitcherDevice::route(int kinds, int input, const std::vector<int
     std::vector<int> sorted = outputs;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (outputs.size() > 1 && int(sorted.size()) == simulated.outputs)
+    if (outputs.size() > 1 && int(sorted.size()) == simulated.output)
         return {toAllLine(kinds, input)};
 
     QByteArrayList lines;
@@ -374,7 +353,7 @@ QByteArrayList SwitcherDevice::inputToAll(int kinds, int input)
     if (!validInput(input))
         return NotInRange();
     rememberForUndo();
-    for (int output = 1; output <= simulated.outputs; ++output)
+    for (int output = 1; output <= simulated.output; ++output)
         setRoute(kinds, input, output);
     return {toAllLine(kinds, input)};
 }
@@ -390,7 +369,7 @@ QByteArrayList SwitcherDevice::through(int kinds)
 {
     rememberForUndo();
     // Outputs beyond the last input keep what they had.
-    for (int output = 1; output <= std::min(simulated.inputs, simulated.outputs); ++output)
+    for (int output = 1; output <= std::min(simulated.input, simulated.output); ++output)
         setRoute(kinds, output, output);
     return {Line("All " + KindName(kinds) + " Through!")};
 }
@@ -403,7 +382,7 @@ QByteArrayList SwitcherDevice::undo()
     if (!beforeLastChange)
         return lines;
     std::vector<int> changed;
-    for (int output = 1; output <= simulated.outputs; ++output)
+    for (int output = 1; output <= simulated.output; ++output)
         if (beforeLastChange->video[output - 1] != routing.video[output - 1]
             || beforeLastChange->audio[output - 1] != routing.audio[output - 1])
             changed.push_back(output);
@@ -449,7 +428,7 @@ QByteArrayList SwitcherDevice::presetNameLine(int preset) const
 QByteArrayList SwitcherDevice::allPresetNames() const
 {
     QByteArrayList lines;
-    for (int preset = 0; preset < simulated.presets; ++preset)
+    for (int preset = 0; preset < simulated.preset; ++preset)
         lines << presetNameLine(preset);
     return lines;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "setup/catalogue.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDateTime>
@@ -9,30 +11,11 @@
 #include <optional>
 #include <vector>
 
-struct CatalogueRow;
-
-// What the simulator plays: one model of the catalogue.
-struct SimulatedModel {
-    QString name;
-    QString series;
-    QString connectString; // the answer to "/*Type;"
-    int inputs = 0;
-    int outputs = 0;
-    int signalKind = 2;    // 0 audio only, 1 video only, 2 audio and video
-    int powerPanel = 0;    // 1 or 5: the voltage query is answered
-    int fanPanel = 0;      // 1 or 5: the fan query is answered
-    int tempPanel = 0;     // 1 or 5: the temperature query is answered
-    bool dsvp = false;
-    bool clock = false;
-    bool limitTemp = false;
-    int presets = 0;
-};
-
-SimulatedModel SimulatedModelFromRow(const CatalogueRow &row);
-
 // A switcher that keeps its state: routing, presets with names, clock and
-// settings. execute() takes one complete command text and returns the reply
-// lines a switcher sends for it, each ending in CR LF. No sockets here.
+// settings. It plays one model of the catalogue: its size, signal kinds,
+// presets (32 at most), capabilities and the answer to "/*Type;".
+// execute() takes one complete command text and returns the reply lines a
+// switcher sends for it, each ending in CR LF. No sockets here.
 class SwitcherDevice {
 public:
     static constexpr int MaxPresets = 32;
@@ -41,9 +24,9 @@ public:
     static constexpr int LowestCeiling = 30;
     static constexpr int HighestCeiling = 85;
 
-    explicit SwitcherDevice(const SimulatedModel &model);
+    explicit SwitcherDevice(const CatalogueRow &model);
 
-    const SimulatedModel &model() const { return simulated; }
+    const CatalogueRow &model() const { return simulated; }
 
     // The computer's clock the device's own runs from; empty means the wall
     // clock. Tests pin it.
@@ -54,7 +37,7 @@ public:
     // State, as a front panel would show it. Input 0 means closed.
     int videoOf(int output) const;
     int audioOf(int output) const;
-    int presetCount() const { return simulated.presets; }
+    int presetCount() const { return simulated.preset; }
     bool presetStored(int preset) const;
     QByteArray presetName(int preset) const;
     static QByteArray DefaultPresetName(int preset);
@@ -104,14 +87,14 @@ private:
     QByteArrayList routingLines(const std::vector<int> &outputs) const;
     QByteArray dateLine() const;
     QByteArray timeLine() const;
-    bool validInput(int input) const { return input >= 0 && input <= simulated.inputs; }
-    bool validOutput(int output) const { return output >= 1 && output <= simulated.outputs; }
-    bool validPreset(int preset) const { return preset >= 0 && preset < simulated.presets; }
+    bool validInput(int input) const { return input >= 0 && input <= simulated.input; }
+    bool validOutput(int output) const { return output >= 1 && output <= simulated.output; }
+    bool validPreset(int preset) const { return preset >= 0 && preset < simulated.preset; }
     // Keeps the routing as it was, for one undo.
     void rememberForUndo();
     void setRoute(int kinds, int input, int output);
 
-    SimulatedModel simulated;
+    CatalogueRow simulated;
     Routing routing;
     std::optional<Routing> beforeLastChange;
     std::vector<Preset> presets;

@@ -243,9 +243,14 @@ private:
         return true;
     }
 
-    bool connect(ConsoleEngine &engine, const QString &transport, const Simulator &sim)
+    bool connectConsole(ConsoleEngine &engine, const QString &transport, const Simulator &sim)
     {
         return transport == "TCP" ? engine.openNet(sim.tcpPort) : engine.openCom(ComPort);
+    }
+
+    bool startAndConnect(Simulator &sim, ConsoleEngine &engine, const QString &transport)
+    {
+        return startSimulator(sim, transport, {}) && connectConsole(engine, transport, sim);
     }
 
     static void bothTransports()
@@ -299,7 +304,7 @@ private slots:
         QVERIFY(runScript(transport, sim, ptyLink(), "7V3.200A256.0B128.5B1,2.", 5));
 
         ConsoleEngine engine(row);
-        QVERIFY(connect(engine, transport, sim));
+        QVERIFY(connectConsole(engine, transport, sim));
         QCOMPARE(engine.routes(), QStringList(Size, "0/0"));
         engine.command().QueryStatus();
 
@@ -321,9 +326,8 @@ private slots:
     {
         QFETCH(QString, transport);
         Simulator sim;
-        QVERIFY(startSimulator(sim, transport, {}));
         ConsoleEngine engine(row);
-        QVERIFY(connect(engine, transport, sim));
+        QVERIFY(startAndConnect(sim, engine, transport));
         engine.command().QueryStatus();
         QTRY_COMPARE_WITH_TIMEOUT(engine.routes(), through(), Patience);
 
@@ -359,9 +363,8 @@ private slots:
     {
         QFETCH(QString, transport);
         Simulator sim;
-        QVERIFY(startSimulator(sim, transport, {}));
         ConsoleEngine engine(row);
-        QVERIFY(connect(engine, transport, sim));
+        QVERIFY(startAndConnect(sim, engine, transport));
 
         engine.command().SwitchAV(9, 1);
         QTRY_COMPARE_WITH_TIMEOUT(engine.routeOf(1), QString("9/9"), Patience);
@@ -409,7 +412,7 @@ private slots:
         QVERIFY(startSimulator(sim, transport, {"--drop-after", "4"}));
         {
             ConsoleEngine engine(row);
-            QVERIFY(connect(engine, transport, sim));
+            QVERIFY(connectConsole(engine, transport, sim));
             engine.command().QueryStatus();
             engine.command().SwitchVideo(5, 3);
             engine.command().SwitchVideo(6, 4);
@@ -429,7 +432,7 @@ private slots:
 
         // The switcher itself lives on, and the next console finds its state.
         ConsoleEngine next(row);
-        QVERIFY(connect(next, transport, sim));
+        QVERIFY(connectConsole(next, transport, sim));
         next.command().QueryStatus();
         QTRY_COMPARE_WITH_TIMEOUT(next.routeOf(5), QString("7/5"), Patience);
         QCOMPARE(next.routeOf(3), QString("5/3"));

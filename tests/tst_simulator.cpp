@@ -29,42 +29,36 @@ constexpr int Patience = 10000; // ms; loopback and ptys answer far sooner
 const QDateTime wednesday(QDate(2011, 3, 9), QTime(14, 5, 3));
 
 // 12 inputs, 10 outputs, audio and video, 16 presets, every capability.
-SimulatedModel fullModel()
+CatalogueRow fullModel()
 {
-    SimulatedModel model;
-    model.name = "VX-1210AV";
+    CatalogueRow model;
+    model.name = model.connectString = "VX-1210AV";
     model.series = "Vertex";
-    model.connectString = "VX-1210AV";
-    model.inputs = 12;
-    model.outputs = 10;
-    model.signalKind = 2;
-    model.powerPanel = 5;
-    model.fanPanel = 1;
-    model.tempPanel = 5;
-    model.dsvp = true;
-    model.clock = true;
-    model.limitTemp = true;
-    model.presets = 16;
+    model.input = 12;
+    model.output = 10;
+    model.av = 2;
+    model.power = 5;
+    model.fan = 1;
+    model.temp = 5;
+    model.dsvp = model.time = model.limTemp = 1;
+    model.preset = 16;
     return model;
 }
 
 // 6 inputs, 4 outputs, video only, none of the optional capabilities.
-SimulatedModel bareVideoModel()
+CatalogueRow bareVideoModel()
 {
-    SimulatedModel model;
-    model.name = "VX-0604V";
-    model.connectString = "VX-0604V";
-    model.inputs = 6;
-    model.outputs = 4;
-    model.signalKind = 1;
-    model.powerPanel = 0;
-    model.fanPanel = 3;
-    model.tempPanel = 0;
+    CatalogueRow model;
+    model.name = model.connectString = "VX-0604V";
+    model.input = 6;
+    model.output = 4;
+    model.av = 1;
+    model.fan = 3;
     return model;
 }
 
 struct PinnedDevice : SwitcherDevice {
-    explicit PinnedDevice(const SimulatedModel &model = fullModel()) : SwitcherDevice(model)
+    explicit PinnedDevice(const CatalogueRow &model = fullModel()) : SwitcherDevice(model)
     {
         setComputerClock([] { return wednesday; });
     }
@@ -82,7 +76,7 @@ struct PinnedDevice : SwitcherDevice {
 QString routes(const SwitcherDevice &device)
 {
     QStringList parts;
-    for (int output = 1; output <= device.model().outputs; ++output)
+    for (int output = 1; output <= device.model().output; ++output)
         parts << QString("%1/%2").arg(device.videoOf(output)).arg(device.audioOf(output));
     return parts.join(' ');
 }
@@ -447,9 +441,9 @@ private slots:
 
     void throughLeavesOutputsBeyondTheLastInput()
     {
-        SimulatedModel model = fullModel();
-        model.inputs = 4;
-        model.outputs = 6;
+        CatalogueRow model = fullModel();
+        model.input = 4;
+        model.output = 6;
         PinnedDevice device(model);
         QCOMPARE(routes(device), QString("1/1 2/2 3/3 4/4 0/0 0/0"));
         device.run({"2B5.", "All$."});
@@ -487,8 +481,8 @@ private slots:
 
     void presetCountIsCappedAt32()
     {
-        SimulatedModel model = fullModel();
-        model.presets = 40;
+        CatalogueRow model = fullModel();
+        model.preset = 40;
         PinnedDevice device(model);
         QCOMPARE(device.presetCount(), 32);
         QCOMPARE(device.run({"Save31."}), lines({"Save To F31"}));
