@@ -2,13 +2,15 @@
 
 #include "ui_main_form.h"
 
+#include "core/command_log.h"
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/matrix_option.h"
-#include "core/memo_log_sink.h"
 #include "core/pause.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "pages/command_logs_page.h"
+#include "pages/second_device_page.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
@@ -16,7 +18,6 @@
 #include <QButtonGroup>
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,12 +45,12 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     // Stay on top until configured; the entry then makes it a normal window.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
+    receiveLog = std::make_unique<CommandLog>();
+    sendLog = std::make_unique<CommandLog>();
     buildPages();
     keyboardInput = -1;
     ui->nbView->setCurrentIndex(LogoPage);
 
-    receiveLog = std::make_unique<MemoLogSink>(ReceiveCommand);
-    sendLog = std::make_unique<MemoLogSink>(SendCommand);
     dataProcess = std::make_unique<TDataProcess>(this, receiveLog.get());
     project.receive.attachPages(this);
     project.receive.model.attach(this, &project.command);
@@ -101,6 +102,12 @@ void TMainForm::buildPages()
         case GroupLineViewPageIndex:
             page = groupLineViewPage = new GroupLineViewPage(project.receive.model, ui->nbView);
             break;
+        case ReceiveSendCodePage:
+            page = commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, ui->nbView);
+            break;
+        case SecondDeviceIpPage:
+            page = secondDevicePage = new SecondDevicePage(ui->nbView);
+            break;
         default:
             page = new QWidget(ui->nbView);
             break;
@@ -108,19 +115,6 @@ void TMainForm::buildPages()
         page->setObjectName(PageCaptions[index]);
         page->setWindowTitle(PageCaptions[index]);
         ui->nbView->addWidget(page);
-    }
-
-    // The command logs, on "Receive Send Code".
-    QWidget *codePage = ui->nbView->widget(ReceiveSendCodePage);
-    auto *codeLayout = new QHBoxLayout(codePage);
-    ReceiveCommand = new QPlainTextEdit(codePage);
-    ReceiveCommand->setObjectName("ReceiveCommand");
-    SendCommand = new QPlainTextEdit(codePage);
-    SendCommand->setObjectName("SendCommand");
-    for (QPlainTextEdit *memo : {ReceiveCommand, SendCommand}) {
-        memo->setReadOnly(true);
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        codeLayout->addWidget(memo);
     }
 
     auto *logoLayout = new QVBoxLayout(ui->nbView->widget(LogoPage));
@@ -138,6 +132,7 @@ QStackedWidget *TMainForm::notebook() const
 void TMainForm::attachTransport(TSocket_Com *transport)
 {
     this->transport = transport;
+    secondDevicePage->attachTransport(transport);
     if (transport)
         connect(transport, &TSocket_Com::device2StatusChanged, this, &TMainForm::ShowDevice2Status);
 }
@@ -313,7 +308,10 @@ void TMainForm::resizeEvent(QResizeEvent *event)
                                       ui->nbView->height() - 24);
 }
 
-void TMainForm::ShowDevice2Status(bool) {}
+void TMainForm::ShowDevice2Status(bool connected)
+{
+    secondDevicePage->ShowDevice2Status(connected);
+}
 
 void TMainForm::ShowInputTiming(int, const DsvpRow &) {}
 void TMainForm::ShowTemperatures(const CaseReadings &) {}

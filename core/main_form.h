@@ -14,13 +14,14 @@ class TMainForm;
 }
 class QAbstractButton;
 class QButtonGroup;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
+class CommandLog;
+class CommandLogsPage;
 class CrossPointPage;
 class GroupLineViewPage;
 class LineViewPage;
-class MemoLogSink;
+class SecondDevicePage;
 class TDataProcess;
 class TSocket_Com;
 struct MatrixOption;
@@ -86,8 +87,8 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     const MatrixOption *option = nullptr;
-    std::unique_ptr<MemoLogSink> receiveLog;
-    std::unique_ptr<MemoLogSink> sendLog;
+    std::unique_ptr<CommandLog> receiveLog;
+    std::unique_ptr<CommandLog> sendLog;
     std::unique_ptr<TDataProcess> dataProcess;
     TMatrixProject project;
     TSocket_Com *transport = nullptr;
@@ -100,8 +101,8 @@ private:
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;
-    QPlainTextEdit *ReceiveCommand = nullptr;
-    QPlainTextEdit *SendCommand = nullptr;
+    CommandLogsPage *commandLogsPage = nullptr;
+    SecondDevicePage *secondDevicePage = nullptr;
     LineViewPage *lineViewPage = nullptr;
     CrossPointPage *crossPointPage = nullptr;
     GroupLineViewPage *groupLineViewPage = nullptr;

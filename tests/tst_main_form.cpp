@@ -4,10 +4,10 @@
 #include "core/matrix_option.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "pages/log_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -37,12 +37,14 @@ MatrixOption emulatedModel()
 // The commands of the send log, without their time stamps.
 QStringList sentCommands(TMainForm &form)
 {
-    const QString log = form.findChild<QPlainTextEdit *>("SendCommand")->toPlainText();
+    const CommandLog *log = form.findChild<LogView *>("SendCommand")->log();
     static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
     QStringList commands;
-    for (const QString &line : log.split('\n', Qt::SkipEmptyParts))
-        if (!stamp.match(line).hasMatch())
+    for (int row = 0; row < log->rowCount(); ++row) {
+        const QString line = log->rowText(row);
+        if (!line.isEmpty() && !stamp.match(line).hasMatch())
             commands << line;
+    }
     return commands;
 }
 
