@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -272,6 +273,14 @@ QString LogView::selectedText() const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString LogView::toPlainText() const
+{
+    QStringList lines;
+    for (int row = 0; row < rowCount(); ++row)
+        lines << commandLog->rowText(row);
+    return lines.join(QLatin1Char('\n'));
+}
+
 void LogView::copy() const
 {
     if (selectionModel() && selectionModel()->hasSelection())
@@ -291,6 +300,23 @@ void LogView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractItemView::keyPressEvent(event);
+}
+
+void LogView::mouseMoveEvent(QMouseEvent *event)
+{
+    // A drag above the first line or below the last still selects up to it,
+    // as in a text box; the base class only selects over rows.
+    const int rows = rowCount();
+    const qreal y = event->position().y();
+    const qreal top = -verticalOffset();
+    const qreal bottom = top + rows * rowHeight() - 1;
+    if (rows > 0 && (event->buttons() & Qt::LeftButton) && (y < top || y > bottom)) {
+        QMouseEvent clamped(event->type(), QPointF(event->position().x(), std::clamp(y, top, bottom)),
+                            event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+        QAbstractItemView::mouseMoveEvent(&clamped);
+        return;
+    }
+    QAbstractItemView::mouseMoveEvent(event);
 }
 
 void LogView::contextMenuEvent(QContextMenuEvent *event)

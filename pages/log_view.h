@@ -21,6 +21,8 @@ public:
     int rowHeight() const;
     // The selected rows, one line each, in log order.
     QString selectedText() const;
+    // Every row, one line each, as a text box gives its text.
+    QString toPlainText() const;
     void copy() const;
 
     QRect visualRect(const QModelIndex &index) const override;
@@ -47,6 +49,7 @@ protected:
     void reset() override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -37,14 +37,12 @@ MatrixOption emulatedModel()
 // The commands of the send log, without their time stamps.
 QStringList sentCommands(TMainForm &form)
 {
-    const CommandLog *log = form.findChild<LogView *>("SendCommand")->log();
+    const QString log = form.findChild<LogView *>("SendCommand")->toPlainText();
     static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
     QStringList commands;
-    for (int row = 0; row < log->rowCount(); ++row) {
-        const QString line = log->rowText(row);
-        if (!line.isEmpty() && !stamp.match(line).hasMatch())
+    for (const QString &line : log.split('\n', Qt::SkipEmptyParts))
+        if (!stamp.match(line).hasMatch())
             commands << line;
-    }
     return commands;
 }
 
