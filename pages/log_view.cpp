@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int Margin = 3; // left of the text, as in a text box
+constexpr int FrameMs = 15;
 
 } // namespace
 
@@ -28,6 +30,10 @@ LogView::LogView(QWidget *parent) : QAbstractItemView(parent)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setAutoScroll(true);
+    // The bar paints all of itself; what lies beneath need not be painted
+    // each time it moves, which is after every appended line.
+    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LogView::setLog(CommandLog *log)
@@ -206,11 +212,35 @@ void LogView::updateGeometries()
     QAbstractItemView::updateGeometries();
 }
 
-void LogView::rowsInserted(const QModelIndex &parent, int start, int end)
+void LogView::rowsInserted(const QModelIndex &parent, int start, int)
 {
-    // Rows only ever arrive at the end; nothing above them moves.
+    // Rows only ever arrive at the end. They are shown at most once a frame:
+    // a burst of lines (a routing status is a line per output) or a steady
+    // stream then costs one scroll and one repaint per frame, not per line.
     if (parent.isValid())
         return;
+    if (firstUnshownRow < 0)
+        firstUnshownRow = start;
+    if (!catchUp.isActive())
+        catchUp.start(FrameMs, this);
+}
+
+void LogView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != catchUp.timerId()) {
+        QAbstractItemView::timerEvent(event);
+        return;
+    }
+    showNewRows();
+}
+
+void LogView::showNewRows()
+{
+    catchUp.stop();
+    if (firstUnshownRow < 0)
+        return;
+    const int first = std::min(firstUnshownRow, rowCount());
+    firstUnshownRow = -1;
     updateScrollRanges();
     QScrollBar *bar = verticalScrollBar();
     if (bar->value() != bar->maximum()) {
@@ -218,13 +248,22 @@ void LogView::rowsInserted(const QModelIndex &parent, int start, int end)
         bar->setValue(bar->maximum());
     } else {
         const int h = rowHeight();
-        viewport()->update(QRect(0, start * h - verticalOffset(), viewport()->width(), (end - start + 1) * h));
+        viewport()->update(QRect(0, first * h - verticalOffset(), viewport()->width(), (rowCount() - first) * h));
     }
+}
+
+void LogView::scrollContentsBy(int dx, int dy)
+{
+    // Shift what is drawn and paint only the uncovered strip; the base class
+    // would repaint the whole view.
+    viewport()->scroll(dx, dy);
 }
 
 void LogView::reset()
 {
     QAbstractItemView::reset();
+    catchUp.stop();
+    firstUnshownRow = -1;
     contentWidth = 0;
     measuredRow = -1;
     updateScrollRanges();

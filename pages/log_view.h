@@ -3,14 +3,15 @@
 #include "core/command_log.h"
 
 #include <QAbstractItemView>
+#include <QBasicTimer>
 #include <QPointer>
 
 // A command log on screen, read-only like a text box. Every row has the same
 // height, so only the rows in sight are ever laid out or painted, and a line
 // appended to a long log costs what it costs to a short one. The view shows
-// the end after every append. Rows are selected with the mouse and the
-// keyboard as lines in a text box are, and copied with the copy key or the
-// context menu.
+// the end after every append, catching up at most once a frame. Rows are
+// selected with the mouse and the keyboard as lines in a text box are, and
+// copied with the copy key or the context menu.
 class LogView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     // Every row, one line each, as a text box gives its text.
     QString toPlainText() const;
     void copy() const;
+    // Brings the view up to date with the lines appended since it last did:
+    // scroll ranges, and the end of the log in sight. Otherwise done once a frame.
+    void showNewRows();
 
     QRect visualRect(const QModelIndex &index) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -47,11 +51,13 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection &selection) const override;
     void updateGeometries() override;
     void reset() override;
+    void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void updateScrollRanges();
@@ -64,4 +70,7 @@ private:
     // Width of the widest row measured; grows only when a longer entry arrives.
     int contentWidth = 0;
     int measuredRow = -1;
+    // First row appended since the view last caught up; -1 when it is up to date.
+    int firstUnshownRow = -1;
+    QBasicTimer catchUp;
 };

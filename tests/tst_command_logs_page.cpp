@@ -183,17 +183,20 @@ private slots:
         LoggingConsole console;
         console.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&console.page));
-        QScrollBar *bar = console.view("SendCommand")->verticalScrollBar();
+        LogView *view = console.view("SendCommand");
+        QScrollBar *bar = view->verticalScrollBar();
+        auto endInSight = [&] {
+            return bar->maximum() == console.sendLog.rowCount() * view->rowHeight() - view->viewport()->height()
+                   && bar->value() == bar->maximum();
+        };
         for (int i = 0; i < 100; ++i)
             console.command.QueryStatus();
+        QTRY_VERIFY(endInSight()); // the view catches up on its own within a frame
         QVERIFY(bar->maximum() > 0);
-        QCOMPARE(bar->value(), bar->maximum());
 
         bar->setValue(0); // the operator scrolled up
         console.command.QueryStatus();
-        QCOMPARE(bar->value(), bar->maximum());
-        QCOMPARE(bar->maximum(), console.sendLog.rowCount() * console.view("SendCommand")->rowHeight()
-                                     - console.view("SendCommand")->viewport()->height());
+        QTRY_VERIFY(endInSight());
 
         // Emptied, nothing is left to scroll.
         console.click("btnSClear");
