@@ -30,10 +30,10 @@ LogView::LogView(QWidget *parent) : QAbstractItemView(parent)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setAutoScroll(true);
-    // The bar paints all of itself; what lies beneath need not be painted
-    // each time it moves, which is after every appended line.
-    verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
-    horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A bar with a background of its own hides what lies beneath, which then
+    // need not be painted each time the bar moves, after every append.
+    verticalScrollBar()->setAutoFillBackground(true);
+    horizontalScrollBar()->setAutoFillBackground(true);
 }
 
 void LogView::setLog(CommandLog *log)

@@ -41,6 +41,19 @@ struct LoggingConsole {
     void click(const char *button) { page.findChild<QPushButton *>(button)->click(); }
     LogView *view(const char *name) { return page.findChild<LogView *>(name); }
 
+    // The page on screen with "Status." and "Undo." in the send log: its five
+    // rows are the empty first line, then stamp and command twice. Null when
+    // the page never showed.
+    LogView *showTwoCommands()
+    {
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return nullptr;
+        command.QueryStatus();
+        command.Undo();
+        return view("SendCommand");
+    }
+
     CommandLog receiveLog;
     CommandLog sendLog;
     QObject eventTarget;
@@ -58,6 +71,17 @@ private:
     RecordingPrompt prompt;
     ScriptedDialogs dialogs;
     std::unique_ptr<QTemporaryDir> dir;
+
+    // One row per log, with its two buttons.
+    static void eachLogsButtons()
+    {
+        QTest::addColumn<QString>("exportButton");
+        QTest::addColumn<QString>("clearButton");
+        QTest::addColumn<bool>("receiveLog");
+
+        QTest::newRow("receive log") << "btnRSave" << "btnRClear" << true;
+        QTest::newRow("send log") << "btnSSave" << "btnSClear" << false;
+    }
 
 private slots:
     void init()
@@ -88,24 +112,17 @@ private slots:
         QVERIFY(prompt.messages.isEmpty());
     }
 
-    void eachExportButtonWritesItsOwnLog_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("receiveLog");
-
-        QTest::newRow("receive Export") << "btnRSave" << true;
-        QTest::newRow("send Export") << "btnSSave" << false;
-    }
+    void eachExportButtonWritesItsOwnLog_data() { eachLogsButtons(); }
 
     void eachExportButtonWritesItsOwnLog()
     {
-        QFETCH(QString, button);
+        QFETCH(QString, exportButton);
         QFETCH(bool, receiveLog);
         LoggingConsole console;
         console.reply("V:005->012!\r\nBell On!\r\n");
         console.command.QueryStatus();
         dialogs.chosenFile = dir->filePath("log.txt");
-        console.click(qPrintable(button));
+        console.click(qPrintable(exportButton));
         const QByteArray file = contentsOf(dialogs.chosenFile);
         QCOMPARE(file, receiveLog ? console.receiveLog.exportText() : console.sendLog.exportText());
         QCOMPARE(file.count("\r\n"), receiveLog ? 5 : 3);
@@ -140,23 +157,16 @@ private slots:
         QCOMPARE(console.sendLog.exportText(), before);
     }
 
-    void clearEmptiesOneLogOnly_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("receiveLog");
-
-        QTest::newRow("receive Clear") << "btnRClear" << true;
-        QTest::newRow("send Clear") << "btnSClear" << false;
-    }
+    void clearEmptiesOneLogOnly_data() { eachLogsButtons(); }
 
     void clearEmptiesOneLogOnly()
     {
-        QFETCH(QString, button);
+        QFETCH(QString, clearButton);
         QFETCH(bool, receiveLog);
         LoggingConsole console;
         console.reply("Bell On!\r\n");
         console.command.QueryStatus();
-        console.click(qPrintable(button));
+        console.click(qPrintable(clearButton));
         CommandLog &cleared = receiveLog ? console.receiveLog : console.sendLog;
         CommandLog &kept = receiveLog ? console.sendLog : console.receiveLog;
         QCOMPARE(cleared.rowCount(), 0);
@@ -206,11 +216,8 @@ private slots:
     void rowsSelectedWithTheMouseAreCopied()
     {
         LoggingConsole console;
-        console.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&console.page));
-        console.command.QueryStatus();
-        console.command.Undo();
-        LogView *view = console.view("SendCommand");
+        LogView *view = console.showTwoCommands();
+        QVERIFY(view);
         auto centreOf = [&](int row) { return view->visualRect(console.sendLog.index(row)).center(); };
 
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(3));
@@ -228,11 +235,8 @@ private slots:
     void rowsSelectedWithTheKeyboardAreCopied()
     {
         LoggingConsole console;
-        console.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&console.page));
-        console.command.QueryStatus();
-        console.command.Undo();
-        LogView *view = console.view("SendCommand");
+        LogView *view = console.showTwoCommands();
+        QVERIFY(view);
         view->setFocus();
 
         QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "pages/second_device_page.h"
+#include "fresh_option_ini.h"
 #include "tcp_peer.h"
 
 #include <QFile>
@@ -13,9 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -76,7 +78,7 @@ class TestSecondDevicePage : public QObject {
 
 private:
     RecordingPrompt prompt;
-    std::unique_ptr<QTemporaryDir> iniDir;
+    std::optional<FreshOptionIni> ini;
 
     QString rememberedAddress() const
     {
@@ -86,9 +88,7 @@ private:
 private slots:
     void init()
     {
-        // Every test starts with no "Option.ini" of its own.
-        iniDir = std::make_unique<QTemporaryDir>();
-        OptionIni::setPath(iniDir->filePath("Option.ini"));
+        ini.emplace(); // every test starts with no "Option.ini" of its own
         prompt.messages.clear();
         UserPrompt::install(&prompt);
     }

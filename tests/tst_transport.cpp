@@ -4,6 +4,7 @@
 #include "core/serial_ports.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "fresh_option_ini.h"
 #include "tcp_peer.h"
 
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -123,15 +125,13 @@ class TestTransport : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> iniDir;
+    std::optional<FreshOptionIni> ini;
     RecordingPrompt prompt;
 
 private slots:
     void init()
     {
-        // Every test starts with an empty "Option.ini" of its own.
-        iniDir = std::make_unique<QTemporaryDir>();
-        OptionIni::setPath(iniDir->filePath("Option.ini"));
+        ini.emplace(); // every test starts with no "Option.ini" of its own
         prompt.messages.clear();
         UserPrompt::install(&prompt);
     }
