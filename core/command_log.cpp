@@ -127,7 +127,8 @@ QByteArray CommandLog::exportText() const
 QString CommandLog::exportTo(const QString &path) const
 {
     // Written aside and put in place at the end, so that a failed export
-    // never leaves half a file where an earlier one was.
+    // leaves an earlier file as it was (unless the folder allows no file
+    // aside, where the file is written in place).
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))

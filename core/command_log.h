@@ -38,7 +38,7 @@ public:
     // Plain ASCII comes out byte for byte, any other character as UTF-8.
     QByteArray exportText() const;
     // Writes exportText() to path, replacing that file. Empty on success,
-    // otherwise the reason it failed; a failure leaves an existing file as it was.
+    // otherwise the reason it failed.
     QString exportTo(const QString &path) const;
 
 private:

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int Margin = 3; // left of the text, as in a text box
-constexpr int FrameMs = 15;
+constexpr int FrameMs = 15; // appended lines are shown at most this often
 
 } // namespace
 

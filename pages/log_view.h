@@ -38,7 +38,7 @@ public:
 protected slots:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     // The base class asks the window system where the mouse is on every
-    // scroll, which would cost a round trip per appended line.
+    // scroll, a round trip to the display each time the log moves on.
     void verticalScrollbarValueChanged(int) override {}
     void horizontalScrollbarValueChanged(int) override {}
 
