@@ -3,9 +3,9 @@
 #include "core/events.h"
 #include "core/log_sink.h"
 #include "core/reply_parser.h"
-#include "core/time_stamp.h"
 
-#include <QString>
+#include <QByteArrayView>
+#include <QDateTime>
 
 #include <array>
 #include <cstring>
@@ -73,7 +73,7 @@ void TDataProcess::Append(const char *bytes, int count)
             // Keeping a cut-off line would feed the parser a wrong reply.
             lineLength = 0;
             droppingLongLine = byte != '\n';
-            appendToLog(QString::fromLatin1(LongLineDropped));
+            appendToLog(QByteArrayView(LongLineDropped));
             continue;
         }
         lineBuffer[lineLength++] = byte;
@@ -95,7 +95,7 @@ void TDataProcess::ProcessLine(const char *line, int length)
         length = 0;
     const void *nul = length > 0 ? std::memchr(line, '\0', static_cast<size_t>(length)) : nullptr;
     const int textLength = nul ? static_cast<int>(static_cast<const char *>(nul) - line) : length;
-    appendToLog(ReceivedText(line, textLength));
+    appendToLog(QByteArrayView(line, textLength));
 
     // A reply that cannot be handled must not stop the lines after it.
     try {
@@ -119,8 +119,9 @@ bool TDataProcess::ClassifyFixed(const char *line, int length)
     return false;
 }
 
-void TDataProcess::appendToLog(const QString &lineText)
+void TDataProcess::appendToLog(QByteArrayView line)
 {
+    // The log keeps the raw bytes and the second; both turn into text only when shown.
     if (receiveLog)
-        receiveLog->appendLogText(TimeStamp() + QStringLiteral("\r\n") + lineText);
+        receiveLog->appendEntry(QDateTime::currentSecsSinceEpoch(), line);
 }

@@ -2,8 +2,9 @@
 
 #include "core/reply_sink.h"
 
+#include <QByteArrayView>
+
 class QObject;
-class QString;
 class LogSink;
 
 // Cuts received bytes into lines, logs each line and turns it into internal
@@ -19,7 +20,7 @@ public:
     bool ClassifyFixed(const char *line, int length);
 
 private:
-    void appendToLog(const QString &lineText);
+    void appendToLog(QByteArrayView line);
 
     QObject *target;
     LogSink *receiveLog;

@@ -38,8 +38,9 @@ int ScriptedDialogs::exec(QDialog &dialog)
     return result;
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &)
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &filter)
 {
     titles.append(title);
+    filters.append(filter);
     return chosenFile;
 }

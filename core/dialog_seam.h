@@ -40,4 +40,5 @@ public:
     std::function<int(QDialog &)> answer;
     QString chosenFile;
     QStringList titles;  // window titles of the dialogs and choosers seen, in order
+    QStringList filters; // file filters of the choosers seen, in order
 };

@@ -1,22 +1,35 @@
 #pragma once
 
+#include "core/received_text.h"
+#include "core/time_stamp.h"
+
+#include <QByteArrayView>
 #include <QString>
 
-// Where a command log goes: the main window appends to its memo, tests collect.
-// Text arrives exactly as the log format gives it, "\r\n" line ends included.
+// Where a command log goes: the console's log model, or a test's collector.
+// An entry is the moment it was logged and the line's bytes as they went
+// over the wire; turning them into text is left to whoever shows them.
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    virtual void appendLogText(const QString &text) = 0;
+    virtual void appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes) = 0;
 };
 
-// Collects log text in memory.
+// Collects the log as text: each entry's time stamp on a line of its own,
+// then its text, which keeps its own line end or gets CR LF.
 class StringLogSink : public LogSink {
 public:
-    void appendLogText(const QString &text) override { text_ += text; }
+    void appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override
+    {
+        text_ += stamps.text(secsSinceEpoch) + QStringLiteral("\r\n")
+                 + ReceivedText(bytes.data(), int(bytes.size()));
+        if (!bytes.endsWith('\n'))
+            text_ += QStringLiteral("\r\n");
+    }
     const QString &text() const { return text_; }
     void clear() { text_.clear(); }
 
 private:
     QString text_;
+    TimeStampCache stamps;
 };

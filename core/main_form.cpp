@@ -2,10 +2,10 @@
 
 #include "ui_main_form.h"
 
+#include "core/command_log.h"
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/matrix_option.h"
-#include "core/memo_log_sink.h"
 #include "core/pause.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
@@ -17,13 +17,14 @@
 #include "pages/keyboard_page.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_page.h"
+#include "pages/command_logs_page.h"
+#include "pages/second_device_page.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
 
 #include <QButtonGroup>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,11 +50,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     // Stay on top until configured; the entry then makes it a normal window.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
+    receiveLog = std::make_unique<CommandLog>();
+    sendLog = std::make_unique<CommandLog>();
     buildPages();
     ui->nbView->setCurrentIndex(LogoPage);
 
-    receiveLog = std::make_unique<MemoLogSink>(ReceiveCommand);
-    sendLog = std::make_unique<MemoLogSink>(SendCommand);
     dataProcess = std::make_unique<TDataProcess>(this, receiveLog.get());
     project.receive.attachPages(this);
     project.receive.model.attach(this, &project.command);
@@ -124,6 +125,12 @@ void TMainForm::buildPages()
         case KeyboardPage:
             page = keyboardPage = new ::KeyboardPage(project.receive.model, project.command, ui->nbView);
             break;
+        case ReceiveSendCodePage:
+            page = commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, ui->nbView);
+            break;
+        case SecondDeviceIpPage:
+            page = secondDevicePage = new SecondDevicePage(ui->nbView);
+            break;
         default:
             page = new QWidget(ui->nbView);
             break;
@@ -135,19 +142,6 @@ void TMainForm::buildPages()
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
     groupLineViewPage->attachPresets(presetActions.get());
-
-    // The command logs, on "Receive Send Code".
-    QWidget *codePage = ui->nbView->widget(ReceiveSendCodePage);
-    auto *codeLayout = new QHBoxLayout(codePage);
-    ReceiveCommand = new QPlainTextEdit(codePage);
-    ReceiveCommand->setObjectName("ReceiveCommand");
-    SendCommand = new QPlainTextEdit(codePage);
-    SendCommand->setObjectName("SendCommand");
-    for (QPlainTextEdit *memo : {ReceiveCommand, SendCommand}) {
-        memo->setReadOnly(true);
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        codeLayout->addWidget(memo);
-    }
 
     auto *logoLayout = new QVBoxLayout(ui->nbView->widget(LogoPage));
     auto *logo = new QLabel(tr("Matrix Console"), ui->nbView->widget(LogoPage));
@@ -164,6 +158,7 @@ QStackedWidget *TMainForm::notebook() const
 void TMainForm::attachTransport(TSocket_Com *transport)
 {
     this->transport = transport;
+    secondDevicePage->attachTransport(transport);
     if (transport)
         connect(transport, &TSocket_Com::device2StatusChanged, this, &TMainForm::ShowDevice2Status);
 }
@@ -354,7 +349,10 @@ void TMainForm::resizeEvent(QResizeEvent *event)
     ApplyPageLayout(ui->nbView, project.receive.model);
 }
 
-void TMainForm::ShowDevice2Status(bool) {}
+void TMainForm::ShowDevice2Status(bool connected)
+{
+    secondDevicePage->ShowDevice2Status(connected);
+}
 
 void TMainForm::ShowInputTiming(int input, const DsvpRow &row) { dsvpStatusPage->ShowInputTiming(input, row); }
 void TMainForm::ShowTemperatures(const CaseReadings &readings) { powerStatusPage->ShowTemperatures(readings); }

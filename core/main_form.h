@@ -14,9 +14,10 @@ class TMainForm;
 }
 class QAbstractButton;
 class QButtonGroup;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
+class CommandLog;
+class CommandLogsPage;
 class CrossPointPage;
 class DateTimePage;
 class DsvpStatusPage;
@@ -25,9 +26,9 @@ class LimitTemperaturePage;
 class KeyboardPage;
 class LineViewPage;
 class PowerStatusPage;
-class MemoLogSink;
 class PresetActions;
 class PresetPage;
+class SecondDevicePage;
 class TDataProcess;
 class TSocket_Com;
 struct MatrixOption;
@@ -93,8 +94,8 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     const MatrixOption *option = nullptr;
-    std::unique_ptr<MemoLogSink> receiveLog;
-    std::unique_ptr<MemoLogSink> sendLog;
+    std::unique_ptr<CommandLog> receiveLog;
+    std::unique_ptr<CommandLog> sendLog;
     std::unique_ptr<TDataProcess> dataProcess;
     TMatrixProject project;
     TSocket_Com *transport = nullptr;
@@ -106,8 +107,8 @@ private:
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;
-    QPlainTextEdit *ReceiveCommand = nullptr;
-    QPlainTextEdit *SendCommand = nullptr;
+    CommandLogsPage *commandLogsPage = nullptr;
+    SecondDevicePage *secondDevicePage = nullptr;
     LineViewPage *lineViewPage = nullptr;
     CrossPointPage *crossPointPage = nullptr;
     GroupLineViewPage *groupLineViewPage = nullptr;

@@ -3,7 +3,6 @@
 #include "core/events.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
@@ -342,15 +341,4 @@ bool ParseReply(QObject *target, const char *line, int n)
     const ReplyLine L(line, n);
     return ParseAudioAndAv(target, L) || ParseBoth(target, L) || ParseByLeadingWord(target, L)
            || ParseLeadingBlank(target, L) || ParseStatusForms(target, L);
-}
-
-QString ReceivedText(const char *bytes, int count)
-{
-    if (!bytes || count <= 0)
-        return {};
-    const QByteArrayView raw(bytes, count);
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = utf8.decode(raw);
-    return utf8.hasError() ? QString::fromLatin1(raw) : text;
 }

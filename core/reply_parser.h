@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/received_text.h"
+
 #include <QString>
 
 class QObject;
@@ -9,7 +11,3 @@ class QObject;
 // the matching internal event to target. True when some reply form fitted the
 // line, even if one of its numbers did not convert and so no event was sent.
 bool ParseReply(QObject *target, const char *line, int n);
-
-// Received bytes as text for the operator: UTF-8 where the bytes are valid
-// UTF-8, Latin-1 otherwise, so that any byte still shows as something.
-QString ReceivedText(const char *bytes, int count);

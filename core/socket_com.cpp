@@ -5,6 +5,7 @@
 #include "core/user_prompt.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QScopeGuard>
 #include <QTcpSocket>
 
@@ -121,6 +122,27 @@ void TSocket_Com::Send(const char *bytes, int count)
     default:
         break;
     }
+}
+
+bool TSocket_Com::connectDevice2(const QString &ip, int port)
+{
+    // A dotted address only: a name would go out to be looked up.
+    QHostAddress address;
+    if (!address.setAddress(ip) || address.protocol() != QAbstractSocket::IPv4Protocol || port < 0
+        || port > 65535)
+        return false;
+    ClientSocket2->connectToHost(address, quint16(port));
+    return true;
+}
+
+void TSocket_Com::closeDevice2()
+{
+    ClientSocket2->disconnectFromHost();
+}
+
+bool TSocket_Com::device2Active() const
+{
+    return ClientSocket2->state() != QAbstractSocket::UnconnectedState;
 }
 
 void TSocket_Com::ClientSocket1Read()

@@ -30,6 +30,14 @@ public:
     // Best effort: bytes for a connection that is not up are dropped.
     void Send(const char *bytes, int count) override;
 
+    // The second device, driven by its page. Connecting only starts: the
+    // outcome arrives as device2StatusChanged. False, with nothing started,
+    // when the address is not a dotted IPv4 address or the port not a TCP port.
+    bool connectDevice2(const QString &ip, int port);
+    void closeDevice2();
+    // Connecting or connected.
+    bool device2Active() const;
+
     QTcpSocket *ClientSocket1 = nullptr;
     QTcpSocket *ClientSocket2 = nullptr;
     QSerialPort *YbCommDevice1 = nullptr;

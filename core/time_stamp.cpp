@@ -7,3 +7,12 @@ QString TimeStamp(const QDateTime &when)
     return QString::asprintf("%d-%02d-%02d %02d:%02d:%02d  ", d.year(), d.month(), d.day(), t.hour(),
                              t.minute(), t.second());
 }
+
+const QString &TimeStampCache::text(qint64 secsSinceEpoch)
+{
+    if (stamp.isEmpty() || secsSinceEpoch != second) {
+        second = secsSinceEpoch;
+        stamp = TimeStamp(QDateTime::fromSecsSinceEpoch(secsSinceEpoch));
+    }
+    return stamp;
+}

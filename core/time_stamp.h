@@ -6,3 +6,14 @@
 // "%d-%02d-%02d %02d:%02d:%02d  " of the local time; both command logs put it
 // before every entry.
 QString TimeStamp(const QDateTime &when = QDateTime::currentDateTime());
+
+// The stamp of a moment given in seconds since the epoch. Formats each second
+// once: the lines of a burst share one text.
+class TimeStampCache {
+public:
+    const QString &text(qint64 secsSinceEpoch);
+
+private:
+    qint64 second = 0;
+    QString stamp;
+};

@@ -4,7 +4,6 @@
 #include "core/log_sink.h"
 #include "core/matrix_option.h"
 #include "core/pause.h"
-#include "core/time_stamp.h"
 #include "protocol/emulateu.h"
 #include "protocol/preset_name.h"
 
@@ -69,7 +68,7 @@ void TMatrixCommand::Transmit(const char *text, int length)
 void TMatrixCommand::LogSent()
 {
     if (links.sendLog)
-        links.sendLog->appendLogText(TimeStamp(now()) + QStringLiteral("\r\n") + lastCommand + QStringLiteral("\r\n"));
+        links.sendLog->appendEntry(now().toSecsSinceEpoch(), lastCommand.toLatin1());
 }
 
 void TMatrixCommand::SwitchList(char kind, int in, const int *outputs, int count)

@@ -7,10 +7,10 @@
 #include "core/main_form.h"
 #include "core/matrix_option.h"
 #include "core/socket_com.h"
+#include "pages/log_view.h"
 #include "views/control_module.h"
 
 #include <QAbstractButton>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -66,7 +66,7 @@ struct Console {
     {
         static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
         QStringList commands;
-        for (const QString &line : control<QPlainTextEdit>("SendCommand")->toPlainText().split('\n'))
+        for (const QString &line : control<LogView>("SendCommand")->toPlainText().split('\n'))
             if (!line.isEmpty() && !stamp.match(line).hasMatch())
                 commands << line;
         return commands;

@@ -3,6 +3,7 @@
 #include "core/matrix_option.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "pages/log_view.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
 #include "views/cross_point_geometry.h"
@@ -11,7 +12,6 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPicture>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -730,10 +730,10 @@ void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
         // Input 5, output 3.
         QTest::mouseClick(box, Qt::LeftButton, {}, crosspoint::squareCentre(2, 4));
 
-        const QString sent = child<QPlainTextEdit>(form, "SendCommand")->toPlainText();
+        const QString sent = child<LogView>(form, "SendCommand")->toPlainText();
         QCOMPARE(sent.count("5V3."), 1);
         QCOMPARE(sent.split('\n', Qt::SkipEmptyParts).size(), 2); // time stamp and command
-        QVERIFY(child<QPlainTextEdit>(form, "ReceiveCommand")->toPlainText().contains("V:005->003!"));
+        QVERIFY(child<LogView>(form, "ReceiveCommand")->toPlainText().contains("V:005->003!"));
         const TControlModule &model = form.consoleProject().receive.model;
         QCOMPARE(model.matrix.outputs[2]->currentVideo, model.matrix.inputs[4].get());
         QVERIFY(!model.matrix.outputs[2]->currentAudio);

@@ -256,12 +256,13 @@ void TestDataProcess::logEntryFormat_data()
 
     QTest::newRow("reply with CR LF") << QByteArray("V:005->012!\r\n") << QStringLiteral("V:005->012!\r\n");
     QTest::newRow("reply without CR") << QByteArray("All Closed.\n") << QStringLiteral("All Closed.\n");
-    QTest::newRow("text ends at a NUL byte") << QByteArray("Bell\0 On!\r\n", 11) << QStringLiteral("Bell");
+    // The entry ends there too: the next entry's stamp starts on a line of its own.
+    QTest::newRow("text ends at a NUL byte") << QByteArray("Bell\0 On!\r\n", 11) << QStringLiteral("Bell\r\n");
     QTest::newRow("Latin-1 byte") << QByteArray("O002:Caf\xE9!\r\n") << QStringLiteral("O002:Caf\u00E9!\r\n");
     QTest::newRow("UTF-8 text") << QByteArray("O002:Caf\xC3\xA9!\r\n") << QStringLiteral("O002:Caf\u00E9!\r\n");
     QTest::newRow("code page 936 degree sign") << QByteArray("Temp.: 00.0,00.0,00.0,00.0,00.0\xA1\xE3"
                                                              "C!\r\n")
-                                               << QStringLiteral("Temp.: 00.0,00.0,00.0,00.0,00.0\u00A1\u00E3C!\r\n");
+                                               << QStringLiteral("Temp.: 00.0,00.0,00.0,00.0,00.0\u00B0C!\r\n");
 }
 
 void TestDataProcess::logEntryFormat()

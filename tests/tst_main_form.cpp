@@ -5,12 +5,12 @@
 #include "core/option_ini.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "pages/log_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -43,7 +43,7 @@ MatrixOption emulatedModel()
 // The commands of the send log, without their time stamps.
 QStringList sentCommands(TMainForm &form)
 {
-    const QString log = form.findChild<QPlainTextEdit *>("SendCommand")->toPlainText();
+    const QString log = form.findChild<LogView *>("SendCommand")->toPlainText();
     static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
     QStringList commands;
     for (const QString &line : log.split('\n', Qt::SkipEmptyParts))

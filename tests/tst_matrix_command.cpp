@@ -56,10 +56,11 @@ private:
 class RecordingLog : public StringLogSink {
 public:
     explicit RecordingLog(Trace &trace) : trace(trace) {}
-    void appendLogText(const QString &text) override
+    void appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override
     {
-        StringLogSink::appendLogText(text);
-        trace << "log " + text;
+        const qsizetype before = text().size();
+        StringLogSink::appendEntry(secsSinceEpoch, bytes);
+        trace << "log " + text().mid(before);
     }
 
 private:

@@ -182,7 +182,10 @@ private slots:
                 continue;
             // The widths the layout assumes are those of the forms.
             if (p.left) {
-                QCOMPARE(control->x(), (notebook.width() - control->width()) / 2);
+                // The two logs are centred as a pair, every other box on its own.
+                const bool logBox = p.control == "gbReceive" || p.control == "gbSend";
+                if (!logBox)
+                    QCOMPARE(control->x(), (notebook.width() - control->width()) / 2);
                 QCOMPARE(control->x(), *p.left);
                 ++centred;
             }

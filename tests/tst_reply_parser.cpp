@@ -262,6 +262,7 @@ void TestReplyParser::presetName_data()
     QTest::newRow("empty name") << QByteArray("F05:!\r\n") << 5 << QString();
     QTest::newRow("UTF-8 name") << QByteArray("F01:Caf\xC3\xA9!\r\n") << 1 << QStringLiteral("Caf\u00E9");
     QTest::newRow("Latin-1 name") << QByteArray("F01:Caf\xE9!\r\n") << 1 << QStringLiteral("Caf\u00E9");
+    QTest::newRow("code page 936 name") << QByteArray("F02:\xD1\xDD\xB2\xA5\xCA\xD2!\r\n") << 2 << QStringLiteral("\u6F14\u64AD\u5BA4");
 }
 
 void TestReplyParser::presetName()
@@ -351,7 +352,7 @@ void TestReplyParser::receivedText_data()
                                                "C")
                                  << QStringLiteral("36\u00B0C");
     QTest::newRow("Latin-1 byte") << QByteArray("Caf\xE9!") << QStringLiteral("Caf\u00E9!");
-    QTest::newRow("code page 936 degree sign") << QByteArray("\xA1\xE3") << QStringLiteral("\u00A1\u00E3");
+    QTest::newRow("code page 936 degree sign") << QByteArray("\xA1\xE3") << QStringLiteral("\u00B0");
     QTest::newRow("truncated UTF-8 sequence at the end") << QByteArray("ab\xC3") << QStringLiteral("ab\u00C3");
 }
 

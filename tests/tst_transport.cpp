@@ -4,6 +4,8 @@
 #include "core/serial_ports.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
+#include "fresh_option_ini.h"
+#include "tcp_peer.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,34 +46,6 @@ public:
 
     QByteArrayList chunks;
 };
-
-// A switcher or second device on loopback: accepts one connection and
-// records what arrives on it.
-class TcpPeer {
-public:
-    TcpPeer()
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            link = server.nextPendingConnection();
-            QObject::connect(link, &QTcpSocket::readyRead, link, [this] { received += link->readAll(); });
-        });
-    }
-
-    quint16 port() const { return server.serverPort(); }
-
-    QTcpServer server;
-    QPointer<QTcpSocket> link;
-    QByteArray received;
-};
-
-// A port on which nobody listens.
-quint16 unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 bool haveSocat()
 {
@@ -150,15 +125,13 @@ class TestTransport : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> iniDir;
+    std::optional<FreshOptionIni> ini;
     RecordingPrompt prompt;
 
 private slots:
     void init()
     {
-        // Every test starts with an empty "Option.ini" of its own.
-        iniDir = std::make_unique<QTemporaryDir>();
-        OptionIni::setPath(iniDir->filePath("Option.ini"));
+        ini.emplace(); // every test starts with no "Option.ini" of its own
         prompt.messages.clear();
         UserPrompt::install(&prompt);
     }
@@ -375,6 +348,51 @@ private slots:
         transport.ClientSocket2->write("#");
         QTRY_VERIFY_WITH_TIMEOUT(!device2.received.isEmpty(), Patience);
         QCOMPARE(device2.received, QByteArray("#"));
+    }
+
+    // Only a dotted IPv4 address and a TCP port start a connection; a name
+    // would go out to be looked up.
+    void secondDeviceNeedsADottedAddressAndATcpPort_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("starts");
+
+        QTest::newRow("loopback address") << "127.0.0.1" << int(unusedPort()) << true;
+        QTest::newRow("host name") << "localhost" << int(unusedPort()) << false;
+        QTest::newRow("IPv6 address") << "::1" << int(unusedPort()) << false;
+        QTest::newRow("five parts") << "127.0.0.1.1" << int(unusedPort()) << false;
+        QTest::newRow("part above 255") << "127.0.0.300" << int(unusedPort()) << false;
+        QTest::newRow("empty address") << "" << int(unusedPort()) << false;
+        QTest::newRow("port above 65535") << "127.0.0.1" << 70000 << false;
+        QTest::newRow("negative port") << "127.0.0.1" << -1 << false;
+    }
+
+    void secondDeviceNeedsADottedAddressAndATcpPort()
+    {
+        QFETCH(QString, ip);
+        QFETCH(int, port);
+        QFETCH(bool, starts);
+        TSocket_Com transport(nullptr);
+        QCOMPARE(transport.connectDevice2(ip, port), starts);
+        QCOMPARE(transport.device2Active(), starts);
+    }
+
+    void secondDeviceConnectsAndCloses()
+    {
+        TcpPeer device2;
+        TSocket_Com transport(nullptr);
+        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        QVERIFY(transport.connectDevice2("127.0.0.1", device2.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
+        QCOMPARE(status.takeFirst().at(0).toBool(), true);
+        QVERIFY(transport.device2Active());
+
+        transport.closeDevice2();
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
+        QCOMPARE(status.takeFirst().at(0).toBool(), false);
+        QVERIFY(!transport.device2Active());
+        QTRY_VERIFY_WITH_TIMEOUT(!device2.link || device2.link->state() != QAbstractSocket::ConnectedState, Patience);
     }
 
     void secondDeviceRefusingIsReportedAsDown()

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Received bytes as text for the operator: UTF-8 where the bytes are valid
+// UTF-8, else GB18030 (the switchers' code page 936 and its superset) where
+// they are valid there, else Latin-1, so that any byte still shows as something.
+// Parsing never uses this: it works on the raw bytes.
+QString ReceivedText(const char *bytes, int count);

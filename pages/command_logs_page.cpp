@@ -1,0 +1,71 @@
+#include "pages/command_logs_page.h"
+
+#include "ui_command_logs_page.h"
+
+#include "core/command_log.h"
+#include "core/dialog_seam.h"
+#include "core/string_table.h"
+#include "core/user_prompt.h"
+
+#include <QDir>
+
+namespace {
+
+// One entry: "TXT" and the Chinese word for file, for "*.txt".
+const QString ExportFilter = QStringLiteral("TXT\u6587\u4EF6(*.txt)");
+
+} // namespace
+
+CommandLogsPage::CommandLogsPage(CommandLog &receiveLog, CommandLog &sendLog, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::CommandLogsPage>()), receiveLog(receiveLog), sendLog(sendLog)
+{
+    ui->setupUi(this);
+    QFont memoFont(QStringLiteral("Arial"));
+    memoFont.setPixelSize(14);
+    for (LogView *view : {ui->ReceiveCommand, ui->SendCommand}) {
+        view->setFont(memoFont);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        view->setPalette(palette);
+    }
+    ui->ReceiveCommand->setLog(&receiveLog);
+    ui->SendCommand->setLog(&sendLog);
+
+    connect(ui->btnRClear, &QPushButton::clicked, this, &CommandLogsPage::btnRClearlick);
+    connect(ui->btnSClear, &QPushButton::clicked, this, &CommandLogsPage::btnSClearClick);
+    connect(ui->btnRSave, &QPushButton::clicked, this, &CommandLogsPage::btnRSaveClick);
+    connect(ui->btnSSave, &QPushButton::clicked, this, &CommandLogsPage::btnSSaveClick);
+}
+
+CommandLogsPage::~CommandLogsPage() = default;
+
+void CommandLogsPage::btnRClearlick()
+{
+    receiveLog.clear();
+}
+
+void CommandLogsPage::btnSClearClick()
+{
+    sendLog.clear();
+}
+
+void CommandLogsPage::btnRSaveClick()
+{
+    exportLog(receiveLog);
+}
+
+void CommandLogsPage::btnSSaveClick()
+{
+    exportLog(sendLog);
+}
+
+void CommandLogsPage::exportLog(const CommandLog &log)
+{
+    const QString path = DialogSeam::instance().saveFileName(this, LoadStr(21), ExportFilter);
+    if (path.isEmpty())
+        return;
+    const QString failure = log.exportTo(path);
+    if (!failure.isEmpty())
+        UserPrompt::instance().inform(
+            QStringLiteral("The log could not be saved to \"%1\": %2").arg(QDir::toNativeSeparators(path), failure));
+}

@@ -1,0 +1,188 @@
+#include "core/command_log.h"
+#include "core/time_stamp.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const qint64 Moment = QDateTime(QDate(2011, 3, 9), QTime(14, 5, 3)).toSecsSinceEpoch();
+const QByteArray Stamp("2011-03-09 14:05:03  ");
+
+QStringList rowsOf(const CommandLog &log)
+{
+    QStringList rows;
+    for (int row = 0; row < log.rowCount(); ++row)
+        rows << log.rowText(row);
+    return rows;
+}
+
+} // namespace
+
+class TestCommandLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithOneEmptyLine()
+    {
+        CommandLog log;
+        QCOMPARE(rowsOf(log), QStringList{QString()});
+        QCOMPARE(log.exportText(), QByteArray("\r\n"));
+        QCOMPARE(log.longestRow(), -1);
+    }
+
+    // Each entry reads as its stamp line and its text line, whatever line end the text brought.
+    void entryRows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("exported");
+
+        QTest::newRow("command, no line end") << QByteArray("5V3.") << QStringLiteral("5V3.") << QByteArray("5V3.\r\n");
+        QTest::newRow("reply with CR LF") << QByteArray("V:005->012!\r\n") << QStringLiteral("V:005->012!")
+                                          << QByteArray("V:005->012!\r\n");
+        QTest::newRow("reply with a bare LF") << QByteArray("All Closed.\n") << QStringLiteral("All Closed.")
+                                              << QByteArray("All Closed.\r\n");
+        QTest::newRow("lone line feed") << QByteArray("\n") << QString() << QByteArray("\r\n");
+        QTest::newRow("empty command") << QByteArray() << QString() << QByteArray("\r\n");
+        QTest::newRow("code page 936 degree sign, exported as UTF-8")
+            << QByteArray("Temp.: 36.5\xA1\xE3"
+                          "C!\r\n")
+            << QStringLiteral("Temp.: 36.5\u00B0C!") << QByteArray("Temp.: 36.5\xC2\xB0"
+                                                                   "C!\r\n");
+        QTest::newRow("UTF-8 kept") << QByteArray("O002:Caf\xC3\xA9!\r\n") << QStringLiteral("O002:Caf\u00E9!")
+                                    << QByteArray("O002:Caf\xC3\xA9!\r\n");
+        QTest::newRow("Latin-1 byte, exported as UTF-8")
+            << QByteArray("O002:Caf\xE9!\r\n") << QStringLiteral("O002:Caf\u00E9!") << QByteArray("O002:Caf\xC3\xA9!\r\n");
+    }
+
+    void entryRows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, exported);
+
+        CommandLog log;
+        log.appendEntry(Moment, bytes);
+        QCOMPARE(rowsOf(log), (QStringList{QString(), QString::fromLatin1(Stamp), text}));
+        QCOMPARE(log.exportText(), "\r\n" + Stamp + "\r\n" + exported);
+        QCOMPARE(log.longestRow(), 2);
+    }
+
+    // A view keeps up with the log by these announcements alone.
+    void eachEntryAnnouncesItsTwoRowsAtTheEnd()
+    {
+        CommandLog log;
+        QSignalSpy inserted(&log, &CommandLog::rowsInserted);
+        log.appendEntry(Moment, "Bell On!\r\n");
+        log.appendEntry(Moment + 1, "Bell Off!\r\n");
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted[0].at(1).toInt(), 1);
+        QCOMPARE(inserted[0].at(2).toInt(), 2);
+        QCOMPARE(inserted[1].at(1).toInt(), 3);
+        QCOMPARE(inserted[1].at(2).toInt(), 4);
+        QCOMPARE(log.rowText(3), TimeStamp(QDateTime::fromSecsSinceEpoch(Moment + 1)));
+        QCOMPARE(log.rowText(4), QStringLiteral("Bell Off!"));
+        QCOMPARE(log.rowText(5), QString()); // past the end
+        QCOMPARE(log.rowText(-1), QString());
+    }
+
+    void clearEmptiesTheLogFirstLineIncluded()
+    {
+        CommandLog log;
+        log.appendEntry(Moment, "5V3.");
+        QSignalSpy reset(&log, &CommandLog::modelReset);
+        log.clear();
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(log.rowCount(), 0);
+        QCOMPARE(log.exportText(), QByteArray());
+        QCOMPARE(log.longestRow(), -1);
+
+        // What comes after starts on the first line.
+        log.appendEntry(Moment, "Status.");
+        QCOMPARE(rowsOf(log), (QStringList{QString::fromLatin1(Stamp), "Status."}));
+        QCOMPARE(log.exportText(), Stamp + "\r\nStatus.\r\n");
+    }
+
+    // Entries are stored one after another in blocks; none may be cut or
+    // overwritten where a block ends, nor when one is longer than a block.
+    void everyEntryReadsBackWhole_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("length");
+
+        QTest::newRow("many short lines across blocks") << 20000 << 13;
+        QTest::newRow("lines that never fill a block exactly") << 300 << 1023;
+        QTest::newRow("lines longer than a block") << 3 << 100000;
+    }
+
+    void everyEntryReadsBackWhole()
+    {
+        QFETCH(int, count);
+        QFETCH(int, length);
+
+        CommandLog log;
+        auto line = [length](int n) {
+            QByteArray bytes = QByteArray::number(n) + ':';
+            bytes += QByteArray(length - bytes.size(), char('a' + n % 26));
+            return bytes;
+        };
+        for (int n = 0; n < count; ++n)
+            log.appendEntry(Moment, line(n));
+        QCOMPARE(log.entryCount(), count);
+        for (int n = 0; n < count; ++n)
+            if (log.rowText(2 + 2 * n) != QString::fromLatin1(line(n)))
+                QFAIL(qPrintable(QString("entry %1 reads back wrong").arg(n)));
+    }
+
+    void longestRowFollowsTheLongestEntry()
+    {
+        CommandLog log;
+        log.appendEntry(Moment, "Status.");
+        log.appendEntry(Moment, "7V1,2,3,4,5,6,7,8.");
+        log.appendEntry(Moment, "Undo.");
+        QCOMPARE(log.longestRow(), 4);
+        QCOMPARE(log.rowText(log.longestRow()), QStringLiteral("7V1,2,3,4,5,6,7,8."));
+        log.clear();
+        log.appendEntry(Moment, "Undo.");
+        QCOMPARE(log.longestRow(), 1);
+    }
+
+    void exportReplacesTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.txt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+        old.close();
+
+        CommandLog log;
+        log.appendEntry(Moment, "5V3.");
+        QCOMPARE(log.exportTo(path), QString());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), "\r\n" + Stamp + "\r\n5V3.\r\n");
+    }
+
+    void exportThatCannotBeWrittenSaysWhy()
+    {
+        QTemporaryDir dir;
+        // A folder that is a file: no permission setting makes this writable.
+        const QString notAFolder = dir.filePath("plain");
+        QFile plain(notAFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        CommandLog log;
+        log.appendEntry(Moment, "5V3.");
+        const QString reason = log.exportTo(notAFolder + "/log.txt");
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(log.exportText(), "\r\n" + Stamp + "\r\n5V3.\r\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLog)
+#include "tst_command_log.moc"
