@@ -1,5 +1,8 @@
 #include "setup/model_query.h"
 
+#include "core/pause.h"
+
+#include <QCoreApplication>
 #include <QSerialPort>
 
 #include <algorithm>
@@ -95,4 +98,14 @@ void SendModelQuery(QIODevice &line)
         serial->clear(QSerialPort::Input);
     line.readAll();
     line.write(ModelQuery);
+}
+
+std::optional<QByteArray> AskModel(QIODevice &line, int pauses, const std::function<bool()> &stop)
+{
+    SendModelQuery(line);
+    if (!PausesUnless(pauses, stop))
+        return std::nullopt;
+    // What arrived during the last pause's sleep.
+    QCoreApplication::processEvents();
+    return line.read(ModelReplyChunk);
 }

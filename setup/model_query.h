@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QIODevice;
 class QSerialPort;
@@ -47,3 +49,7 @@ bool OpenSwitcherPort(QSerialPort &port, const QString &device);
 // Drops whatever an earlier query left unread, so that it cannot stand in
 // front of this answer, then sends the model query.
 void SendModelQuery(QIODevice &line);
+// Sends the model query on the open line, waits the given number of pauses
+// and reads the answer (at most ModelReplyChunk bytes; empty when none came).
+// Nothing when stop said yes during the wait.
+std::optional<QByteArray> AskModel(QIODevice &line, int pauses, const std::function<bool()> &stop);

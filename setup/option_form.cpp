@@ -170,16 +170,10 @@ TfrmOption::DeviceTest TfrmOption::testSerial()
     const int ticks = TestWaitTicks(rate);
     if (!OpenSwitcherPort(*YbCommDevice1, resolveSerialDevice(port)))
         return DeviceTest::NotFound;
-    SendModelQuery(*YbCommDevice1);
-    if (!waitUnlessClosed(ticks)) {
-        YbCommDevice1->close();
-        return DeviceTest::NotFound;
-    }
-    QCoreApplication::processEvents();
-    const QByteArray bytes = YbCommDevice1->read(ModelReplyChunk);
+    const std::optional<QByteArray> bytes = askModel(ticks);
     YbCommDevice1->close();
-    return ReplyFitsModel(TrimmedReply(bytes), ui->bsSkinComboBox4->currentText()) ? DeviceTest::Found
-                                                                                   : DeviceTest::NotFound;
+    return bytes && ReplyFitsModel(TrimmedReply(*bytes), ui->bsSkinComboBox4->currentText()) ? DeviceTest::Found
+                                                                                             : DeviceTest::NotFound;
 }
 
 TfrmOption::DeviceTest TfrmOption::testNet()
@@ -228,16 +222,12 @@ void TfrmOption::SearchBaudrate()
         const int ticks = TestWaitTicks(rate);
         if (!OpenSwitcherPort(*YbCommDevice1, device))
             continue;
-        SendModelQuery(*YbCommDevice1);
-        if (!waitUnlessClosed(ticks * PausesPerLongTick)) {
-            YbCommDevice1->close();
-            return;
-        }
-        QCoreApplication::processEvents();
-        const QByteArray bytes = YbCommDevice1->read(ModelReplyChunk);
+        const std::optional<QByteArray> bytes = askModel(ticks * PausesPerLongTick);
         YbCommDevice1->close();
+        if (!bytes)
+            return;
         // Any answer at all tells the rate, whatever it says.
-        if (!bytes.isEmpty()) {
+        if (!bytes->isEmpty()) {
             baudText = QString::number(rate);
             selectText(ui->bsSkinComboBox2, baudText);
             ui->bsSkinButton1->setEnabled(true);
@@ -366,6 +356,11 @@ void TfrmOption::showComDevice()
 bool TfrmOption::waitUnlessClosed(int pauses)
 {
     return PausesUnless(pauses, [this] { return closed; });
+}
+
+std::optional<QByteArray> TfrmOption::askModel(int pauses)
+{
+    return AskModel(*YbCommDevice1, pauses, [this] { return closed; });
 }
 
 void TfrmOption::selectText(QComboBox *box, const QString &text)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QSerialPort;
@@ -70,6 +71,8 @@ private:
     void showComDevice();
     // False when the dialog closed during the wait.
     bool waitUnlessClosed(int pauses);
+    // One model query on the open serial port; nothing when the dialog closed meanwhile.
+    std::optional<QByteArray> askModel(int pauses);
     // Selects the first item equal to text; a box without one keeps its selection.
     static void selectText(QComboBox *box, const QString &text);
 

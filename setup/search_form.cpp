@@ -3,7 +3,6 @@
 #include "ui_search_form.h"
 
 #include "core/option_ini.h"
-#include "core/pause.h"
 #include "core/string_table.h"
 #include "pages/dialog_frame.h"
 #include "setup/catalogue.h"
@@ -116,18 +115,11 @@ bool TSearchForm::ProbeSaved(int rate, int port)
     if (!openPort(port))
         return false;
     showSearching(port, rate);
-    SendModelQuery(*ybCOMMatrix);
-    if (!waitForAnswer(ticks)) {
-        ybCOMMatrix->close();
-        return false;
-    }
-    ToggleTipColour();
-    QCoreApplication::processEvents();
-    const QByteArray bytes = ybCOMMatrix->read(ModelReplyChunk);
+    const std::optional<QByteArray> bytes = askModel(ticks);
     ybCOMMatrix->close();
-    if (bytes.isEmpty())
+    if (!bytes || bytes->isEmpty())
         return false;
-    connectString = TrimmedReply(bytes);
+    connectString = TrimmedReply(*bytes);
     if (catalogue.byConnectString(connectString).isEmpty())
         return false;
     setTip(foundTip(port, rate));
@@ -148,14 +140,12 @@ bool TSearchForm::ScanRate(int rate)
         QByteArray bytes;
         for (int attempt = 0; attempt < 5 && bytes.isEmpty(); ++attempt) {
             QCoreApplication::processEvents();
-            SendModelQuery(*ybCOMMatrix);
-            if (!waitForAnswer(ticks)) {
+            const std::optional<QByteArray> answer = askModel(ticks);
+            if (!answer) {
                 ybCOMMatrix->close();
                 return false;
             }
-            ToggleTipColour();
-            QCoreApplication::processEvents();
-            bytes = ybCOMMatrix->read(ModelReplyChunk);
+            bytes = *answer;
         }
         ybCOMMatrix->close();
         if (bytes.isEmpty())
@@ -222,9 +212,13 @@ bool TSearchForm::searchEnded() const
     return closed || searchResult != SearchOutcome::Found || restartRequested;
 }
 
-bool TSearchForm::waitForAnswer(int ticks)
+std::optional<QByteArray> TSearchForm::askModel(int ticks)
 {
-    return PausesUnless(ticks, [this] { return searchEnded(); });
+    const std::optional<QByteArray> answer = AskModel(*ybCOMMatrix, ticks, [this] { return searchEnded(); });
+    // The tip blinks once per query.
+    if (answer)
+        ToggleTipColour();
+    return answer;
 }
 
 bool TSearchForm::openPort(int port)

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <memory>
+#include <optional>
 
 class ModelCatalogue;
 class QSerialPort;
@@ -60,7 +61,8 @@ private:
     // A search under way ends at its next wait: Skip or Quit was pressed,
     // Research asked to start over, or the dialog was closed.
     bool searchEnded() const;
-    bool waitForAnswer(int ticks);
+    // One model query on the open port, waiting ticks; nothing when the search ended meanwhile.
+    std::optional<QByteArray> askModel(int ticks);
     bool openPort(int port);
     // The tip while a port is tried, and the device behind its COM number.
     void showSearching(int port, int rate);
