@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/preset_startup.h"
+#include "app/setup_startup.h"
 #include "app/startup_sequence.h"
 #include "core/data_process.h"
 #include "core/main_form.h"
@@ -53,23 +54,32 @@ int run(QApplication &app, const CommandLineChoice &choice)
     }
 
     MatrixOption option;
-    // The device search and options dialogs are not built yet: start on the
-    // connection the command line names, else on the one "Option.ini" remembers.
-    PresetStartupDialogs dialogs(catalogue, choice.connection.value_or(SavedConnection()));
-    if (!dialogs.chosenRow() && choice.connection) {
-        UserPrompt::instance().inform(QString("The catalogue has no model \"%1\" in series \"%2\".")
-                                          .arg(choice.connection->model, choice.connection->series));
-        return 2;
+    std::optional<OptionIni::RememberedConnection> remembered;
+    if (choice.connection) {
+        // The command line names the connection: no dialogs.
+        PresetStartupDialogs dialogs(catalogue, *choice.connection);
+        const std::optional<CatalogueRow> row = dialogs.chosenRow();
+        if (!row) {
+            UserPrompt::instance().inform(QString("The catalogue has no model \"%1\" in series \"%2\".")
+                                              .arg(choice.connection->model, choice.connection->series));
+            return 2;
+        }
+        if (!RunStartupSequence(option, dialogs))
+            return 0;
+        remembered = RememberedFor(*choice.connection, *row);
+    } else {
+        // A plain start: the device search, the model selection and the options dialog.
+        SetupStartupDialogs dialogs(catalogue);
+        if (!RunStartupSequence(option, dialogs))
+            return 0;
     }
-    if (!RunStartupSequence(option, dialogs))
-        return 0;
 
     TMainForm mainForm;
     TSocket_Com transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
     mainForm.ConfigureFromOptions(&option);
-    if (choice.connection)
-        RememberOnceOpen(transport, option.connect.mode, RememberedFor(*choice.connection, *dialogs.chosenRow()));
+    if (remembered)
+        RememberOnceOpen(transport, option.connect.mode, *remembered);
     mainForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     mainForm.show();
     return app.exec();

@@ -17,6 +17,11 @@ void MessageBoxPrompt::informDetailed(const QString &text, const QString &detail
     box.exec();
 }
 
+void MessageBoxPrompt::warn(const QString &title, const QString &text)
+{
+    QMessageBox::warning(QApplication::activeWindow(), title, text);
+}
+
 UserPrompt::Answer MessageBoxPrompt::ask(const QString &text)
 {
     const auto answer = QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(),

@@ -9,5 +9,6 @@ class MessageBoxPrompt : public UserPrompt {
 public:
     void inform(const QString &text) override;
     void informDetailed(const QString &text, const QString &detail) override;
+    void warn(const QString &title, const QString &text) override;
     Answer ask(const QString &text) override;
 };

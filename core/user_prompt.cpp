@@ -23,6 +23,11 @@ void UserPrompt::informDetailed(const QString &text, const QString &detail)
     inform(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
 }
 
+void UserPrompt::warn(const QString &, const QString &text)
+{
+    inform(text);
+}
+
 UserPrompt &UserPrompt::instance()
 {
     static LoggingPrompt fallback;

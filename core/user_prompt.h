@@ -15,6 +15,9 @@ public:
     // failed ("Connect Erro!!" and the device and the system's reason). A face
     // that shows no detail of its own gets both in one text.
     virtual void informDetailed(const QString &text, const QString &detail);
+    // A warning with a title of its own ("Not Find", titled "Look"). A face
+    // that shows no title of its own shows the text alone.
+    virtual void warn(const QString &title, const QString &text);
     // A yes/no question; Cancel when the box is closed without an answer.
     virtual Answer ask(const QString &text) = 0;
 
@@ -33,6 +36,11 @@ public:
         messages.append(text);
         details.append(detail);
     }
+    void warn(const QString &title, const QString &text) override
+    {
+        informDetailed(text, QString());
+        warningTitles.append(title);
+    }
     Answer ask(const QString &text) override
     {
         questions.append(text);
@@ -42,5 +50,6 @@ public:
     QStringList messages;
     QStringList details; // one per message, empty where there was none
     QStringList questions;
+    QStringList warningTitles; // one per warning, in order
     Answer answer = Yes;
 };

@@ -4,11 +4,17 @@
 #include "core/matrix_option.h"
 #include "core/option_ini.h"
 #include "core/socket_com.h"
+#include "setup/option_form.h"
+#include "setup/search_form.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -356,7 +362,8 @@ private slots:
         QVERIFY(!QFile::exists(console.optionIni()));
     }
 
-    // As a new user would: a --net start, then a plain start that goes to the same switcher.
+    // As a new user would: a --net start, then a plain start whose options
+    // dialog comes up on the same switcher.
     void consoleRemembersANetStart()
     {
         InstalledConsole console;
@@ -370,13 +377,18 @@ private slots:
         QCOMPARE(console.read("Matrix", "name"), QString("CS-3232AV"));
         console.stop();
 
-        console.start({});
-        // The plain start connects to the same switcher and asks its first questions there.
-        QTRY_COMPARE_WITH_TIMEOUT(switcher.received.size(), 2, Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(switcher.received[1].contains("/:NP;"), Patience);
+        // The plain start's options dialog, on what that start wrote.
+        OptionIni::setPath(console.optionIni());
+        TfrmOption next(catalogue);
+        QVERIFY(next.findChild<QRadioButton *>("bsSkinCheckRadioBox2")->isChecked());
+        QCOMPARE(next.findChild<QLineEdit *>("Edit1")->text(), QString::number(switcher.server.serverPort()));
+        QCOMPARE(next.findChild<QLineEdit *>("Edit2")->text(), QString("127.0.0.1"));
+        QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox3")->currentText(), QString("Castra"));
+        QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox4")->currentText(), QString("CS-3232AV"));
     }
 
-    // The first thing seen: after a --com start, a plain start comes up on that port, not on the emulator.
+    // After a --com start, a plain start's device search finds the switcher
+    // on that port first.
     void consoleRemembersAComStart()
     {
         if (QStandardPaths::findExecutable("socat").isEmpty())
@@ -397,16 +409,28 @@ private slots:
         QCOMPARE(console.read("Matrix", "name"), QString("CS-6464V"));
         console.stop();
 
+        OptionIni::setPath(console.optionIni());
+        // Only COM5 leads anywhere, so the machine's own ports stay out of it.
+        for (int comPort = 1; comPort <= 16; ++comPort)
+            if (comPort != 5)
+                ProfileFile(console.optionIni()).write("Ports", QString("COM%1").arg(comPort), peer + "-absent");
         QSerialPort switcherEnd(peer);
         QVERIFY(switcherEnd.open(QIODevice::ReadWrite));
-        console.start({});
-        QByteArray received;
-        QTRY_VERIFY_WITH_TIMEOUT((received += switcherEnd.readAll()).contains("/:NP;"), Patience);
-        console.stop();
+        QObject::connect(&switcherEnd, &QSerialPort::readyRead, &switcherEnd, [&switcherEnd] {
+            if (switcherEnd.readAll().contains("/*Type;"))
+                switcherEnd.write("CS-6464V\r\n");
+        });
+        TSearchForm search(catalogue);
+        QSignalSpy finished(&search, &QDialog::finished);
+        search.show();
+        QVERIFY(finished.wait(Patience));
+        QCOMPARE(search.outcome().searchResult, int(SearchOutcome::Found));
+        QCOMPARE(search.outcome().foundPort, 5);
+        QCOMPARE(search.outcome().connectString, QString("CS-6464V"));
         socat.terminate();
         socat.waitForFinished(Patience);
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+QTEST_MAIN(TestCommandLine)
 #include "tst_command_line.moc"

@@ -5,6 +5,7 @@
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
+#include "serial_fixtures.h"
 #include "tcp_peer.h"
 
 #include <QFileInfo>
@@ -46,55 +47,6 @@ public:
 
     QByteArrayList chunks;
 };
-
-bool haveSocat()
-{
-    return !QStandardPaths::findExecutable("socat").isEmpty();
-}
-
-// Two linked ptys: what is written to one end comes out of the other.
-class PtyPair {
-public:
-    explicit PtyPair(const QString &dir) : a(dir + "/ttyA"), b(dir + "/ttyB")
-    {
-        socat.start("socat", {"-d", "-d", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-    }
-    ~PtyPair() { stop(); }
-
-    bool ready()
-    {
-        return socat.waitForStarted(Patience)
-            && QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
-    }
-    void stop()
-    {
-        if (socat.state() == QProcess::NotRunning)
-            return;
-        socat.terminate();
-        socat.waitForFinished(Patience);
-    }
-
-    QString a, b;
-    QProcess socat;
-};
-
-// The switcher's end of a serial line.
-class SerialPeer {
-public:
-    explicit SerialPeer(const QString &device) : port(device)
-    {
-        QObject::connect(&port, &QSerialPort::readyRead, &port, [this] { received += port.readAll(); });
-    }
-    bool open() { return port.open(QIODevice::ReadWrite); }
-
-    QSerialPort port;
-    QByteArray received;
-};
-
-void mapComPort(int comPort, const QString &device)
-{
-    ProfileFile(OptionIni::path()).write("Ports", QString("COM%1").arg(comPort), device);
-}
 
 // Writes the reply piece by piece, each piece only after the previous one
 // has been handed on, so that every piece is an arrival of its own.

@@ -1,0 +1,371 @@
+#include "setup/option_form.h"
+
+#include "ui_option_form.h"
+
+#include "core/option_ini.h"
+#include "core/pause.h"
+#include "core/serial_ports.h"
+#include "core/string_table.h"
+#include "core/user_prompt.h"
+#include "pages/dialog_frame.h"
+#include "setup/model_query.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QSerialPort>
+#include <QTcpSocket>
+
+namespace {
+
+const QString NotFindDevices = QStringLiteral("Not Find Devices!");
+
+// Pauses in one 100 ms tick of the rate search and the network test.
+constexpr int PausesPerLongTick = 10;
+
+// "COM12" -> "12": the port box text from its fourth character on.
+QString portNumberText(const QString &portItem)
+{
+    return portItem.mid(3);
+}
+
+} // namespace
+
+TfrmOption::TfrmOption(ModelCatalogue &catalogue, QWidget *parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TfrmOption>()),
+      catalogue(catalogue),
+      YbCommDevice1(new QSerialPort(this)),
+      ClientSocket1(new QTcpSocket(this))
+{
+    ui->setupUi(this);
+    FrameFixedDialog(*this);
+    YbCommDevice1->setObjectName(QStringLiteral("YbCommDevice1"));
+    PrepareSwitcherPort(*YbCommDevice1);
+    YbCommDevice1->setBaudRate(115200);
+    ClientSocket1->setObjectName(QStringLiteral("ClientSocket1"));
+
+    // What each COM number stands for on this machine, beside the numbers.
+    for (const SerialPortAssignment &assignment : serialPortAssignments()) {
+        const int index = assignment.comPort - 1;
+        if (index >= ui->bsSkinComboBox1->count())
+            continue;
+        QString tip = ComDeviceText(assignment.comPort, assignment.device);
+        if (!assignment.description.isEmpty())
+            tip += QStringLiteral(" (%1)").arg(assignment.description);
+        if (assignment.fromOptionIni)
+            tip += QStringLiteral(", mapped in [Ports] of \"%1\"").arg(OptionIni::path());
+        ui->bsSkinComboBox1->setItemData(index, assignment.device, Qt::UserRole);
+        ui->bsSkinComboBox1->setItemData(index, tip, Qt::ToolTipRole);
+    }
+
+    connect(ui->bsSkinCheckRadioBox1, &QRadioButton::clicked, this, &TfrmOption::bsSkinCheckRadioBox1Click);
+    connect(ui->bsSkinCheckRadioBox2, &QRadioButton::clicked, this, &TfrmOption::bsSkinCheckRadioBox2Click);
+    connect(ui->bsSkinCheckRadioBox3, &QRadioButton::clicked, this, &TfrmOption::bsSkinCheckRadioBox3Click);
+    connect(ui->bsSkinComboBox3, &QComboBox::activated, this, &TfrmOption::bsSkinComboBox3Click);
+    connect(ui->bsSkinComboBox1, &QComboBox::currentIndexChanged, this, &TfrmOption::showComDevice);
+    connect(ui->bsSkinButton1, &QPushButton::clicked, this, &TfrmOption::bsSkinButton1Click);
+    connect(ui->bsSkinButton6, &QPushButton::clicked, this, &TfrmOption::bsSkinButton6Click);
+    connect(ui->bsSkinButton7, &QPushButton::clicked, this, &TfrmOption::bsSkinButton7Click);
+    connect(ui->bsSkinButton8, &QPushButton::clicked, this, &TfrmOption::bsSkinButton8Click);
+
+    // A missing or garbled mode is no reason to refuse the dialog: it opens
+    // as designed, on COM.
+    bool modeIsNumber = false;
+    lastMode = OptionIni::lastConnect().trimmed().toInt(&modeIsNumber);
+    if (!modeIsNumber)
+        lastMode = -1;
+    modelName = OptionIni::modelName();
+    savedSeries = OptionIni::modelSeries();
+    FormCreate();
+}
+
+TfrmOption::~TfrmOption() = default;
+
+void TfrmOption::FormCreate()
+{
+    ui->bsSkinComboBox3->addItems(catalogue.series());
+    ui->bsSkinComboBox3->setCurrentIndex(-1);
+
+    baudText = OptionIni::comBaudrate();
+    comPortText = OptionIni::comPortNo();
+    netPortText = OptionIni::netPort();
+    ipText = OptionIni::netIp();
+
+    selectText(ui->bsSkinComboBox3, savedSeries);
+    FillModels();
+    selectText(ui->bsSkinComboBox4, modelName);
+
+    ui->Edit1->setText(netPortText);
+    ui->Edit2->setText(ipText);
+
+    selectText(ui->bsSkinComboBox1, QStringLiteral("COM") + comPortText);
+    showComDevice();
+
+    const int userBaudrate = catalogue.userBaudrate(ui->bsSkinComboBox4->currentText(),
+                                                    ui->bsSkinComboBox3->currentText());
+    selectText(ui->bsSkinComboBox2, userBaudrate == 0 ? QStringLiteral("9600") : baudText);
+
+    switch (lastMode) {
+    case 0:
+        bsSkinCheckRadioBox2Click();
+        ui->bsSkinCheckRadioBox2->setChecked(true);
+        break;
+    case 2:
+        bsSkinCheckRadioBox3Click();
+        ui->bsSkinCheckRadioBox3->setChecked(true);
+        break;
+    default:
+        // 1, and anything else: what is shown (COM) is also what Ok uses.
+        bsSkinCheckRadioBox1Click();
+        ui->bsSkinCheckRadioBox1->setChecked(true);
+        break;
+    }
+}
+
+OptionChoice TfrmOption::choice() const
+{
+    OptionChoice c;
+    // A dialog that closed without accepted settings counts as quitting.
+    c.quitRequested = quitRequested || !accepted;
+    c.mode = ui->bsSkinCheckRadioBox1->isChecked()   ? 1
+             : ui->bsSkinCheckRadioBox2->isChecked() ? 0
+                                                     : 2;
+    c.comPortText = comPortText;
+    c.baudText = baudText;
+    c.netPortText = netPortText;
+    c.ipText = ipText;
+    c.modelName = modelName;
+    c.modelRow = modelRow;
+    return c;
+}
+
+void TfrmOption::FillModels()
+{
+    const QStringList models = catalogue.models(ui->bsSkinComboBox3->currentText());
+    ui->bsSkinComboBox4->clear();
+    ui->bsSkinComboBox4->addItems(models);
+    ui->bsSkinComboBox4->setCurrentIndex(models.isEmpty() ? -1 : 0);
+}
+
+TfrmOption::DeviceTest TfrmOption::TestDevice()
+{
+    testing = true;
+    const auto done = qScopeGuard([this] { testing = false; });
+    switch (mode) {
+    case 1:
+        return testSerial();
+    case 0:
+        return testNet();
+    default:
+        return DeviceTest::Found;
+    }
+}
+
+TfrmOption::DeviceTest TfrmOption::testSerial()
+{
+    const int port = chosenComPort();
+    const int rate = ui->bsSkinComboBox2->currentText().toInt();
+    if (IsSerialRate(rate))
+        YbCommDevice1->setBaudRate(rate);
+    const int ticks = TestWaitTicks(rate);
+    if (!OpenSwitcherPort(*YbCommDevice1, resolveSerialDevice(port)))
+        return DeviceTest::NotFound;
+    const std::optional<QByteArray> bytes = askModel(ticks);
+    YbCommDevice1->close();
+    return bytes && ReplyFitsModel(TrimmedReply(*bytes), ui->bsSkinComboBox4->currentText()) ? DeviceTest::Found
+                                                                                             : DeviceTest::NotFound;
+}
+
+TfrmOption::DeviceTest TfrmOption::testNet()
+{
+    const QString portText = ui->Edit1->text();
+    bool isNumber = false;
+    const int port = portText.trimmed().toInt(&isNumber);
+    if (!isNumber || port < 1 || port > 65535) {
+        UserPrompt::instance().inform(
+            QStringLiteral("\"%1\" is no TCP port: enter the switcher's port number, a whole number from 1 to 65535.")
+                .arg(portText));
+        return DeviceTest::Invalid;
+    }
+    ClientSocket1->abort();
+    ClientSocket1->connectToHost(ui->Edit2->text().trimmed(), quint16(port));
+    if (!waitUnlessClosed(10 * PausesPerLongTick)) {
+        ClientSocket1->abort();
+        return DeviceTest::NotFound;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        // An attempt on a link that is not up fails and the next one is made.
+        if (ClientSocket1->state() == QAbstractSocket::ConnectedState)
+            SendModelQuery(*ClientSocket1);
+        if (!waitUnlessClosed(10 * PausesPerLongTick))
+            break;
+        const QByteArray bytes = ClientSocket1->isOpen() ? ClientSocket1->read(ModelReplyChunk) : QByteArray();
+        if (ReplyFitsModel(TrimmedReply(bytes), ui->bsSkinComboBox4->currentText())) {
+            ClientSocket1->abort();
+            QCoreApplication::processEvents();
+            return DeviceTest::Found;
+        }
+    }
+    ClientSocket1->abort();
+    return DeviceTest::NotFound;
+}
+
+void TfrmOption::SearchBaudrate()
+{
+    testing = true;
+    const auto done = qScopeGuard([this] { testing = false; });
+    ui->bsSkinButton1->setEnabled(false);
+    comPortText = portNumberText(ui->bsSkinComboBox1->currentText());
+    const QString device = resolveSerialDevice(chosenComPort());
+    for (int rate : SearchRateOrder) {
+        YbCommDevice1->setBaudRate(rate);
+        const int ticks = TestWaitTicks(rate);
+        if (!OpenSwitcherPort(*YbCommDevice1, device))
+            continue;
+        const std::optional<QByteArray> bytes = askModel(ticks * PausesPerLongTick);
+        YbCommDevice1->close();
+        if (!bytes)
+            return;
+        // Any answer at all tells the rate, whatever it says.
+        if (!bytes->isEmpty()) {
+            baudText = QString::number(rate);
+            selectText(ui->bsSkinComboBox2, baudText);
+            ui->bsSkinButton1->setEnabled(true);
+            return;
+        }
+    }
+    UserPrompt::instance().warn(LoadStr(23), LoadStr(22));
+    ui->bsSkinButton1->setEnabled(true);
+}
+
+void TfrmOption::done(int result)
+{
+    ClientSocket1->abort();
+    // A close that Ok did not ask for counts as quitting.
+    if (!okPressed)
+        quitRequested = true;
+    const bool mayClose = accepted || quitRequested;
+    okPressed = !okPressed;
+    if (!mayClose) {
+        UserPrompt::instance().inform(NotFindDevices);
+        return;
+    }
+    closed = true;
+    YbCommDevice1->close();
+    QDialog::done(result);
+}
+
+void TfrmOption::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
+}
+
+void TfrmOption::bsSkinCheckRadioBox1Click()
+{
+    ui->bsSkinGroupBox1->show();
+    ui->bsSkinGroupBox2->hide();
+    mode = 1;
+}
+
+void TfrmOption::bsSkinCheckRadioBox2Click()
+{
+    ui->bsSkinGroupBox1->hide();
+    ui->bsSkinGroupBox2->show();
+    mode = 0;
+}
+
+void TfrmOption::bsSkinCheckRadioBox3Click()
+{
+    ui->bsSkinGroupBox1->hide();
+    ui->bsSkinGroupBox2->hide();
+    mode = 2;
+}
+
+void TfrmOption::bsSkinComboBox3Click()
+{
+    FillModels();
+}
+
+void TfrmOption::bsSkinButton1Click()
+{
+    if (!testing)
+        SearchBaudrate();
+}
+
+void TfrmOption::bsSkinButton6Click()
+{
+    // One test at a time: a second would take the port from under the first.
+    if (testing)
+        return;
+    const DeviceTest result = TestDevice();
+    if (closed || result == DeviceTest::Invalid)
+        return;
+    UserPrompt::instance().inform(result == DeviceTest::Found ? QStringLiteral("Find Devices!") : NotFindDevices);
+}
+
+void TfrmOption::bsSkinButton7Click()
+{
+    if (testing)
+        return;
+    okPressed = true;
+    modelName = ui->bsSkinComboBox4->currentText();
+    const QString series = ui->bsSkinComboBox3->currentText();
+    modelRow = catalogue.model(modelName, series).value_or(CatalogueRow{});
+    const DeviceTest result = mode == 2 ? DeviceTest::Found : TestDevice();
+    // Quit during the test: nothing is accepted or remembered.
+    if (closed)
+        return;
+    if (result != DeviceTest::Found) {
+        accepted = false;
+        if (result == DeviceTest::NotFound)
+            UserPrompt::instance().inform(NotFindDevices);
+        return;
+    }
+    accepted = true;
+    baudText = ui->bsSkinComboBox2->currentText();
+    comPortText = portNumberText(ui->bsSkinComboBox1->currentText());
+    netPortText = ui->Edit1->text();
+    ipText = ui->Edit2->text();
+    OptionIni::rememberConnection(
+        {baudText, comPortText, netPortText, ipText, series, ui->bsSkinComboBox4->currentText(), mode});
+    accept();
+}
+
+void TfrmOption::bsSkinButton8Click()
+{
+    quitRequested = true;
+    accepted = true;
+    reject();
+}
+
+int TfrmOption::chosenComPort() const
+{
+    return portNumberText(ui->bsSkinComboBox1->currentText()).toInt();
+}
+
+void TfrmOption::showComDevice()
+{
+    const int index = ui->bsSkinComboBox1->currentIndex();
+    const QString text = ComDeviceText(chosenComPort(), ui->bsSkinComboBox1->itemData(index, Qt::UserRole).toString());
+    ui->lblComDevice->setText(text);
+    // A long device path may not fit beside the box.
+    ui->lblComDevice->setToolTip(text);
+}
+
+bool TfrmOption::waitUnlessClosed(int pauses)
+{
+    return PausesUnless(pauses, [this] { return closed; });
+}
+
+std::optional<QByteArray> TfrmOption::askModel(int pauses)
+{
+    return AskModel(*YbCommDevice1, pauses, [this] { return closed; });
+}
+
+void TfrmOption::selectText(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "setup/catalogue.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QSerialPort;
+class QTcpSocket;
+
+namespace Ui {
+class TfrmOption;
+}
+
+// What the options dialog was left with.
+struct OptionChoice {
+    bool quitRequested = false; // the program is to end
+    int mode = 1;               // the selected radio box: 0 NET, 1 COM, 2 Emulate
+    QString comPortText;        // "12" for COM12
+    QString baudText;
+    QString netPortText;
+    QString ipText;
+    QString modelName;
+    CatalogueRow modelRow; // the chosen model's eleven integer columns
+};
+
+// "SETTING": the operator chooses COM, NET or Emulate, the port and rate or
+// the address, and the model; Apply tests the choice with the model query,
+// "Search for Baudrate" looks for the rate the switcher answers at, and Ok
+// tests, remembers the choice in "Option.ini" and closes. Waits run on the
+// GUI thread through pauses, so Quit works during a test.
+class TfrmOption : public QDialog {
+    Q_OBJECT
+public:
+    enum class DeviceTest { Found, NotFound, Invalid };
+
+    explicit TfrmOption(ModelCatalogue &catalogue, QWidget *parent = nullptr);
+    ~TfrmOption() override;
+
+    OptionChoice choice() const;
+
+    // The model box filled with the series box's models, the first selected.
+    void FillModels();
+    // Sends the model query the chosen way; Invalid when the settings cannot
+    // be tried (a TCP port that is no port number), after saying why.
+    DeviceTest TestDevice();
+    // Tries the rates in turn on the chosen port; the first that answers is selected.
+    void SearchBaudrate();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void bsSkinCheckRadioBox1Click();
+    void bsSkinCheckRadioBox2Click();
+    void bsSkinCheckRadioBox3Click();
+    void bsSkinComboBox3Click();
+    void bsSkinButton1Click();
+    void bsSkinButton6Click();
+    void bsSkinButton7Click();
+    void bsSkinButton8Click();
+
+    DeviceTest testSerial();
+    DeviceTest testNet();
+    int chosenComPort() const;
+    void showComDevice();
+    // False when the dialog closed during the wait.
+    bool waitUnlessClosed(int pauses);
+    // One model query on the open serial port; nothing when the dialog closed meanwhile.
+    std::optional<QByteArray> askModel(int pauses);
+    // Selects the first item equal to text; a box without one keeps its selection.
+    static void selectText(QComboBox *box, const QString &text);
+
+    std::unique_ptr<Ui::TfrmOption> ui;
+    ModelCatalogue &catalogue;
+    QSerialPort *YbCommDevice1;
+    QTcpSocket *ClientSocket1;
+
+    QString comPortText;
+    QString baudText;
+    QString netPortText;
+    QString ipText;
+    QString savedSeries;
+    int mode = 0;
+    int lastMode = 0;
+    QString modelName;
+    CatalogueRow modelRow;
+    bool accepted = false;
+    bool quitRequested = false;
+    bool okPressed = false;
+
+    bool testing = false; // a test or rate search is under way
+    bool closed = false;
+};

@@ -1,0 +1,254 @@
+#include "setup/search_form.h"
+
+#include "ui_search_form.h"
+
+#include "core/option_ini.h"
+#include "core/string_table.h"
+#include "pages/dialog_frame.h"
+#include "setup/catalogue.h"
+#include "setup/model_query.h"
+
+#include <QCoreApplication>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace {
+
+const QColor TipRed(255, 0, 0);
+const QColor TipBlue(0, 0, 255);
+
+QString foundTip(int port, int rate)
+{
+    return LoadStr(26) + QString::number(port) + LoadStr(27) + QString::number(rate);
+}
+
+} // namespace
+
+TSearchForm::TSearchForm(ModelCatalogue &catalogue, QWidget *parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TSearchForm>()),
+      catalogue(catalogue),
+      ybCOMMatrix(new QSerialPort(this)),
+      Timer2(new QTimer(this))
+{
+    ui->setupUi(this);
+    FrameFixedDialog(*this);
+    QFont tipFont(QStringLiteral("Arial"));
+    tipFont.setPixelSize(20);
+    ui->txtTips->setFont(tipFont);
+    setTipColour(TipRed);
+
+    ybCOMMatrix->setObjectName(QStringLiteral("ybCOMMatrix"));
+    PrepareSwitcherPort(*ybCOMMatrix);
+    ybCOMMatrix->setBaudRate(115200);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(100);
+
+    connect(ui->btnResearch, &QPushButton::clicked, this, &TSearchForm::btnResearchClick);
+    connect(ui->btnSkip, &QPushButton::clicked, this, &TSearchForm::btnSkipClick);
+    connect(ui->btnQuit, &QPushButton::clicked, this, &TSearchForm::btnQuitClick);
+    connect(Timer2, &QTimer::timeout, this, &TSearchForm::RunSearch);
+
+    savedBaudText = OptionIni::comBaudrate();
+    savedPortText = OptionIni::comPortNo();
+    Timer2->start();
+}
+
+TSearchForm::~TSearchForm() = default;
+
+SearchOutcome TSearchForm::outcome() const
+{
+    return {searchResult, connectString, foundPort, foundBaud};
+}
+
+void TSearchForm::switchPortOff()
+{
+    ybCOMMatrix->close();
+}
+
+void TSearchForm::RunSearch()
+{
+    Timer2->stop();
+    searching = true;
+    restartRequested = false;
+    assignments = serialPortAssignments();
+
+    // Nothing saved yet ("None" on a first start) is no reason not to search:
+    // the saved-settings probe is left out and the scan runs.
+    bool portSaved = false;
+    bool rateSaved = false;
+    const int port = savedPortText.trimmed().toInt(&portSaved);
+    const int rate = savedBaudText.trimmed().toInt(&rateSaved);
+    bool found = portSaved && rateSaved && ProbeSaved(rate, port);
+    for (int scanRate : SearchRateOrder) {
+        if (found || searchEnded())
+            break;
+        found = ScanRate(scanRate);
+    }
+    searching = false;
+
+    if (found) {
+        succeeded = true;
+        accept();
+        return;
+    }
+    if (closed || searchResult != SearchOutcome::Found)
+        return;
+    if (restartRequested) {
+        // Research during the search: start over from the saved settings.
+        restartRequested = false;
+        Timer2->start();
+        return;
+    }
+    setTipColour(TipRed);
+    setTip(LoadStr(28));
+    ui->txtDevice->clear();
+}
+
+bool TSearchForm::ProbeSaved(int rate, int port)
+{
+    foundBaud = rate;
+    foundPort = port;
+    if (IsSerialRate(rate))
+        ybCOMMatrix->setBaudRate(rate);
+    const int ticks = SearchWaitTicks(rate);
+    if (!openPort(port))
+        return false;
+    showSearching(port, rate);
+    const std::optional<QByteArray> bytes = askModel(ticks);
+    ybCOMMatrix->close();
+    if (!bytes || bytes->isEmpty())
+        return false;
+    connectString = TrimmedReply(*bytes);
+    if (catalogue.byConnectString(connectString).isEmpty())
+        return false;
+    setTip(foundTip(port, rate));
+    searchResult = SearchOutcome::Found;
+    return true;
+}
+
+bool TSearchForm::ScanRate(int rate)
+{
+    connectString.clear();
+    foundBaud = rate;
+    ybCOMMatrix->setBaudRate(rate);
+    const int ticks = SearchWaitTicks(rate);
+    for (int port = FirstComPort; port <= LastComPort; ++port) {
+        if (!openPort(port))
+            continue;
+        showSearching(port, rate);
+        QByteArray bytes;
+        for (int attempt = 0; attempt < 5 && bytes.isEmpty(); ++attempt) {
+            QCoreApplication::processEvents();
+            const std::optional<QByteArray> answer = askModel(ticks);
+            if (!answer) {
+                ybCOMMatrix->close();
+                return false;
+            }
+            bytes = *answer;
+        }
+        ybCOMMatrix->close();
+        if (bytes.isEmpty())
+            continue;
+        connectString = ScannedReply(bytes);
+        // A device whose answer the catalogue does not know is not the
+        // switcher; one may still answer on a later port at this rate.
+        if (catalogue.byConnectString(connectString).isEmpty())
+            continue;
+        setTip(foundTip(port, rate));
+        OptionIni::setComBaudrate(QString::number(rate));
+        OptionIni::setComPortNo(QString::number(port));
+        searchResult = SearchOutcome::Found;
+        foundPort = port;
+        return true;
+    }
+    return false;
+}
+
+void TSearchForm::ToggleTipColour()
+{
+    setTipColour(tipColour == TipRed ? TipBlue : TipRed);
+}
+
+void TSearchForm::btnResearchClick()
+{
+    if (searching)
+        restartRequested = true;
+    else
+        Timer2->start();
+}
+
+void TSearchForm::btnSkipClick()
+{
+    searchResult = SearchOutcome::Skip;
+    done(SearchOutcome::Skip);
+}
+
+void TSearchForm::btnQuitClick()
+{
+    searchResult = SearchOutcome::Quit;
+    reject();
+}
+
+void TSearchForm::done(int result)
+{
+    // Closed by the window system or Escape in the middle of a search: the
+    // operator wants out, not a search result.
+    if (!succeeded && searchResult == SearchOutcome::Found)
+        searchResult = SearchOutcome::Quit;
+    closed = true;
+    Timer2->stop();
+    QDialog::done(result);
+}
+
+void TSearchForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
+}
+
+bool TSearchForm::searchEnded() const
+{
+    return closed || searchResult != SearchOutcome::Found || restartRequested;
+}
+
+std::optional<QByteArray> TSearchForm::askModel(int ticks)
+{
+    const std::optional<QByteArray> answer = AskModel(*ybCOMMatrix, ticks, [this] { return searchEnded(); });
+    // The tip blinks once per query.
+    if (answer)
+        ToggleTipColour();
+    return answer;
+}
+
+bool TSearchForm::openPort(int port)
+{
+    return OpenSwitcherPort(*ybCOMMatrix, deviceFor(port));
+}
+
+void TSearchForm::showSearching(int port, int rate)
+{
+    setTip(QStringLiteral("Search COM%1 at baudrate %2").arg(port).arg(rate));
+    ui->txtDevice->setText(ComDeviceText(port, deviceFor(port)));
+}
+
+void TSearchForm::setTip(const QString &text)
+{
+    ui->txtTips->setText(text);
+}
+
+void TSearchForm::setTipColour(const QColor &colour)
+{
+    tipColour = colour;
+    QPalette palette = ui->txtTips->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    ui->txtTips->setPalette(palette);
+}
+
+QString TSearchForm::deviceFor(int port) const
+{
+    for (const SerialPortAssignment &assignment : assignments)
+        if (assignment.comPort == port)
+            return assignment.device;
+    return resolveSerialDevice(port);
+}

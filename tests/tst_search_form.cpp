@@ -1,0 +1,518 @@
+// The device search against switchers on pty pairs mapped as COM numbers,
+// the model selection, and the start-up an operator sees on a plain start.
+
+#include "app/setup_startup.h"
+#include "app/startup_sequence.h"
+#include "core/dialog_seam.h"
+#include "core/matrix_option.h"
+#include "core/option_ini.h"
+#include "core/user_prompt.h"
+#include "serial_fixtures.h"
+#include "setup/catalogue.h"
+#include "setup/option_form.h"
+#include "setup/search_form.h"
+#include "setup/select_matrix_form.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <sys/ioctl.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Patience = 30000; // ms; a search here waits a few seconds at most
+
+// COM n on a pty pair, with the switcher's end answering model queries.
+class SerialLine {
+public:
+    SerialLine(const QString &dir, int comPort)
+        : comPort(comPort), pair(dir, QString("com%1").arg(comPort), QString("peer%1").arg(comPort)), peer(pair.b)
+    {
+    }
+    bool ready()
+    {
+        if (!pair.ready() || !peer.open())
+            return false;
+        mapComPort(comPort, pair.a);
+        return true;
+    }
+    // Bytes waiting at the console's end, not yet read by anybody.
+    int waitingAtConsole() const
+    {
+        QFile end(pair.a);
+        int count = 0;
+        if (end.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            ::ioctl(end.handle(), FIONREAD, &count);
+        return count;
+    }
+
+    int comPort;
+    PtyPair pair;
+    ModelQueryPeer peer;
+};
+
+QString ini(const QString &section, const QString &key)
+{
+    return ProfileFile(OptionIni::path()).read(section, key, "None");
+}
+
+QByteArray iniBytes()
+{
+    QFile file(OptionIni::path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every COM number nothing else was mapped to names a device that is not
+// there, so the search never touches the machine's own serial ports.
+void leaveOtherPortsEmpty(const QString &dir)
+{
+    for (int comPort = FirstComPort; comPort <= LastComPort; ++comPort)
+        if (OptionIni::comDevicePath(comPort).isEmpty())
+            mapComPort(comPort, dir + "/absent");
+}
+
+// Shows the search and waits until it has closed.
+bool runUntilClosed(QDialog &form)
+{
+    QSignalSpy finished(&form, &QDialog::finished);
+    form.show();
+    return finished.wait(Patience) || !finished.isEmpty();
+}
+
+// Answers only while the search's port is set to `rate` (0: at any rate).
+std::function<QByteArray()> answerAt(const TSearchForm &form, int rate, const QByteArray &reply)
+{
+    return [&form, rate, reply] {
+        const auto *port = form.findChild<QSerialPort *>("ybCOMMatrix");
+        return rate == 0 || port->baudRate() == rate ? reply : QByteArray();
+    };
+}
+
+QLabel *tipOf(QDialog &form)
+{
+    return form.findChild<QLabel *>("txtTips");
+}
+
+// Calls act once, the first time the search's tip reads `tip`.
+class WhenTipReads : public QObject {
+public:
+    WhenTipReads(QDialog &form, const QString &tip, std::function<void()> act)
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, this, [this, &form, tip, act] {
+            if (tipOf(form)->text() != tip)
+                return;
+            timer.stop();
+            seen = true;
+            act();
+        });
+        timer.start();
+    }
+    QTimer timer;
+    bool seen = false;
+};
+
+void choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Emulate, the given model, Ok: what an operator without hardware does.
+int acceptEmulated(QDialog &dialog, const QString &series, const QString &model)
+{
+    dialog.findChild<QRadioButton *>("bsSkinCheckRadioBox3")->click();
+    choose(dialog.findChild<QComboBox *>("bsSkinComboBox3"), series);
+    choose(dialog.findChild<QComboBox *>("bsSkinComboBox4"), model);
+    dialog.findChild<QPushButton *>("bsSkinButton7")->click();
+    return dialog.result();
+}
+
+} // namespace
+
+class TestSearchForm : public QObject {
+    Q_OBJECT
+
+private:
+    ModelCatalogue catalogue;
+    std::unique_ptr<QTemporaryDir> dir;
+    RecordingPrompt prompt;
+    ScriptedDialogs seam;
+
+    std::unique_ptr<SerialLine> line(int comPort)
+    {
+        auto l = std::make_unique<SerialLine>(dir->path(), comPort);
+        if (!l->ready())
+            qWarning("COM%d: the pty pair did not come up", comPort);
+        return l;
+    }
+
+    void saveComSettings(const QString &port, const QString &rate)
+    {
+        OptionIni::setComPortNo(port);
+        OptionIni::setComBaudrate(rate);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!haveSocat())
+            QSKIP("socat is not installed");
+        QVERIFY2(catalogue.open(MATRIX_CATALOGUE_DB), qPrintable(catalogue.error()));
+    }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        OptionIni::setPath(dir->filePath("Option.ini"));
+        prompt = RecordingPrompt();
+        UserPrompt::install(&prompt);
+        seam.answer = nullptr;
+        seam.titles.clear();
+        DialogSeam::install(&seam);
+    }
+
+    void cleanup()
+    {
+        UserPrompt::install(nullptr);
+        DialogSeam::install(nullptr);
+    }
+
+    // ---- the search ------------------------------------------------------
+
+    void savedSettingsFoundAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("stale");
+        QTest::newRow("clean line") << QByteArray();
+        QTest::newRow("bytes left on the line before the query") << QByteArray("\r\nnoise");
+    }
+
+    // One query at the saved port and rate, no scan, nothing written.
+    void savedSettingsFoundAtOnce()
+    {
+        QFETCH(QByteArray, stale);
+        auto com3 = line(3);
+        leaveOtherPortsEmpty(dir->path());
+        saveComSettings("3", "9600");
+        if (!stale.isEmpty()) {
+            com3->peer.port.write(stale);
+            QTRY_COMPARE_WITH_TIMEOUT(com3->waitingAtConsole(), int(stale.size()), Patience);
+        }
+        const QByteArray before = iniBytes();
+
+        TSearchForm form(catalogue);
+        com3->peer.answer = [] { return QByteArray("VX-1616AV\r\n"); };
+        QVERIFY(runUntilClosed(form));
+
+        const SearchOutcome outcome = form.outcome();
+        QCOMPARE(outcome.searchResult, int(SearchOutcome::Found));
+        QCOMPARE(outcome.connectString, QString("VX-1616AV"));
+        QCOMPARE(outcome.foundPort, 3);
+        QCOMPARE(outcome.foundBaud, 9600);
+        QCOMPARE(com3->peer.queries, 1);
+        QCOMPARE(tipOf(form)->text(), QString("Find COM3 at baudrate 9600"));
+        QCOMPARE(form.findChild<QLabel *>("txtDevice")->text(), "COM3 is " + com3->pair.a);
+        QCOMPARE(iniBytes(), before);
+        QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
+    }
+
+    void scanFindsTheSwitcherOnALaterPort_data()
+    {
+        QTest::addColumn<QString>("savedPort");
+        QTest::addColumn<QString>("savedRate");
+        QTest::addColumn<int>("switcherRate");
+        QTest::addColumn<int>("silentQueries");
+
+        // COM1 holds a device that never answers; five queries each rate it is tried at.
+        QTest::newRow("first start, nothing saved") << QString() << QString() << 9600 << 5;
+        QTest::newRow("saved texts are not numbers") << "COM3" << "fast" << 9600 << 5;
+        QTest::newRow("saved port is silent") << "1" << "9600" << 9600 << 6;
+        QTest::newRow("switcher answers only at 19200") << QString() << QString() << 19200 << 20;
+    }
+
+    void scanFindsTheSwitcherOnALaterPort()
+    {
+        QFETCH(QString, savedPort);
+        QFETCH(QString, savedRate);
+        QFETCH(int, switcherRate);
+        QFETCH(int, silentQueries);
+        auto com1 = line(1);
+        auto com3 = line(3);
+        leaveOtherPortsEmpty(dir->path());
+        if (!savedPort.isNull())
+            saveComSettings(savedPort, savedRate);
+
+        TSearchForm form(catalogue);
+        com3->peer.answer = answerAt(form, switcherRate, "CS-3232AV\r\n");
+        QVERIFY(runUntilClosed(form));
+
+        const SearchOutcome outcome = form.outcome();
+        QCOMPARE(outcome.searchResult, int(SearchOutcome::Found));
+        QCOMPARE(outcome.connectString, QString("CS-3232AV"));
+        QCOMPARE(outcome.foundPort, 3);
+        QCOMPARE(outcome.foundBaud, switcherRate);
+        QCOMPARE(com1->peer.queries, silentQueries);
+        QCOMPARE(ini("COM", "PortNo"), QString("3"));
+        QCOMPARE(ini("COM", "baudrate"), QString::number(switcherRate));
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // A device that answers with a text the catalogue does not know (and
+    // with an apostrophe in it) is passed over, not taken for the end of the scan.
+    void foreignAnswerOnAnEarlierPortDoesNotHideTheSwitcher()
+    {
+        auto com1 = line(1);
+        auto com2 = line(2);
+        leaveOtherPortsEmpty(dir->path());
+        TSearchForm form(catalogue);
+        com1->peer.answer = [] { return QByteArray("JOE'S BOX\r\n"); };
+        com2->peer.answer = [] { return QByteArray("VX-0808V\r\n"); };
+        QVERIFY(runUntilClosed(form));
+
+        const SearchOutcome outcome = form.outcome();
+        QCOMPARE(outcome.searchResult, int(SearchOutcome::Found));
+        QCOMPARE(outcome.connectString, QString("VX-0808V"));
+        QCOMPARE(outcome.foundPort, 2);
+        QCOMPARE(outcome.foundBaud, 9600);
+        QCOMPARE(com1->peer.queries, 1);
+        QCOMPARE(ini("COM", "PortNo"), QString("2"));
+    }
+
+    void nothingAnswersAndResearchFindsTheSwitcherPluggedInSince()
+    {
+        leaveOtherPortsEmpty(dir->path());
+        TSearchForm form(catalogue);
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(tipOf(form)->text(), QString("Fail to find any Matrix"), Patience);
+        QCOMPARE(tipOf(form)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(finished.isEmpty());
+
+        // The operator connects the switcher to COM4 and asks again.
+        auto com4 = std::make_unique<SerialLine>(dir->path(), 4);
+        QVERIFY(com4->pair.ready());
+        QVERIFY(com4->peer.open());
+        ProfileFile(OptionIni::path()).write("Ports", "COM4", com4->pair.a);
+        com4->peer.answer = [] { return QByteArray("CS-6464V\r\n"); };
+        form.findChild<QPushButton *>("btnResearch")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, Patience);
+        QCOMPARE(form.outcome().foundPort, 4);
+        QCOMPARE(form.outcome().connectString, QString("CS-6464V"));
+    }
+
+    // Research in the middle of a scan starts over: the switcher that began
+    // answering on COM1 is found at the first rate, not after the rest of the scan.
+    void researchDuringTheScanStartsOver()
+    {
+        auto com1 = line(1);
+        auto com2 = line(2);
+        leaveOtherPortsEmpty(dir->path());
+        TSearchForm form(catalogue);
+        WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
+            com1->peer.answer = [] { return QByteArray("VX-0404A\r\n"); };
+            form.findChild<QPushButton *>("btnResearch")->click();
+        });
+        QVERIFY(runUntilClosed(form));
+        QVERIFY(whenOnCom2.seen);
+        QCOMPARE(form.outcome().searchResult, int(SearchOutcome::Found));
+        QCOMPARE(form.outcome().foundPort, 1);
+        QCOMPARE(form.outcome().foundBaud, 9600);
+        QVERIFY(com2->peer.queries <= 1);
+    }
+
+    void skipOrQuitDuringTheScan_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Skip") << "btnSkip" << int(SearchOutcome::Skip);
+        QTest::newRow("Quit") << "btnQuit" << int(SearchOutcome::Quit);
+        QTest::newRow("window closed") << QString() << int(SearchOutcome::Quit);
+    }
+
+    void skipOrQuitDuringTheScan()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, result);
+        auto com1 = line(1);
+        auto com2 = line(2);
+        leaveOtherPortsEmpty(dir->path());
+        TSearchForm form(catalogue);
+        WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
+            if (action.isEmpty())
+                form.close();
+            else
+                form.findChild<QPushButton *>(action)->click();
+        });
+        QVERIFY(runUntilClosed(form));
+        QVERIFY(whenOnCom2.seen);
+        QCOMPARE(form.outcome().searchResult, result);
+        // The search ended at once: COM2 had at most its first query, and nothing more was asked anywhere.
+        QVERIFY(com2->peer.queries <= 1);
+        QCOMPARE(com1->peer.queries, 5);
+        QCOMPARE(tipOf(form)->text(), QString("Search COM2 at baudrate 9600"));
+        QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
+        QCOMPARE(ini("COM", "PortNo"), QString("None"));
+    }
+
+    void tipBlinksOncePerQuery()
+    {
+        TSearchForm form(catalogue);
+        QLabel *tip = tipOf(form);
+        QCOMPARE(tip->text(), QString("Search COM1 at baudrate 115200"));
+        QCOMPARE(tip->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        form.ToggleTipColour();
+        QCOMPARE(tip->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        form.ToggleTipColour();
+        QCOMPARE(tip->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(tip->font().pixelSize(), 20);
+        QCOMPARE(form.windowTitle(), QString("SEARCH"));
+    }
+
+    // ---- the start-up through the real dialogs ---------------------------
+
+    void foundSwitcherOffersItsModels_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("powerPanel");
+
+        const QStringList withOptions{"SEARCH", "SELECT MATRIX", "SETTING"};
+        QTest::newRow("Yes on the first model")
+            << "Yes" << true << QStringList{"SEARCH", "SELECT MATRIX"} << int(ConnectOption::COM) << 5;
+        QTest::newRow("Yes on the second model")
+            << "Yes second" << true << QStringList{"SEARCH", "SELECT MATRIX"} << int(ConnectOption::COM) << 1;
+        QTest::newRow("No leads to the options") << "No" << true << withOptions << int(ConnectOption::Emulate) << 5;
+        QTest::newRow("closed without an answer")
+            << "close" << false << QStringList{"SEARCH", "SELECT MATRIX"} << 0 << 0;
+    }
+
+    void foundSwitcherOffersItsModels()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, started);
+        QFETCH(QStringList, shown);
+        QFETCH(int, mode);
+        QFETCH(int, powerPanel);
+        auto com2 = line(2);
+        com2->peer.answer = [] { return QByteArray("VX-1616AV\r\n"); };
+        leaveOtherPortsEmpty(dir->path());
+        saveComSettings("2", "38400");
+
+        QStringList offered;
+        int preselected = -1;
+        seam.answer = [&](QDialog &dialog) {
+            if (dialog.windowTitle() == "SEARCH") {
+                runUntilClosed(dialog);
+                return dialog.result();
+            }
+            if (dialog.windowTitle() == "SETTING")
+                return acceptEmulated(dialog, "Castra", "CS-3232AV");
+            auto &selection = static_cast<TFrmSelectMatrix &>(dialog);
+            for (QRadioButton *item : selection.findChild<QGroupBox *>("bsrgSelect")->findChildren<QRadioButton *>())
+                offered << item->text();
+            preselected = selection.selectedIndex();
+            if (answer == "close") {
+                selection.close();
+            } else {
+                if (answer == "Yes second")
+                    selection.findChild<QGroupBox *>("bsrgSelect")->findChildren<QRadioButton *>().at(1)->click();
+                selection.findChild<QPushButton *>(answer == "No" ? "btnSkip" : "btnResearch")->click();
+            }
+            return selection.result();
+        };
+
+        SetupStartupDialogs dialogs(catalogue);
+        MatrixOption option;
+        QCOMPARE(RunStartupSequence(option, dialogs), started);
+        QCOMPARE(seam.titles, shown);
+        QCOMPARE(offered, QStringList({"Series:Vertex Model:VX-1616AV", "Series:Vertex Model:VX-1616AV-R"}));
+        QCOMPARE(preselected, 0);
+        if (!started)
+            return;
+        QCOMPARE(option.connect.mode, mode);
+        QCOMPARE(option.powerPanel, powerPanel);
+        if (mode == ConnectOption::COM) {
+            QCOMPARE(option.matrixName, QString("VX-1616AV"));
+            QCOMPARE(option.connect.comPort, 2);
+            QCOMPARE(option.connect.baudRate, 38400);
+            QCOMPARE(ini("Matrix", "name"), QString("VX-1616AV"));
+            QCOMPARE(ini("Matrix", "type"), QString(""));
+        } else {
+            QCOMPARE(option.matrixName, QString("CS-3232AV"));
+            QCOMPARE(option.inputCount, 32);
+            QCOMPARE(ini("Matrix", "name"), QString("CS-3232AV"));
+        }
+    }
+
+    void skipOrQuitWithoutHardware_data()
+    {
+        QTest::addColumn<QString>("searchButton");
+        QTest::addColumn<bool>("quitOptions");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("Skip, then Emulate and Ok") << "btnSkip" << false << true << QStringList{"SEARCH", "SETTING"};
+        QTest::newRow("Skip, then Quit") << "btnSkip" << true << false << QStringList{"SEARCH", "SETTING"};
+        QTest::newRow("Quit in the search") << "btnQuit" << false << false << QStringList{"SEARCH"};
+    }
+
+    // As a new user would: no switcher anywhere, so the search fails; what
+    // the options dialog accepted is preselected on the next start.
+    void skipOrQuitWithoutHardware()
+    {
+        QFETCH(QString, searchButton);
+        QFETCH(bool, quitOptions);
+        QFETCH(bool, started);
+        QFETCH(QStringList, shown);
+        leaveOtherPortsEmpty(dir->path());
+        seam.answer = [&](QDialog &dialog) -> int {
+            if (dialog.windowTitle() == "SEARCH") {
+                dialog.show();
+                if (!QTest::qWaitFor([&] { return tipOf(dialog)->text() == "Fail to find any Matrix"; }, Patience))
+                    return int(QDialog::Rejected);
+                dialog.findChild<QPushButton *>(searchButton)->click();
+                return dialog.result();
+            }
+            if (quitOptions) {
+                dialog.findChild<QPushButton *>("bsSkinButton8")->click();
+                return dialog.result();
+            }
+            return acceptEmulated(dialog, "Castra", "CS-256256AV");
+        };
+
+        SetupStartupDialogs dialogs(catalogue);
+        MatrixOption option;
+        QCOMPARE(RunStartupSequence(option, dialogs), started);
+        QCOMPARE(seam.titles, shown);
+        if (!started) {
+            QCOMPARE(ini("Matrix", "lastconect"), QString("None"));
+            return;
+        }
+        QCOMPARE(option.connect.mode, int(ConnectOption::Emulate));
+        QCOMPARE(option.matrixName, QString("CS-256256AV"));
+        QCOMPARE(option.inputCount, 256);
+        QVERIFY(option.hasClock);
+
+        TfrmOption next(catalogue);
+        QVERIFY(next.findChild<QRadioButton *>("bsSkinCheckRadioBox3")->isChecked());
+        QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox3")->currentText(), QString("Castra"));
+        QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox4")->currentText(), QString("CS-256256AV"));
+    }
+};
+
+QTEST_MAIN(TestSearchForm)
+#include "tst_search_form.moc"
