@@ -5,6 +5,7 @@
 #include "core/main_form.h"
 #include "core/matrix_option.h"
 #include "core/message_box_prompt.h"
+#include "core/option_ini.h"
 #include "core/socket_com.h"
 #include "setup/catalogue.h"
 
@@ -61,12 +62,17 @@ int run(QApplication &app, const CommandLineChoice &choice)
                                           .arg(choice.connection->model, choice.connection->series));
         return 2;
     }
-    if (!RunStartupSequence(option, dialogs))
-        return 0;
+    if (!RunStartupSequence(option, dialogs)) {
+        if (dialogs.refusal().isEmpty())
+            return 0;
+        UserPrompt::instance().inform(dialogs.refusal());
+        return 1;
+    }
 
     TMainForm mainForm;
     TSocket_Com transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
+    mainForm.setAutomaticReconnect(choice.reconnect || OptionIni::autoReconnect());
     mainForm.ConfigureFromOptions(&option);
     if (choice.connection)
         RememberOnceOpen(transport, option.connect.mode, RememberedFor(*choice.connection, *dialogs.chosenRow()));
