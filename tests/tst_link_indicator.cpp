@@ -9,15 +9,13 @@
 #include "core/profile_file.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
+#include "pty_pair.h"
 #include "tcp_peer.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QSerialPort>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 
@@ -50,28 +48,20 @@ struct LinkedConsole : Console {
     QAction *reconnect() { return form.findChild<QAction *>("actReconnect"); }
 };
 
-// Two linked ptys: the console's COM port and the switcher's end.
-class PtyPair {
-public:
-    explicit PtyPair(const QString &dir) : a(dir + "/ttyA"), b(dir + "/ttyB") {}
-    ~PtyPair() { stop(); }
-
-    bool start()
+// A switcher that starts listening only later, on a port chosen before.
+struct LateListener {
+    explicit LateListener(quint16 port)
     {
-        socat.start("socat", {"-d", "-d", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-        return socat.waitForStarted(Patience)
-               && QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
-    }
-    void stop()
-    {
-        if (socat.state() == QProcess::NotRunning)
-            return;
-        socat.terminate();
-        socat.waitForFinished(Patience);
+        listening = server.listen(QHostAddress::LocalHost, port);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            QTcpSocket *link = server.nextPendingConnection();
+            QObject::connect(link, &QTcpSocket::readyRead, link, [this, link] { received += link->readAll(); });
+        });
     }
 
-    QString a, b;
-    QProcess socat;
+    QTcpServer server;
+    bool listening = false;
+    QByteArray received;
 };
 
 } // namespace
@@ -229,17 +219,12 @@ private slots:
         console.reconnect()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected"), Patience);
 
-        QTcpServer listener;
-        QVERIFY(listener.listen(QHostAddress::LocalHost, port));
-        QByteArray received;
-        connect(&listener, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *link = listener.nextPendingConnection();
-            connect(link, &QTcpSocket::readyRead, link, [&received, link] { received += link->readAll(); });
-        });
+        LateListener switcher(port);
+        QVERIFY(switcher.listening);
         console.reconnect()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(received.contains("Status."), Patience);
-        QVERIFY(!received.contains("5V3."));
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.received.contains("Status."), Patience);
+        QVERIFY(!switcher.received.contains("5V3."));
         QVERIFY(prompt.messages.isEmpty());
     }
 
@@ -250,15 +235,10 @@ private slots:
         console.form.setAutomaticReconnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(console.state().startsWith("disconnected, next try in"), Patience);
 
-        QTcpServer listener;
-        QVERIFY(listener.listen(QHostAddress::LocalHost, port));
-        QByteArray received;
-        connect(&listener, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *link = listener.nextPendingConnection();
-            connect(link, &QTcpSocket::readyRead, link, [&received, link] { received += link->readAll(); });
-        });
+        LateListener switcher(port);
+        QVERIFY(switcher.listening);
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(received.contains("Status."), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.received.contains("Status."), Patience);
         QVERIFY(prompt.messages.isEmpty());
     }
 
@@ -294,11 +274,11 @@ private slots:
     // The far end of the serial line goes away, comes back, Reconnect.
     void serialLinkLostAndReconnected()
     {
-        if (QStandardPaths::findExecutable("socat").isEmpty())
+        if (!haveSocat())
             QSKIP("socat is not installed");
         QTemporaryDir dir;
         auto pair = std::make_unique<PtyPair>(dir.path());
-        QVERIFY(pair->start());
+        QVERIFY(pair->ready());
         ProfileFile(OptionIni::path()).write("Ports", "COM4", pair->a);
         MatrixOption option = switcherModel(ConnectOption::COM);
         option.connect.comPort = 4;
@@ -320,7 +300,7 @@ private slots:
         QVERIFY2(prompt.details.last().contains(pair->a), qPrintable(prompt.details.last()));
 
         // Back again.
-        QVERIFY(pair->start());
+        QVERIFY(pair->restart());
         QSerialPort switcher(pair->b);
         QVERIFY(switcher.open(QIODevice::ReadWrite));
         QByteArray received;

@@ -103,6 +103,26 @@ private:
     ModelCatalogue &c;
 };
 
+// A catalogue file of its own holding the given rows ("('name', 'series',
+// 'reply', input, output, AV, ...)"), its integer columns without a declared
+// type so that every value is kept as written.
+bool writeCatalogue(const QString &path, const QString &rows)
+{
+    bool written = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "written");
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        written = db.open() && q.exec("DROP TABLE IF EXISTS Matrix")
+                  && q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV,"
+                            " Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)")
+                  && q.exec("INSERT INTO Matrix VALUES " + rows);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("written");
+    return written;
+}
+
 class TestStartupSequence : public QObject {
     Q_OBJECT
 
@@ -289,19 +309,8 @@ private slots:
         QFETCH(QString, message);
         // Two models that answer alike: a row out of bounds, then a good one.
         const QString path = dir.filePath("alike.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "alike");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            q.exec("DROP TABLE IF EXISTS Matrix");
-            QVERIFY(q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV,"
-                           " Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)"));
-            QVERIFY(q.exec("INSERT INTO Matrix VALUES ('Huge', 'Test', 'ALIKE', 4294967312, 16, 2, 5, 5, 5, 1, 1, 1,"
-                           " 8, 0), ('Good', 'Test', 'ALIKE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("alike");
+        QVERIFY(writeCatalogue(path, "('Huge', 'Test', 'ALIKE', 4294967312, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0),"
+                                     " ('Good', 'Test', 'ALIKE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0)"));
         ModelCatalogue alike;
         QVERIFY(alike.open(path));
 
@@ -329,18 +338,7 @@ private slots:
     {
         // The command line names a model whose row is out of bounds.
         const QString path = dir.filePath("one.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "one");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            q.exec("DROP TABLE IF EXISTS Matrix");
-            QVERIFY(q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV,"
-                           " Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)"));
-            QVERIFY(q.exec("INSERT INTO Matrix VALUES ('Wide', 'Test', 'WIDE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 33, 0)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("one");
+        QVERIFY(writeCatalogue(path, "('Wide', 'Test', 'WIDE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 33, 0)"));
         ModelCatalogue one;
         QVERIFY(one.open(path));
         PresetConnection c;

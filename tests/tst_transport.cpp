@@ -5,6 +5,7 @@
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
+#include "pty_pair.h"
 #include "tcp_peer.h"
 
 #include <QFileInfo>
@@ -45,37 +46,6 @@ public:
     }
 
     QByteArrayList chunks;
-};
-
-bool haveSocat()
-{
-    return !QStandardPaths::findExecutable("socat").isEmpty();
-}
-
-// Two linked ptys: what is written to one end comes out of the other.
-class PtyPair {
-public:
-    explicit PtyPair(const QString &dir) : a(dir + "/ttyA"), b(dir + "/ttyB")
-    {
-        socat.start("socat", {"-d", "-d", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-    }
-    ~PtyPair() { stop(); }
-
-    bool ready()
-    {
-        return socat.waitForStarted(Patience)
-            && QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
-    }
-    void stop()
-    {
-        if (socat.state() == QProcess::NotRunning)
-            return;
-        socat.terminate();
-        socat.waitForFinished(Patience);
-    }
-
-    QString a, b;
-    QProcess socat;
 };
 
 // The switcher's end of a serial line.
