@@ -29,7 +29,7 @@ void LinkKeeper::setAutomatic(bool on)
 bool LinkKeeper::canReconnect() const
 {
     const int mode = transport.linkMode();
-    return mode == ConnectOption::NET || mode == ConnectOption::COM;
+    return transport.wasOpened() && (mode == ConnectOption::NET || mode == ConnectOption::COM);
 }
 
 void LinkKeeper::reconnect()

@@ -52,7 +52,7 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
     connect(ClientSocket2, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket2Connect);
     connect(ClientSocket2, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket2Disconnect);
     connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket2Error);
-    connect(ClientSocket1, &QTcpSocket::stateChanged, this, &TSocket_Com::followLinkState);
+    connect(ClientSocket1, &QTcpSocket::stateChanged, this, [this] { followLinkState(); });
 }
 
 TSocket_Com::~TSocket_Com()
@@ -71,9 +71,10 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
     // Whatever happens below, the status bar learns how the link stands
     // afterwards, not the steps on the way.
     opening = true;
+    everOpened = true;
     const auto follow = qScopeGuard([this] {
         opening = false;
-        followLinkState();
+        followLinkState(true);
     });
     openedNetPort = netPort;
     openedBaudRate = baudRate;
@@ -265,10 +266,10 @@ void TSocket_Com::reportLoss(const QString &report)
         QTimer::singleShot(0, this, [report] { UserPrompt::instance().inform(report); });
 }
 
-void TSocket_Com::followLinkState()
+void TSocket_Com::followLinkState(bool afterOpen)
 {
     const LinkState state = linkState();
-    if (opening || state == shownState)
+    if (opening || (state == shownState && !afterOpen))
         return;
     shownState = state;
     emit linkStateChanged(state);

@@ -39,6 +39,7 @@ public:
     LinkState linkState() const;
     // The last Open's mode and target as the status bar shows them.
     int linkMode() const { return mode; }
+    bool wasOpened() const { return everOpened; }
     QString linkTarget() const;
     // Whether a lost link is told to the operator with a message box; it is
     // signalled as linkLost either way.
@@ -61,6 +62,7 @@ public:
 signals:
     // The main window's ShowDevice2Status.
     void device2StatusChanged(bool connected);
+    // How the link stands: at each change, and after every Open.
     void linkStateChanged(LinkState state);
     // A link that was up went down; report is the message for the operator.
     void linkLost(const QString &report);
@@ -80,7 +82,8 @@ private:
     void closeSwitcherSocket();
     void closeSerialPort();
     void reportLoss(const QString &report);
-    void followLinkState();
+    // Signals the state when it changed, and always once an Open has settled.
+    void followLinkState(bool afterOpen = false);
 
     ReplySink *replies;
     int mode = 1;
@@ -96,6 +99,7 @@ private:
     LinkState shownState = LinkState::Disconnected;
     bool lossReports = true;
     bool opening = false;
+    bool everOpened = false;
     // Only a connection that was up can be lost; a refused one says nothing.
     bool switcherConnected = false;
     bool delivering = false;

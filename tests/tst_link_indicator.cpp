@@ -310,6 +310,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(received.contains("Status."), Patience);
         QCOMPARE(prompt.messages, (QStringList{"Matrix serial port lost", "Connect Erro!!"}));
     }
+
+    // Switched on from the start, automatic reconnect also takes up a serial
+    // port that could not be opened at all, once it is there.
+    void automaticReconnectAfterAFailedSerialStart()
+    {
+        if (!haveSocat())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        PtyPair pair(dir.path());
+        QVERIFY(pair.ready());
+        pair.stop(); // the adapter is not plugged in yet
+        ProfileFile(OptionIni::path()).write("Ports", "COM6", pair.a);
+        MatrixOption option = switcherModel(ConnectOption::COM);
+        option.connect.comPort = 6;
+        TMainForm form;
+        TSocket_Com transport(&form.replyProcessor());
+        form.attachTransport(&transport);
+        form.setAutomaticReconnect(true);
+        form.ConfigureFromOptions(&option);
+        QCOMPARE(prompt.messages, QStringList{"Connect Erro!!"});
+        auto *indicator = form.findChild<LinkIndicator *>("LinkIndicator");
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->stateText().startsWith("disconnected, next try in"), Patience);
+
+        QVERIFY(pair.restart());
+        QSerialPort switcher(pair.b);
+        QVERIFY(switcher.open(QIODevice::ReadWrite));
+        QByteArray received;
+        connect(&switcher, &QSerialPort::readyRead, this, [&] { received += switcher.readAll(); });
+        QTRY_COMPARE_WITH_TIMEOUT(indicator->stateText(), QString("connected"), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(received.contains("Status."), Patience);
+        QCOMPARE(prompt.messages, QStringList{"Connect Erro!!"}); // the tries said nothing
+    }
 };
 
 QTEST_MAIN(TestLinkIndicator)
