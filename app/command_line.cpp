@@ -34,6 +34,9 @@ struct ConsoleOptions {
     QCommandLineOption series{"series", "Catalogue series of the switcher.", "S", DefaultSeries};
     QCommandLineOption model{"model", "Catalogue model of the switcher (any case).", "M", DefaultModel};
     QCommandLineOption listModels{"list-models", "Print the catalogue's models with their size and capabilities."};
+    QCommandLineOption reconnect{"reconnect",
+                                 "Reopen a lost or refused link by itself, after 1 s, then 2, 4, ... up to every 30 s\n"
+                                 "(also [NET] reconnect=1 in Option.ini)."};
 
     explicit ConsoleOptions(QCommandLineParser &parser)
     {
@@ -44,7 +47,7 @@ struct ConsoleOptions {
             "the next plain start once its connection is open (for --net: once the\n"
             "switcher has accepted it), together with --series and --model.");
         parser.addHelpOption();
-        parser.addOptions({emulate, net, com, baud, series, model, listModels});
+        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});
     }
 };
 
@@ -70,6 +73,7 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         choice.error = QString("Unexpected argument \"%1\".").arg(parser.positionalArguments().first());
         return choice;
     }
+    choice.reconnect = parser.isSet(o.reconnect);
     const int modes = int(parser.isSet(o.emulate)) + int(parser.isSet(o.net)) + int(parser.isSet(o.com));
     if (parser.isSet(o.listModels)) {
         if (modes > 0)

@@ -16,6 +16,7 @@ struct CommandLineChoice {
     bool helpShown = false;
     bool helpWithQtOptions = false; // --help-all
     bool listModels = false;
+    bool reconnect = false; // --reconnect: reopen a lost link by itself
 };
 
 // Parses arguments (the first is the program), after QApplication has taken

@@ -6,6 +6,7 @@
 #include "core/main_form.h"
 #include "core/matrix_option.h"
 #include "core/message_box_prompt.h"
+#include "core/option_ini.h"
 #include "core/socket_com.h"
 #include "setup/catalogue.h"
 
@@ -64,8 +65,13 @@ int run(QApplication &app, const CommandLineChoice &choice)
                                               .arg(choice.connection->model, choice.connection->series));
             return 2;
         }
-        if (!RunStartupSequence(option, dialogs))
-            return 0;
+        if (!RunStartupSequence(option, dialogs)) {
+            // A catalogue row the console cannot use ends a command-line start.
+            if (dialogs.refusal().isEmpty())
+                return 0;
+            UserPrompt::instance().inform(dialogs.refusal());
+            return 1;
+        }
         remembered = RememberedFor(*choice.connection, *row);
     } else {
         // A plain start: the device search, the model selection and the options dialog.
@@ -77,6 +83,7 @@ int run(QApplication &app, const CommandLineChoice &choice)
     TMainForm mainForm;
     TSocket_Com transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
+    mainForm.setAutomaticReconnect(choice.reconnect || OptionIni::autoReconnect());
     mainForm.ConfigureFromOptions(&option);
     if (remembered)
         RememberOnceOpen(transport, option.connect.mode, *remembered);

@@ -108,3 +108,9 @@ std::unique_ptr<OptionsStep> PresetStartupDialogs::createOptions()
         row = catalogue.model(DefaultModel, DefaultSeries);
     return std::make_unique<KnownOptions>(connection, row.value_or(CatalogueRow{}));
 }
+
+bool PresetStartupDialogs::rowRefused(const QString &message)
+{
+    refused = message;
+    return false;
+}

@@ -30,6 +30,9 @@ public:
     std::unique_ptr<SearchStep> createSearch() override;
     std::unique_ptr<ModelSelectionStep> createModelSelection() override;
     std::unique_ptr<OptionsStep> createOptions() override;
+    // Nobody is there to choose again: the start-up ends, and refusal() says why.
+    bool rowRefused(const QString &message) override;
+    QString refusal() const { return refused; }
 
     // The catalogue row the options step will hand over; empty when the
     // named model is not in the catalogue.
@@ -38,4 +41,5 @@ public:
 private:
     ModelCatalogue &catalogue;
     PresetConnection connection;
+    QString refused;
 };

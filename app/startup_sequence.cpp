@@ -3,6 +3,7 @@
 #include "core/matrix_option.h"
 #include "core/option_ini.h"
 #include "core/string_table.h"
+#include "core/user_prompt.h"
 
 namespace {
 
@@ -12,10 +13,10 @@ int toNumber(const QString &text)
     return text.trimmed().toInt();
 }
 
-enum class Choice { Taken, No, Closed };
+enum class Choice { Taken, No, Closed, Refused };
 
 Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<CatalogueRow> &rows,
-                   ModelSelectionStep &selection)
+                   ModelSelectionStep &selection, QString &problem)
 {
     const int answer = selection.exec();
     if (answer == 7)
@@ -27,6 +28,9 @@ Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<Catalog
     if (index < 0 || index >= rows.size())
         index = 0;
     const CatalogueRow &row = rows.at(index);
+    problem = CatalogueRowProblem(row);
+    if (!problem.isEmpty())
+        return Choice::Refused;
     option.matrixName = search.connectString();
     ApplyCatalogueRow(option, row);
     option.connect.mode = ConnectOption::COM;
@@ -37,18 +41,13 @@ Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<Catalog
     return Choice::Taken;
 }
 
-void takeOptions(MatrixOption &option, const OptionsStep &dialog)
+// Empty when taken; otherwise why the chosen model's row cannot be used,
+// and nothing is taken.
+QString takeOptions(MatrixOption &option, const OptionsStep &dialog)
 {
-    option.connect.mode = dialog.comSelected() ? ConnectOption::COM
-                          : dialog.netSelected() ? ConnectOption::NET
-                                                 : ConnectOption::Emulate;
-    option.connect.comPort = toNumber(dialog.comPortText());
-    option.connect.baudRate = toNumber(dialog.baudText());
-    option.connect.ip = dialog.ipText();
-    option.connect.netPort = toNumber(dialog.netPortText());
-    option.matrixName = dialog.modelName();
     const std::array<int, 11> r = dialog.modelRow();
     CatalogueRow row;
+    row.name = dialog.modelName();
     row.input = r[0];
     row.output = r[1];
     row.av = r[2];
@@ -60,7 +59,19 @@ void takeOptions(MatrixOption &option, const OptionsStep &dialog)
     row.limTemp = r[8];
     row.preset = r[9];
     row.uBaudrate = r[10];
+    const QString problem = CatalogueRowProblem(row);
+    if (!problem.isEmpty())
+        return problem;
+    option.connect.mode = dialog.comSelected() ? ConnectOption::COM
+                          : dialog.netSelected() ? ConnectOption::NET
+                                                 : ConnectOption::Emulate;
+    option.connect.comPort = toNumber(dialog.comPortText());
+    option.connect.baudRate = toNumber(dialog.baudText());
+    option.connect.ip = dialog.ipText();
+    option.connect.netPort = toNumber(dialog.netPortText());
+    option.matrixName = dialog.modelName();
     ApplyCatalogueRow(option, row);
+    return {};
 }
 
 } // namespace
@@ -83,15 +94,21 @@ bool RunStartupSequence(MatrixOption &option, StartupDialogs &dialogs)
     case SearchStep::Quit:
         return false;
     case SearchStep::Found:
-        if (!rows.isEmpty()) {
+        for (bool choosing = !rows.isEmpty(); choosing;) {
             std::unique_ptr<ModelSelectionStep> selection = dialogs.createModelSelection();
             selection->setItems(items, 0);
-            switch (chooseModel(option, *search, rows, *selection)) {
+            QString problem;
+            switch (chooseModel(option, *search, rows, *selection, problem)) {
             case Choice::Taken:
                 return true;
             case Choice::Closed:
                 return false;
             case Choice::No:
+                choosing = false;
+                break;
+            case Choice::Refused:
+                if (!dialogs.rowRefused(problem))
+                    return false;
                 break;
             }
         }
@@ -100,10 +117,21 @@ bool RunStartupSequence(MatrixOption &option, StartupDialogs &dialogs)
         break;
     }
 
-    std::unique_ptr<OptionsStep> options = dialogs.createOptions();
-    options->exec();
-    if (options->quitRequested())
-        return false;
-    takeOptions(option, *options);
+    for (;;) {
+        std::unique_ptr<OptionsStep> options = dialogs.createOptions();
+        options->exec();
+        if (options->quitRequested())
+            return false;
+        const QString problem = takeOptions(option, *options);
+        if (problem.isEmpty())
+            return true;
+        if (!dialogs.rowRefused(problem))
+            return false;
+    }
+}
+
+bool StartupDialogs::rowRefused(const QString &message)
+{
+    UserPrompt::instance().inform(message);
     return true;
 }

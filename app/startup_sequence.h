@@ -59,8 +59,14 @@ public:
     virtual std::unique_ptr<SearchStep> createSearch() = 0;
     virtual std::unique_ptr<ModelSelectionStep> createModelSelection() = 0;
     virtual std::unique_ptr<OptionsStep> createOptions() = 0;
+    // The model chosen has a catalogue row the console cannot run with;
+    // message names the model and the column. True when the operator is to
+    // choose again; false ends the start-up. The dialogs tell the operator
+    // and let them choose again.
+    virtual bool rowRefused(const QString &message);
 };
 
 // Learns which switcher to talk to and how; fills option. False when the
-// operator quit and the program is to end without a main window.
+// operator quit and the program is to end without a main window. A model
+// whose catalogue row is out of bounds is refused and chosen again.
 bool RunStartupSequence(MatrixOption &option, StartupDialogs &dialogs);

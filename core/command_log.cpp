@@ -32,6 +32,16 @@ CommandLog::~CommandLog() = default;
 
 void CommandLog::appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes)
 {
+    append(secsSinceEpoch, bytes, false);
+}
+
+void CommandLog::appendUnsentEntry(qint64 secsSinceEpoch, QByteArrayView bytes)
+{
+    append(secsSinceEpoch, bytes, true);
+}
+
+void CommandLog::append(qint64 secsSinceEpoch, QByteArrayView bytes, bool unsent)
+{
     const qsizetype length = bytes.size();
     if (blocks.empty() || blockCapacity - blockUsed < length) {
         // A line longer than a block gets a block of its own size.
@@ -39,7 +49,7 @@ void CommandLog::appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes)
         blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockCapacity)));
         blockUsed = 0;
     }
-    const Entry entry{secsSinceEpoch, quint32(blocks.size() - 1), quint32(blockUsed), quint32(length)};
+    const Entry entry{secsSinceEpoch, quint32(blocks.size() - 1), quint32(blockUsed), quint32(length), unsent};
     if (length > 0)
         std::memcpy(blocks.back().get() + blockUsed, bytes.data(), size_t(length));
     blockUsed += length;
@@ -98,7 +108,8 @@ QString CommandLog::rowText(int row) const
     if (isStamp)
         return stamps.text(entry->second);
     const QByteArrayView text = withoutLineEnd(bytesOf(*entry));
-    return ReceivedText(text.data(), int(text.size()));
+    const QString shown = ReceivedText(text.data(), int(text.size()));
+    return entry->unsent ? shown + QLatin1String(NotSentMark) : shown;
 }
 
 int CommandLog::longestRow() const
@@ -119,6 +130,8 @@ QByteArray CommandLog::exportText() const
             file += text;
         else
             file += ReceivedText(text.data(), int(text.size())).toUtf8();
+        if (entry.unsent)
+            file += NotSentMark;
         file += lineEnd;
     }
     return file;

@@ -24,6 +24,8 @@ public:
     ~CommandLog() override;
 
     void appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override;
+    // Kept as a flag on the entry; its row and the export show NotSentMark.
+    void appendUnsentEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override;
     void clear();
 
     int entryCount() const { return int(entries.size()); }
@@ -47,11 +49,13 @@ private:
         quint32 block;
         quint32 offset;
         quint32 length;
+        bool unsent; // fits the padding: an entry stays 24 bytes
     };
     // Line bytes live in blocks of this size, one after the other, so that
     // growing never moves what is stored.
     static constexpr qsizetype BlockSize = 64 * 1024;
 
+    void append(qint64 secsSinceEpoch, QByteArrayView bytes, bool unsent);
     QByteArrayView bytesOf(const Entry &entry) const;
     // The entry behind a row, and whether the row is its time stamp; null for the first line.
     const Entry *entryAt(int row, bool *isStamp) const;

@@ -93,6 +93,7 @@ void TDataProcess::ProcessLine(const char *line, int length)
 {
     if (!line || length < 0)
         length = 0;
+    ++linesReceived;
     const void *nul = length > 0 ? std::memchr(line, '\0', static_cast<size_t>(length)) : nullptr;
     const int textLength = nul ? static_cast<int>(static_cast<const char *>(nul) - line) : length;
     appendToLog(QByteArrayView(line, textLength));

@@ -19,6 +19,9 @@ public:
     void ProcessLine(const char *line, int length);
     bool ClassifyFixed(const char *line, int length);
 
+    // Lines received since the start.
+    qint64 lineCount() const { return linesReceived; }
+
 private:
     void appendToLog(QByteArrayView line);
 
@@ -28,4 +31,5 @@ private:
     int lineLength = 0;
     // A line outgrew the buffer; its remaining bytes are skipped up to its line feed.
     bool droppingLongLine = false;
+    qint64 linesReceived = 0;
 };

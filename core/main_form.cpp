@@ -5,6 +5,8 @@
 #include "core/command_log.h"
 #include "core/data_process.h"
 #include "core/events.h"
+#include "core/link_indicator.h"
+#include "core/link_keeper.h"
 #include "core/matrix_option.h"
 #include "core/pause.h"
 #include "core/socket_com.h"
@@ -23,9 +25,11 @@
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,6 +80,20 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     connect(ui->fcBtnSetting, &QPushButton::clicked, this, &TMainForm::fcBtnSettingClick);
     connect(ui->fcBtnControl, &QPushButton::clicked, this, &TMainForm::fcBtnControlClick);
     openGroup(ui->fcPanelSetting); // the settings group is open at start
+
+    // The link's state under the pages; the window grows by the bar's
+    // height, so the pages keep the notebook's design size.
+    linkIndicator = new LinkIndicator(ui->statusBar);
+    ui->statusBar->addWidget(linkIndicator, 1);
+    actReconnect = new QAction(tr("Reconnect"), this);
+    actReconnect->setObjectName("actReconnect");
+    actReconnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    actReconnect->setToolTip(tr("Reopen the connection to the switcher (Ctrl+R)"));
+    actReconnect->setEnabled(false);
+    addAction(actReconnect);
+    linkIndicator->setReconnectAction(actReconnect);
+    connect(actReconnect, &QAction::triggered, this, &TMainForm::actReconnectExecute);
+    resize(width(), height() + ui->statusBar->sizeHint().height());
 
     tInite = new QTimer(this);
     tInite->setObjectName("tInite");
@@ -159,8 +177,34 @@ void TMainForm::attachTransport(TSocket_Com *transport)
 {
     this->transport = transport;
     secondDevicePage->attachTransport(transport);
-    if (transport)
-        connect(transport, &TSocket_Com::device2StatusChanged, this, &TMainForm::ShowDevice2Status);
+    if (!transport)
+        return;
+    connect(transport, &TSocket_Com::device2StatusChanged, this, &TMainForm::ShowDevice2Status);
+    linkKeeper = std::make_unique<LinkKeeper>(*transport);
+    linkKeeper->setAutomatic(automaticReconnect);
+    connect(transport, &TSocket_Com::linkStateChanged, this, &TMainForm::linkStateChanged);
+}
+
+void TMainForm::setAutomaticReconnect(bool on)
+{
+    automaticReconnect = on;
+    if (linkKeeper)
+        linkKeeper->setAutomatic(on);
+}
+
+void TMainForm::actReconnectExecute()
+{
+    if (linkKeeper)
+        linkKeeper->reconnect();
+}
+
+void TMainForm::linkStateChanged()
+{
+    // A link that comes up after the first questions (a reopen, or a first
+    // connection slower than the start-up timer) is asked them again, so
+    // that the views are true; after the notification has returned.
+    if (firstQueriesAsked && transport && transport->linkState() == LinkState::Connected)
+        QTimer::singleShot(0, this, &TMainForm::askPresetNamesAndStatus);
 }
 
 void TMainForm::ConfigureFromOptions(const MatrixOption *option)
@@ -200,6 +244,12 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
                                               QStringLiteral("There is no transport to open."));
     else if (!transport->Open(c.mode, c.ip, c.netPort, c.baudRate, c.comPort))
         UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"), transport->lastOpenError());
+
+    linkIndicator->follow(transport, linkKeeper.get(), [this] {
+        return std::pair(dataProcess->lineCount(), project.command.sentCount());
+    });
+    linkIndicator->showModel(option->matrixName);
+    actReconnect->setEnabled(linkKeeper && linkKeeper->canReconnect());
 
     // 17. To the front.
     raise();
@@ -314,9 +364,20 @@ void TMainForm::tIniteTimer()
         startupTickDeferred = true;
         return;
     }
+    firstQueriesAsked = true;
+    askPresetNamesAndStatus();
+}
+
+void TMainForm::askPresetNamesAndStatus()
+{
+    // The pauses let a second link-up in; one round of questions is enough.
+    if (asking)
+        return;
+    asking = true;
     project.command.QueryPresetNames();
     Pauses(30);
     project.command.QueryStatus();
+    asking = false;
 }
 
 bool TMainForm::event(QEvent *event)

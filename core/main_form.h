@@ -13,6 +13,7 @@ namespace Ui {
 class TMainForm;
 }
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QStackedWidget;
 class QTimer;
@@ -24,6 +25,8 @@ class DsvpStatusPage;
 class GroupLineViewPage;
 class LimitTemperaturePage;
 class KeyboardPage;
+class LinkIndicator;
+class LinkKeeper;
 class LineViewPage;
 class PowerStatusPage;
 class PresetActions;
@@ -50,6 +53,8 @@ public:
 
     // The transport the entry created; its Open runs in ConfigureFromOptions.
     void attachTransport(TSocket_Com *transport);
+    // Whether a lost or refused link is reopened without the operator.
+    void setAutomaticReconnect(bool on);
     void ConfigureFromOptions(const MatrixOption *option);
     bool IsEmulateMode() const;
     void QueryPageOnEntry(int tag);
@@ -86,6 +91,10 @@ private:
     void fcBtnSettingClick();
     void fcBtnControlClick();
     void tIniteTimer();
+    void actReconnectExecute();
+    void linkStateChanged();
+    // The start-up's first questions: preset names, then the routing.
+    void askPresetNamesAndStatus();
 
     void buildPages();
     void openGroup(QWidget *panel);
@@ -101,9 +110,15 @@ private:
     TSocket_Com *transport = nullptr;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
     bool startupTickDeferred = false; // tInite ticked before configuration had finished
+    bool firstQueriesAsked = false;   // from then on, a link that comes up is asked again
+    bool asking = false;              // askPresetNamesAndStatus is running
+    bool automaticReconnect = false;
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
     QTimer *tInite = nullptr;
+    QAction *actReconnect = nullptr;
+    LinkIndicator *linkIndicator = nullptr;
+    std::unique_ptr<LinkKeeper> linkKeeper;
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;

@@ -62,6 +62,7 @@ QString OptionIni::netIp() { return file().read(Net, "IP", Missing); }
 void OptionIni::setNetIp(const QString &ip) { file().write(Net, "IP", ip); }
 QString OptionIni::device2Ip() { return file().read(Net, "Device2_IP", QStringLiteral("192.168.0.3")); }
 void OptionIni::setDevice2Ip(const QString &ip) { file().write(Net, "Device2_IP", ip); }
+bool OptionIni::autoReconnect() { return file().read(Net, "reconnect", Missing).trimmed() == QLatin1String("1"); }
 
 void OptionIni::rememberConnection(const RememberedConnection &connection)
 {

@@ -50,6 +50,10 @@ public:
     // [NET] Device2_IP: the second device's address, "192.168.0.3" when absent.
     static QString device2Ip();
     static void setDevice2Ip(const QString &ip);
+    // [NET] reconnect: "1" lets the console reopen a lost or refused link by
+    // itself (NET and COM alike); anything else, or nothing, leaves it to the
+    // operator's Reconnect. Only read: the operator writes it.
+    static bool autoReconnect();
     // Writes all seven keys, in the order the options dialog writes them.
     static void rememberConnection(const RememberedConnection &connection);
     // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QScopeGuard>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +52,7 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
     connect(ClientSocket2, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket2Connect);
     connect(ClientSocket2, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket2Disconnect);
     connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket2Error);
+    connect(ClientSocket1, &QTcpSocket::stateChanged, this, [this] { followLinkState(); });
 }
 
 TSocket_Com::~TSocket_Com()
@@ -66,6 +68,17 @@ TSocket_Com::~TSocket_Com()
 
 bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, int comPort)
 {
+    // Whatever happens below, the status bar learns how the link stands
+    // afterwards, not the steps on the way.
+    opening = true;
+    everOpened = true;
+    const auto follow = qScopeGuard([this] {
+        opening = false;
+        followLinkState(true);
+    });
+    openedNetPort = netPort;
+    openedBaudRate = baudRate;
+    openedComPort = comPort;
     switcherAddress = ip;
     switcherPort = netPort > 0 && netPort <= 65535 ? quint16(netPort) : 0;
     const QString device = resolveSerialDevice(comPort);
@@ -109,9 +122,11 @@ void TSocket_Com::Send(const char *bytes, int count)
         return;
     switch (mode) {
     case Net:
-        // While still connecting the socket keeps the bytes until it is up.
-        if (ClientSocket1->isOpen())
-            ClientSocket1->write(bytes, count);
+        // A socket still connecting would keep the bytes and send them in a
+        // burst once up; they are dropped, as for a link that is down.
+        if (ClientSocket1->state() != QAbstractSocket::ConnectedState)
+            return;
+        ClientSocket1->write(bytes, count);
         if (ClientSocket2->state() == QAbstractSocket::ConnectedState)
             ClientSocket2->write(bytes, count);
         break;
@@ -122,6 +137,44 @@ void TSocket_Com::Send(const char *bytes, int count)
     default:
         break;
     }
+}
+
+bool TSocket_Com::canSend() const
+{
+    return (mode == Net || mode == Com) && linkState() == LinkState::Connected;
+}
+
+bool TSocket_Com::Reopen()
+{
+    return Open(mode, switcherAddress, openedNetPort, openedBaudRate, openedComPort);
+}
+
+LinkState TSocket_Com::linkState() const
+{
+    switch (mode) {
+    case Net:
+        switch (ClientSocket1->state()) {
+        case QAbstractSocket::ConnectedState:
+            return LinkState::Connected;
+        case QAbstractSocket::HostLookupState:
+        case QAbstractSocket::ConnectingState:
+            return LinkState::Connecting;
+        default:
+            return LinkState::Disconnected;
+        }
+    case Com:
+        return YbCommDevice1->isOpen() ? LinkState::Connected : LinkState::Disconnected;
+    case Emulate:
+        return LinkState::Connected;
+    default:
+        return LinkState::Disconnected;
+    }
+}
+
+QString TSocket_Com::linkTarget() const
+{
+    return LinkTargetText(mode, switcherAddress, openedNetPort, openedComPort, YbCommDevice1->portName(),
+                          YbCommDevice1->baudRate());
 }
 
 bool TSocket_Com::connectDevice2(const QString &ip, int port)
@@ -183,7 +236,7 @@ void TSocket_Com::ClientSocket1Disconnect()
     if (!switcherConnected)
         return;
     switcherConnected = false;
-    UserPrompt::instance().inform(QStringLiteral("Matrix network disconnect"));
+    reportLoss(QStringLiteral("Matrix network disconnect"));
 }
 
 void TSocket_Com::ClientSocket1Error(QAbstractSocket::SocketError)
@@ -195,9 +248,31 @@ void TSocket_Com::YbCommDevice1Error(QSerialPort::SerialPortError error)
 {
     // A port that went away (adapter unplugged, peer hung up) keeps failing
     // every read and would spin the event loop; like a lost TCP link it
-    // stays down.
-    if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
+    // stays down, and is reported once.
+    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && YbCommDevice1->isOpen()) {
         closeSerialPort();
+        if (mode == Com)
+            reportLoss(QStringLiteral("Matrix serial port lost"));
+    }
+}
+
+void TSocket_Com::reportLoss(const QString &report)
+{
+    const bool shown = lossReports;
+    emit linkLost(report);
+    // Shown once the notification has returned: the box's own event loop
+    // must not run inside the socket's or port's signal.
+    if (shown)
+        QTimer::singleShot(0, this, [report] { UserPrompt::instance().inform(report); });
+}
+
+void TSocket_Com::followLinkState(bool afterOpen)
+{
+    const LinkState state = linkState();
+    if (opening || (state == shownState && !afterOpen))
+        return;
+    shownState = state;
+    emit linkStateChanged(state);
 }
 
 void TSocket_Com::ClientSocket2Connect()
@@ -226,4 +301,5 @@ void TSocket_Com::closeSerialPort()
 {
     if (YbCommDevice1->isOpen())
         YbCommDevice1->close();
+    followLinkState();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/command_transport.h"
+#include "core/link_status.h"
 
 #include <QAbstractSocket>
 #include <QObject>
@@ -27,8 +28,22 @@ public:
     // Why the last Open failed: what was tried and the system's reason; empty
     // after an Open that succeeded.
     QString lastOpenError() const { return openError; }
-    // Best effort: bytes for a connection that is not up are dropped.
+    // Best effort: bytes for a connection that is not up are dropped,
+    // also while a TCP connection is still being made.
     void Send(const char *bytes, int count) override;
+    bool canSend() const override;
+
+    // Opens again what the last Open opened (closing it first); false as Open.
+    bool Reopen();
+    // Emulate counts as connected; before any Open the link is down.
+    LinkState linkState() const;
+    // The last Open's mode and target as the status bar shows them.
+    int linkMode() const { return mode; }
+    bool wasOpened() const { return everOpened; }
+    QString linkTarget() const;
+    // Whether a lost link is told to the operator with a message box; it is
+    // signalled as linkLost either way.
+    void setLossReports(bool shown) { lossReports = shown; }
 
     // The second device, driven by its page. Connecting only starts: the
     // outcome arrives as device2StatusChanged. False, with nothing started,
@@ -47,6 +62,10 @@ public:
 signals:
     // The main window's ShowDevice2Status.
     void device2StatusChanged(bool connected);
+    // How the link stands: at each change, and after every Open.
+    void linkStateChanged(LinkState state);
+    // A link that was up went down; report is the message for the operator.
+    void linkLost(const QString &report);
 
 private:
     void ClientSocket1Read();
@@ -62,6 +81,9 @@ private:
     void deliverAll(QIODevice *device);
     void closeSwitcherSocket();
     void closeSerialPort();
+    void reportLoss(const QString &report);
+    // Signals the state when it changed, and always once an Open has settled.
+    void followLinkState(bool afterOpen = false);
 
     ReplySink *replies;
     int mode = 1;
@@ -70,6 +92,14 @@ private:
     QString switcherAddress;
     QString openError;
     quint16 switcherPort = 0;
+    // What the last Open was given, for Reopen.
+    int openedNetPort = 0;
+    int openedBaudRate = 0;
+    int openedComPort = 0;
+    LinkState shownState = LinkState::Disconnected;
+    bool lossReports = true;
+    bool opening = false;
+    bool everOpened = false;
     // Only a connection that was up can be lost; a refused one says nothing.
     bool switcherConnected = false;
     bool delivering = false;

@@ -51,24 +51,36 @@ void TMatrixCommand::Issue(const QString &text)
 {
     lastCommand = text;
     const QByteArray bytes = lastCommand.toLatin1();
-    Transmit(bytes.constData(), int(bytes.size()));
-    LogSent();
+    const bool sent = Transmit(bytes.constData(), int(bytes.size()));
+    if (sent)
+        ++commandsSent;
+    LogSent(sent);
 }
 
-void TMatrixCommand::Transmit(const char *text, int length)
+bool TMatrixCommand::Transmit(const char *text, int length)
 {
-    if (IsEmulateMode(links.option) || !links.transport || length < 0)
-        return;
+    if (IsEmulateMode(links.option))
+        return true;
+    // A command for a link that is down is dropped, not held back to leave
+    // later in a burst with whatever follows.
+    if (!links.transport || !links.transport->canSend() || length < 0)
+        return false;
     // The transport gets its own NUL-terminated copy of the text.
     std::vector<char> buffer(std::size_t(length) + 1, '\0');
     std::memcpy(buffer.data(), text, std::size_t(length));
     links.transport->Send(buffer.data(), length);
+    return true;
 }
 
-void TMatrixCommand::LogSent()
+void TMatrixCommand::LogSent(bool sent)
 {
-    if (links.sendLog)
-        links.sendLog->appendEntry(now().toSecsSinceEpoch(), lastCommand.toLatin1());
+    if (!links.sendLog)
+        return;
+    const qint64 second = now().toSecsSinceEpoch();
+    if (sent)
+        links.sendLog->appendEntry(second, lastCommand.toLatin1());
+    else
+        links.sendLog->appendUnsentEntry(second, lastCommand.toLatin1());
 }
 
 void TMatrixCommand::SwitchList(char kind, int in, const int *outputs, int count)

@@ -76,6 +76,10 @@ public:
     // Text of the command built last.
     QString lastCommand;
 
+    // Commands that left (in Emulate mode: that the emulator answered);
+    // those dropped because the link was down are not counted.
+    qint64 sentCount() const { return commandsSent; }
+
 private:
     EmulatorLink emulator() const;
     QDateTime now() const;
@@ -83,8 +87,9 @@ private:
 
     // Builds, sends and logs one command of the switcher's protocol.
     void Issue(const QString &text);
-    void Transmit(const char *text, int length);
-    void LogSent();
+    // False when the command could not leave: the link is down or there is none.
+    bool Transmit(const char *text, int length);
+    void LogSent(bool sent = true);
 
     void SwitchList(char kind, int in, const int *outputs, int count);
     void ToAll(char kind, int in, int outputCount);
@@ -92,4 +97,5 @@ private:
     Links links;
     std::function<QDateTime()> clock;
     std::function<void()> pause;
+    qint64 commandsSent = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -24,7 +25,22 @@ struct CatalogueRow {
     int limTemp = 0;
     int preset = 0;
     int uBaudrate = 0;
+    // Integer columns whose stored value is no whole number that fits 32
+    // bits (text, a fraction, 4294967312, nothing), with the value as
+    // stored. Their field then holds -1 for the counts and the signal kind,
+    // 0 for a panel kind, and for a yes/no column 1 when the value is a
+    // non-zero number, else 0.
+    QMap<QString, QString> unfitValues;
 };
+
+// Limits of the columns the console relies on.
+constexpr int MaxSwitcherPorts = 256; // inputs, and outputs
+constexpr int MaxPresets = 32;        // the global preset page has as many buttons
+
+// Why the console cannot run with this row: a message for the operator that
+// names the model and the first column outside its limits (input and output
+// 1 ... 256, AV 0 ... 2, preset 0 ... 32). Empty when the row can be used.
+QString CatalogueRowProblem(const CatalogueRow &row);
 
 // Copies the eleven integer columns into the options, the yes/no ones as non-zero tests.
 void ApplyCatalogueRow(MatrixOption &option, const CatalogueRow &row);

@@ -124,7 +124,9 @@ int main(int argc, char *argv[])
     }
     QString error;
     const std::optional<CatalogueRow> row = FindModel(catalogue, options, error);
-    if (!row) {
+    if (row)
+        error = CatalogueRowProblem(*row); // a device that size could not be built
+    if (!error.isEmpty()) {
         Print(stderr, error);
         return 1;
     }

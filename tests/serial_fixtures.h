@@ -6,49 +6,12 @@
 
 #include "core/option_ini.h"
 #include "core/profile_file.h"
+#include "pty_pair.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QSerialPort>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
-
-inline bool haveSocat()
-{
-    return !QStandardPaths::findExecutable("socat").isEmpty();
-}
-
-// Two linked ptys: what is written to one end comes out of the other.
-class PtyPair {
-public:
-    explicit PtyPair(const QString &dir, const QString &nameA = "ttyA", const QString &nameB = "ttyB")
-        : a(dir + "/" + nameA), b(dir + "/" + nameB)
-    {
-        socat.start("socat", {"-d", "-d", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-    }
-    ~PtyPair() { stop(); }
-
-    bool ready()
-    {
-        return socat.waitForStarted(Patience)
-            && QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
-    }
-    void stop()
-    {
-        if (socat.state() == QProcess::NotRunning)
-            return;
-        socat.terminate();
-        socat.waitForFinished(Patience);
-    }
-
-    QString a, b;
-    QProcess socat;
-
-private:
-    static constexpr int Patience = 20000; // ms; socat starts far sooner
-};
 
 // The switcher's end of a serial line.
 class SerialPeer {

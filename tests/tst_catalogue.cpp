@@ -39,6 +39,31 @@ private:
         return path;
     }
 
+    // A catalogue of one model, "Edge" of series "Test", whose integer
+    // columns are the given SQL values (input, output, AV, Power, FAN, Temp,
+    // DSVP, Time, LimTemp, preset, UBaudrate), stored as given: a column
+    // without a declared type keeps text, fractions and large numbers.
+    QString catalogueWith(const QString &values)
+    {
+        static int made = 0;
+        const QString path = dir.filePath(QString("edge-%1.db").arg(++made));
+        const QString connection = QString("edge-%1").arg(made);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(path);
+            if (!db.open())
+                qFatal("cannot create the test catalogue");
+            QSqlQuery q(db);
+            if (!q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV, Power,"
+                        " FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)")
+                || !q.exec("INSERT INTO Matrix VALUES ('Edge', 'Test', 'EDGE', " + values + ")"))
+                qFatal("cannot fill the test catalogue");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -184,6 +209,117 @@ private slots:
         QVERIFY(!catalogue.open(foreign));
         QVERIFY2(catalogue.error().contains(foreign), qPrintable(catalogue.error()));
         QVERIFY(catalogue.byConnectString("x").isEmpty());
+    }
+
+    void rowsOutsideTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("message"); // empty: the row is usable
+
+        const QString rest = ", 5, 5, 5, 1, 1, 1, ";
+        QTest::newRow("smallest switcher, no presets") << "1, 1, 0" + rest + "0, 0" << "";
+        QTest::newRow("largest switcher, 32 presets") << "256, 256, 2" + rest + "32, 1" << "";
+        QTest::newRow("counts written as text") << "'16', '8', '2'" + rest + "'8', 0" << "";
+        QTest::newRow("no inputs")
+            << "0, 16, 2" + rest + "8, 0"
+            << "Model \"Edge\" (series \"Test\") of the model catalogue cannot be used: its column \"input\" "
+               "holds 0, but a switcher has 1 to 256 inputs.";
+        QTest::newRow("2147483647 inputs") << "2147483647, 16, 2" + rest + "8, 0"
+                                           << "column \"input\" holds 2147483647, but a switcher has 1 to 256 inputs";
+        QTest::newRow("4294967312 inputs (16 when cut to 32 bits)")
+            << "4294967312, 16, 2" + rest + "8, 0" << "column \"input\" holds 4294967312, but";
+        QTest::newRow("257 outputs") << "16, 257, 2" + rest + "8, 0"
+                                     << "column \"output\" holds 257, but a switcher has 1 to 256 outputs";
+        QTest::newRow("negative outputs") << "16, -4, 2" + rest + "8, 0" << "column \"output\" holds -4";
+        QTest::newRow("100000 outputs") << "16, 100000, 2" + rest + "8, 0" << "column \"output\" holds 100000";
+        QTest::newRow("a fraction of an input") << "16.5, 16, 2" + rest + "8, 0" << "column \"input\" holds 16.5";
+        QTest::newRow("no value for the outputs") << "16, NULL, 2" + rest + "8, 0"
+                                                  << "column \"output\" holds nothing";
+        QTest::newRow("text for the inputs") << "'many', 16, 2" + rest + "8, 0" << "column \"input\" holds \"many\"";
+        QTest::newRow("signal kind 3")
+            << "16, 16, 3" + rest + "8, 0"
+            << "column \"AV\" holds 3, but the signal kind is 0 (audio), 1 (video) or 2 (audio and video)";
+        QTest::newRow("signal kind -1") << "16, 16, -1" + rest + "8, 0" << "column \"AV\" holds -1";
+        QTest::newRow("33 presets") << "16, 16, 2" + rest + "33, 0"
+                                    << "column \"preset\" holds 33, but a switcher has 0 to 32 presets";
+        QTest::newRow("negative presets") << "16, 16, 2" + rest + "-1, 0" << "column \"preset\" holds -1";
+        QTest::newRow("the first bad column is named") << "300, 300, 7" + rest + "99, 0" << "column \"input\"";
+    }
+
+    void rowsOutsideTheLimitsAreRefused()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, message);
+        ModelCatalogue catalogue;
+        QVERIFY2(catalogue.open(catalogueWith(values)), qPrintable(catalogue.error()));
+        const std::optional<CatalogueRow> row = catalogue.model("Edge", "Test");
+        QVERIFY(row);
+        const QString problem = CatalogueRowProblem(*row);
+        if (message.isEmpty())
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        else
+            QVERIFY2(problem.contains(message), qPrintable(problem));
+        // The other ways to the row read it alike.
+        QCOMPARE(CatalogueRowProblem(catalogue.byConnectString("EDGE").value(0)), problem);
+        QCOMPARE(CatalogueRowProblem(catalogue.allModels().value(0)), problem);
+    }
+
+    // The columns the console does not check keep their meaning when their
+    // values are too large for 32 bits: yes stays yes, an unknown panel kind
+    // stays unknown.
+    void unfitValuesOfUncheckedColumnsKeepTheirMeaning()
+    {
+        ModelCatalogue catalogue;
+        QVERIFY(catalogue.open(catalogueWith("8, 8, 2, 4294967297, 'five', 5.5, 4294967296, 0.5, 'no', 8, 1e12")));
+        const CatalogueRow row = *catalogue.model("Edge", "Test");
+        QVERIFY(CatalogueRowProblem(row).isEmpty());
+        MatrixOption option;
+        ApplyCatalogueRow(option, row);
+        // 4294967297 is not the single-reading panel 1 it would be cut to.
+        QVERIFY(option.powerPanel != 1 && option.powerPanel != 5);
+        QVERIFY(option.fanPanel != 1 && option.fanPanel != 5);
+        QVERIFY(option.tempPanel != 1 && option.tempPanel != 5);
+        QVERIFY(option.hasDSVP);   // 4294967296 would be cut to 0
+        QVERIFY(option.hasClock);  // 0.5 is not zero
+        QVERIFY(!option.hasLimitTemp);
+        QVERIFY(option.userBaudrate);
+    }
+
+    void fileOfRandomBytesIsNoDatabase()
+    {
+        const QString path = dir.filePath("random.db");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(8192, '\0');
+        quint32 x = 2463534242u; // a fixed xorshift sequence: the same bytes every run
+        for (char &byte : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            byte = char(x);
+        }
+        file.write(bytes);
+        file.close();
+        ModelCatalogue catalogue;
+        QVERIFY(!catalogue.open(path));
+        QVERIFY2(catalogue.error().contains("(it is not a database)"), qPrintable(catalogue.error()));
+        QVERIFY2(catalogue.error().contains(path), qPrintable(catalogue.error()));
+    }
+
+    void databaseWithoutTheTableSaysSo()
+    {
+        const QString path = dir.filePath("other.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("CREATE TABLE Notes (text TEXT)");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        ModelCatalogue catalogue;
+        QVERIFY(!catalogue.open(path));
+        QVERIFY2(catalogue.error().contains("(no table Matrix)"), qPrintable(catalogue.error()));
     }
 
     void defaultSearchNamesWhereItLooked()

@@ -156,6 +156,25 @@ private slots:
         QVERIFY(!choice.listModels);
     }
 
+    void reconnectGoesWithAnyStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("reconnect");
+        QTest::newRow("plain start") << QStringList{} << false;
+        QTest::newRow("plain start with --reconnect") << QStringList{"--reconnect"} << true;
+        QTest::newRow("NET with --reconnect") << QStringList{"--net", "127.0.0.1:4001", "--reconnect"} << true;
+        QTest::newRow("COM with --reconnect") << QStringList{"--reconnect", "--com", "3"} << true;
+    }
+
+    void reconnectGoesWithAnyStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, reconnect);
+        const CommandLineChoice choice = parse(arguments);
+        QVERIFY2(choice.error.isEmpty(), qPrintable(choice.error));
+        QCOMPARE(choice.reconnect, reconnect);
+    }
+
     void rejectedOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");

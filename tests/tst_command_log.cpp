@@ -1,4 +1,5 @@
 #include "core/command_log.h"
+#include "core/data_process.h"
 #include "core/time_stamp.h"
 
 #include <QFile>
@@ -87,6 +88,39 @@ private slots:
         QCOMPARE(log.rowText(4), QStringLiteral("Bell Off!"));
         QCOMPARE(log.rowText(5), QString()); // past the end
         QCOMPARE(log.rowText(-1), QString());
+    }
+
+    // A command dropped because the link was down is logged with a mark,
+    // on screen and in the export; the entries around it are not.
+    void unsentCommandIsMarked()
+    {
+        CommandLog log;
+        log.appendEntry(Moment, "Status.");
+        log.appendUnsentEntry(Moment, "5V3.");
+        log.appendEntry(Moment, "Undo.");
+        const QString stamp = QString::fromLatin1(Stamp);
+        QCOMPARE(rowsOf(log), (QStringList{QString(), stamp, "Status.", stamp, "5V3.  (not sent)", stamp, "Undo."}));
+        QCOMPARE(log.exportText(), "\r\n" + Stamp + "\r\nStatus.\r\n" + Stamp + "\r\n5V3.  (not sent)\r\n" + Stamp
+                                       + "\r\nUndo.\r\n");
+    }
+
+    // The text of a line ends at a NUL byte, its line end does not: the next
+    // entry's stamp stays on a row of its own, on screen and in the export.
+    void lineCutAtANulKeepsItsLineEnd()
+    {
+        CommandLog log;
+        QObject target;
+        TDataProcess process(&target, &log);
+        const QByteArray bytes("Bell\0 On!\r\nBell Off!\r\n", 22);
+        process.Append(bytes.constData(), int(bytes.size()));
+        QCOMPARE(log.entryCount(), 2);
+        QCOMPARE(log.rowText(2), QStringLiteral("Bell"));
+        QVERIFY(log.rowText(3).endsWith("  ")); // a stamp
+        QCOMPARE(log.rowText(4), QStringLiteral("Bell Off!"));
+        const QList<QByteArray> exported = log.exportText().split('\n');
+        QCOMPARE(exported.value(2), QByteArray("Bell\r"));
+        QVERIFY(exported.value(3).endsWith("  \r"));
+        QCOMPARE(exported.value(4), QByteArray("Bell Off!\r"));
     }
 
     void clearEmptiesTheLogFirstLineIncluded()

@@ -5,6 +5,7 @@
 #include "pages/command_logs_page.h"
 #include "pages/log_view.h"
 #include "pages/page_layout.h"
+#include "page_fixtures.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
 
@@ -31,12 +32,12 @@ QByteArray contentsOf(const QString &path)
 }
 
 // The page with its two logs, fed as the console feeds them: replies through
-// the reply processor, commands through the command set (which sends nothing
-// here and logs at a pinned moment).
+// the reply processor, commands through the command set (which hands them to
+// a recorder here and logs at a pinned moment).
 struct LoggingConsole {
     LoggingConsole()
     {
-        command.attach({nullptr, nullptr, nullptr, &sendLog});
+        command.attach({nullptr, nullptr, &sent, &sendLog});
         command.setClock([] { return Moment; });
         page.resize(733, 648);
     }
@@ -62,6 +63,7 @@ struct LoggingConsole {
     CommandLog sendLog;
     QObject eventTarget;
     TDataProcess replies{&eventTarget, &receiveLog};
+    SentCommands sent;
     TMatrixCommand command;
     CommandLogsPage page{receiveLog, sendLog};
 };

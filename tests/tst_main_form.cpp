@@ -210,8 +210,10 @@ private slots:
         QVERIFY(box.details.value(0).contains(dir.filePath("ttyGone")));
         QVERIFY(form.startupDone());
         QCOMPARE(sentCommands(form), QStringList{});
-        // Configured, the window asks its first questions after all.
-        QTRY_COMPARE_WITH_TIMEOUT(sentCommands(form), QStringList({"/:NP;", "Status."}), 30000);
+        // Configured, the window asks its first questions after all; with
+        // the port closed they cannot leave, and the log says so.
+        QTRY_COMPARE_WITH_TIMEOUT(sentCommands(form),
+                                  QStringList({"/:NP;  (not sent)", "Status.  (not sent)"}), 30000);
     }
 
     void navigationButtonsCarryTheirPage_data()

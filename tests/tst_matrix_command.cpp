@@ -36,9 +36,11 @@ public:
             unterminated = true;
         trace << "send " + QString::fromLatin1(bytes, count);
     }
+    bool canSend() const override { return up; }
 
     QList<QByteArray> chunks;
     bool unterminated = false;
+    bool up = true; // the link to the switcher
 
 private:
     Trace &trace;
@@ -127,6 +129,7 @@ private slots:
     void emulatorAnswersBeforeTheLog();
     void realPausesLetQueuedWorkRun();
     void missingLinksAreHarmless();
+    void commandsForALinkThatIsDownAreLoggedAsNotSent();
     void presetNameProblems_data();
     void presetNameProblems();
 };
@@ -391,6 +394,35 @@ void TestMatrixCommand::missingLinksAreHarmless()
     silent.SwitchVideo(5, 3);
     QCOMPARE(log.text(), logEntry("5V3."));
     QCOMPARE(transport.chunks.size(), 1);
+}
+
+void TestMatrixCommand::commandsForALinkThatIsDownAreLoggedAsNotSent()
+{
+    Console console(ConnectOption::NET);
+    console.command.QueryStatus();
+    console.transport.up = false;
+    const int outputs[] = {1, 4};
+    console.command.SwitchAudioList(2, outputs, 2);
+    console.transport.up = true;
+    console.command.Undo();
+    const Trace expected = sent("Status.") + logged("2A1.  (not sent)") + Trace{"pause"} + logged("2A4.  (not sent)")
+                           + Trace{"pause"} + sent("Undo.") + Trace(6, "pause");
+    QCOMPARE(console.trace, expected);
+    QCOMPARE(console.command.sentCount(), 2);
+
+    // With no transport at all nothing can leave either.
+    Console unwired(ConnectOption::COM);
+    unwired.command.attach({&unwired.option, nullptr, nullptr, &unwired.log});
+    unwired.command.BellOn();
+    QCOMPARE(unwired.trace, logged("/:BellOn;  (not sent)"));
+    QCOMPARE(unwired.command.sentCount(), 0);
+
+    // The emulator answers whatever the link: counted as sent, never marked.
+    Console emulated(ConnectOption::Emulate);
+    emulated.transport.up = false;
+    emulated.command.BellOn();
+    QCOMPARE(emulated.log.text(), logEntry("/:BellOn;"));
+    QCOMPARE(emulated.command.sentCount(), 1);
 }
 
 void TestMatrixCommand::presetNameProblems_data()

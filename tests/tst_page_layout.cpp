@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -172,7 +173,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QSize notebook = form.notebook()->size();
-        QCOMPARE(notebook, window - QSize(160, 0));
+        // The status bar takes its height below the notebook.
+        QCOMPARE(notebook, window - QSize(160, form.statusBar()->height()));
 
         const PageLayout layout = LayOutPages(notebook.width(), notebook.height());
         int centred = 0;

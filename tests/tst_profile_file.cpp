@@ -192,6 +192,33 @@ private slots:
         QCOMPARE(contentOf(OptionIni::path()),
                  QByteArray("[Matrix]\r\nlastconect=2\r\n[COM]\r\nPortNo=12\r\n[NET]\r\nDevice2_IP=10.0.0.3\r\n"));
     }
+
+    // Only "1" switches the console's own reconnecting on.
+    void reconnectKey_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("reconnect=1") << QByteArray("[NET]\r\nreconnect=1\r\n") << true;
+        QTest::newRow("other case and blanks") << QByteArray("[net]\r\n Reconnect = 1 \r\n") << true;
+        QTest::newRow("reconnect=0") << QByteArray("[NET]\r\nreconnect=0\r\n") << false;
+        QTest::newRow("yes is not 1") << QByteArray("[NET]\r\nreconnect=yes\r\n") << false;
+        QTest::newRow("in another section") << QByteArray("[COM]\r\nreconnect=1\r\n") << false;
+    }
+
+    void reconnectKey()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, on);
+        const QString path = dir.filePath(QString("reconnect-%1.ini").arg(QTest::currentDataTag()));
+        if (!file.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        OptionIni::setPath(path);
+        QCOMPARE(OptionIni::autoReconnect(), on);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProfileFile)

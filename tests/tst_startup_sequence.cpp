@@ -2,7 +2,10 @@
 #include "app/startup_sequence.h"
 #include "core/matrix_option.h"
 #include "core/option_ini.h"
+#include "core/user_prompt.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +17,9 @@ struct Script {
     int selectedIndex = 0;
     bool optionsQuit = false;
     int optionsMode = ConnectOption::Emulate;
+    // Taken one per showing of its dialog, before it answers; the last stays.
+    QList<int> selectedIndexes;
+    QList<std::array<int, 11>> optionRows{{12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0}};
 
     QStringList shown;
     QStringList selectionItems;
@@ -47,6 +53,10 @@ public:
     int exec() override
     {
         s.shown << "selection";
+        if (s.selectedIndexes.size() > 1)
+            s.selectedIndex = s.selectedIndexes.takeFirst();
+        else if (!s.selectedIndexes.isEmpty())
+            s.selectedIndex = s.selectedIndexes.first();
         return s.selectionAnswer;
     }
     int selectedIndex() const override { return s.selectedIndex; }
@@ -58,7 +68,11 @@ private:
 class ScriptedOptions : public OptionsStep {
 public:
     explicit ScriptedOptions(Script &s) : s(s) {}
-    void exec() override { s.shown << "options"; }
+    void exec() override
+    {
+        s.shown << "options";
+        row = s.optionRows.size() > 1 ? s.optionRows.takeFirst() : s.optionRows.value(0);
+    }
     bool quitRequested() const override { return s.optionsQuit; }
     bool comSelected() const override { return s.optionsMode == ConnectOption::COM; }
     bool netSelected() const override { return s.optionsMode == ConnectOption::NET; }
@@ -67,10 +81,11 @@ public:
     QString netPortText() const override { return "4001"; }
     QString ipText() const override { return "127.0.0.1"; }
     QString modelName() const override { return "Typed Model"; }
-    std::array<int, 11> modelRow() const override { return {12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0}; }
+    std::array<int, 11> modelRow() const override { return row; }
 
 private:
     Script &s;
+    std::array<int, 11> row{};
 };
 
 class ScriptedDialogs : public StartupDialogs {
@@ -87,6 +102,26 @@ private:
     Script &s;
     ModelCatalogue &c;
 };
+
+// A catalogue file of its own holding the given rows ("('name', 'series',
+// 'reply', input, output, AV, ...)"), its integer columns without a declared
+// type so that every value is kept as written.
+bool writeCatalogue(const QString &path, const QString &rows)
+{
+    bool written = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "written");
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        written = db.open() && q.exec("DROP TABLE IF EXISTS Matrix")
+                  && q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV,"
+                            " Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)")
+                  && q.exec("INSERT INTO Matrix VALUES " + rows);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("written");
+    return written;
+}
 
 class TestStartupSequence : public QObject {
     Q_OBJECT
@@ -245,6 +280,78 @@ private slots:
         QCOMPARE(option.connect.mode, mode);
         QCOMPARE(option.matrixName, DefaultModel);
         QCOMPARE(option.inputCount, 16);
+    }
+
+    // A model the console cannot run with is refused with the reason, and
+    // the operator chooses again in the dialog the choice was made in.
+    void refusedModelIsChosenAgain_data()
+    {
+        QTest::addColumn<int>("searchResult");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("found switcher, bad row, then the good one")
+            << int(SearchStep::Found) << QStringList{"search", "selection", "selection"} << "Good"
+            << "Model \"Huge\" (series \"Test\") of the model catalogue cannot be used: its column \"input\" "
+               "holds 4294967312, but a switcher has 1 to 256 inputs.";
+        QTest::newRow("options, 257 outputs, then a usable model")
+            << int(SearchStep::Skip) << QStringList{"search", "options", "options"} << "Typed Model"
+            << "Model \"Typed Model\" of the model catalogue cannot be used: its column \"output\" holds 257, but "
+               "a switcher has 1 to 256 outputs.";
+    }
+
+    void refusedModelIsChosenAgain()
+    {
+        QFETCH(int, searchResult);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, model);
+        QFETCH(QString, message);
+        // Two models that answer alike: a row out of bounds, then a good one.
+        const QString path = dir.filePath("alike.db");
+        QVERIFY(writeCatalogue(path, "('Huge', 'Test', 'ALIKE', 4294967312, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0),"
+                                     " ('Good', 'Test', 'ALIKE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0)"));
+        ModelCatalogue alike;
+        QVERIFY(alike.open(path));
+
+        RecordingPrompt prompt;
+        UserPrompt::install(&prompt);
+        Script s;
+        s.searchResult = searchResult;
+        s.connectString = searchResult == SearchStep::Found ? "ALIKE" : "";
+        s.selectedIndexes = {0, 1};
+        s.optionRows = {{16, 257, 2, 5, 5, 5, 1, 1, 1, 8, 0}, {12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0}};
+        ScriptedDialogs dialogs(s, alike);
+        MatrixOption option;
+        const bool accepted = RunStartupSequence(option, dialogs);
+        UserPrompt::install(nullptr);
+
+        QVERIFY(accepted);
+        QCOMPARE(s.shown, shown);
+        QCOMPARE(prompt.messages, QStringList{message});
+        const int expectedInputs = model == "Good" ? 16 : 12;
+        QCOMPARE(option.inputCount, expectedInputs);
+        QVERIFY(option.outputCount <= 256);
+    }
+
+    void refusedModelWithNobodyToChooseEndsTheStart()
+    {
+        // The command line names a model whose row is out of bounds.
+        const QString path = dir.filePath("one.db");
+        QVERIFY(writeCatalogue(path, "('Wide', 'Test', 'WIDE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 33, 0)"));
+        ModelCatalogue one;
+        QVERIFY(one.open(path));
+        PresetConnection c;
+        c.series = "Test";
+        c.model = "Wide";
+        PresetStartupDialogs dialogs(one, c);
+        RecordingPrompt prompt;
+        UserPrompt::install(&prompt);
+        MatrixOption option;
+        QVERIFY(!RunStartupSequence(option, dialogs));
+        UserPrompt::install(nullptr);
+        QVERIFY(prompt.messages.isEmpty()); // the entry tells it, and exits with 1
+        QVERIFY2(dialogs.refusal().contains("column \"preset\" holds 33"), qPrintable(dialogs.refusal()));
     }
 
     void savedModelAfterSearchIsFoundByItsReply()

@@ -118,16 +118,102 @@ private slots:
         QVERIFY(prompt.messages.isEmpty());
     }
 
-    void commandsSentWhileConnectingGoOutOnceConnected()
+    // A command handed over before the switcher accepted the connection is
+    // dropped, not held back to leave later in a burst.
+    void commandsWhileConnectingAreDropped()
     {
         TcpPeer switcher;
         RecordingSink sink;
         TSocket_Com transport(&sink);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QCOMPARE(transport.linkState(), LinkState::Connecting);
+        QVERIFY(!transport.canSend());
         transport.Send("/*Type;", 7);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
+        QVERIFY(transport.canSend());
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
-        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, "/*Type;" + SwitchCommand, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand, Patience);
+    }
+
+    // The link's state as the status bar shows it, with every change
+    // signalled once: a listener that accepts, then goes away; a reopen.
+    void linkStateFollowsConnectLossAndReopen()
+    {
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QSignalSpy states(&transport, &TSocket_Com::linkStateChanged);
+        QSignalSpy losses(&transport, &TSocket_Com::linkLost);
+        QCOMPARE(transport.linkState(), LinkState::Disconnected);
+
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QCOMPARE(transport.linkTarget(), QString("NET 127.0.0.1:%1").arg(switcher.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
+        switcher.link->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Disconnected, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix network disconnect"}, Patience);
+        QCOMPARE(losses.size(), 1);
+        QCOMPARE(losses.at(0).at(0).toString(), QString("Matrix network disconnect"));
+
+        QVERIFY(transport.Reopen());
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
+        transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand, Patience);
+
+        QList<LinkState> seen;
+        for (const QVariantList &call : states)
+            seen << call.at(0).value<LinkState>();
+        QCOMPARE(seen, (QList<LinkState>{LinkState::Connecting, LinkState::Connected, LinkState::Disconnected,
+                                         LinkState::Connecting, LinkState::Connected}));
+        QCOMPARE(prompt.messages.size(), 1);
+    }
+
+    // With the losses told elsewhere, the transport only signals them.
+    void lossWithoutReportsIsOnlySignalled()
+    {
+        TcpPeer switcher;
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        transport.setLossReports(false);
+        QSignalSpy losses(&transport, &TSocket_Com::linkLost);
+        QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
+        switcher.link->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(losses.size(), 1, Patience);
+        QTest::qWait(50); // a report would be on its way by now
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
+    void linkTargetNamesModeAndPlace_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<int>("netPort");
+        QTest::addColumn<int>("comPort");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NET") << int(Net) << "10.0.0.20" << 4001 << 1 << "" << 9600 << "NET 10.0.0.20:4001";
+        QTest::newRow("COM with its device") << int(Com) << "" << 0 << 3 << "/dev/ttyUSB0" << 9600
+                                             << "COM3 (/dev/ttyUSB0) 9600";
+        QTest::newRow("COM that names no device") << int(Com) << "" << 0 << 12 << "" << 115200
+                                                  << "COM12 (no device) 115200";
+        QTest::newRow("Emulate") << int(Emulate) << "10.0.0.20" << 4001 << 3 << "/dev/ttyS0" << 9600 << "Emulate";
+    }
+
+    void linkTargetNamesModeAndPlace()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, ip);
+        QFETCH(int, netPort);
+        QFETCH(int, comPort);
+        QFETCH(QString, device);
+        QFETCH(int, rate);
+        QFETCH(QString, text);
+        QCOMPARE(LinkTargetText(mode, ip, netPort, comPort, device, rate), text);
     }
 
     void switcherClosingTheConnectionIsReported()
@@ -253,6 +339,7 @@ private slots:
         QCOMPARE(status.at(0).at(0).toBool(), true);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         transport.Send("/:TM;", 5);
         QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand + "/:TM;", Patience);
@@ -522,6 +609,8 @@ private slots:
         QVERIFY(!transport.YbCommDevice1->isOpen());
     }
 
+    // The far end of the line goes away (an adapter pulled out): the port
+    // is closed, the link shown down, and the operator told once.
     void serialPeerHangingUpLeavesThePortClosed()
     {
         if (!haveSocat())
@@ -532,13 +621,21 @@ private slots:
         mapComPort(1, pair.a);
         RecordingSink sink;
         TSocket_Com transport(&sink);
+        QSignalSpy states(&transport, &TSocket_Com::linkStateChanged);
         QVERIFY(transport.Open(Com, "", 0, 9600, 1));
+        QCOMPARE(transport.linkState(), LinkState::Connected);
+        QCOMPARE(transport.linkTarget(), QString("COM1 (%1) 9600").arg(pair.a));
 
         pair.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!transport.YbCommDevice1->isOpen(), Patience);
+        QCOMPARE(transport.linkState(), LinkState::Disconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix serial port lost"}, Patience);
         QTest::failOnWarning(QRegularExpression(".*"));
+        QVERIFY(!transport.canSend());
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
-        QVERIFY(prompt.messages.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(prompt.messages, QStringList{"Matrix serial port lost"});
+        QCOMPARE(states.size(), 2); // connected, then down
     }
 
     // ---- Emulate mode -----------------------------------------------------

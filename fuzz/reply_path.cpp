@@ -1,0 +1,112 @@
+#include "fuzz/reply_path.h"
+
+#include "core/data_process.h"
+#include "core/log_sink.h"
+#include "core/matrix_option.h"
+#include "core/matrix_project.h"
+#include "core/status_pages.h"
+
+#include <QObject>
+
+#include <cmath>
+
+namespace {
+
+// Stands in for the main window: hands internal events to the console object
+// and reads every payload the pages would show, so that a record that did not
+// live long enough is noticed.
+class ReplyTarget : public QObject, public StatusPages, public ViewHost {
+public:
+    explicit ReplyTarget(const MatrixOption &option)
+    {
+        project.receive.attachPages(this);
+        project.receive.model.attach(this, &project.command);
+        // No transport: commands a reply provokes (a preset name query) go nowhere, without waiting.
+        project.command.attach({&option, nullptr, nullptr, nullptr});
+        project.command.setPause([] {});
+        project.receive.model.Setup(&option);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (!IsInternalEvent(int(event->type())))
+            return QObject::event(event);
+        const auto *internal = static_cast<const InternalEvent *>(event);
+        ++events;
+        project.Dispatch(internal->number(), internal->wParam, internal->lParam);
+        return true;
+    }
+
+    void ShowInputTiming(int input, const DsvpRow &row) override { take(input + row.hKHz + row.vKHz + row.polarity); }
+    void ShowTemperatures(const CaseReadings &r) override { takeAll(r); }
+    void ShowVoltages(const CaseReadings &r) override { takeAll(r); }
+    void ShowFanSpeeds(const CaseReadings &r) override { takeAll(r); }
+    void ShowBacklightTime(int minutes) override { take(minutes); }
+    void ShowLimitTemperature(int degrees) override { take(degrees); }
+    void ShowDate(const DateFields &d) override { take(d.year + d.month + d.day); }
+    void ShowTime(const TimeFields &t) override { take(t.hour + t.minute + t.second); }
+    void invalidatePaintBox(const QString &name) override { take(name.size()); }
+    bool setControlCaption(const QString &name, const QString &caption) override
+    {
+        take(name.size() + caption.size());
+        return true;
+    }
+
+    TMatrixProject project;
+    int events = 0;
+    double shown = 0; // keeps the reads above from being optimised away
+
+private:
+    void take(double value)
+    {
+        if (std::isfinite(value))
+            shown += value;
+    }
+    void takeAll(const CaseReadings &r)
+    {
+        for (float value : r.values)
+            take(value);
+    }
+};
+
+class CountingLog : public LogSink {
+public:
+    void appendEntry(qint64, QByteArrayView bytes) override
+    {
+        ++entries;
+        size += bytes.size();
+    }
+    int entries = 0;
+    qsizetype size = 0;
+};
+
+MatrixOption largestModel()
+{
+    MatrixOption option;
+    option.matrixName = "CS-256256AV";
+    option.inputCount = 256;
+    option.outputCount = 256;
+    option.signalKind = 2;
+    option.powerPanel = option.fanPanel = option.tempPanel = 5;
+    option.hasDSVP = option.hasClock = option.hasLimitTemp = true;
+    option.presetCount = 32;
+    option.connect.mode = ConnectOption::NET;
+    return option;
+}
+
+} // namespace
+
+ReplyPathRun RunReplyPath(const uint8_t *data, size_t size)
+{
+    static const MatrixOption option = largestModel();
+    ReplyTarget target(option);
+    CountingLog log;
+    TDataProcess process(&target, &log);
+
+    const auto *bytes = reinterpret_cast<const char *>(data);
+    const int count = size > size_t(1 << 24) ? 1 << 24 : int(size);
+    const int first = count / 2;
+    process.Append(bytes, first);
+    process.Append(bytes + first, count - first);
+    return {log.entries, target.events};
+}
