@@ -130,6 +130,7 @@ private slots:
         QFETCH(int, size);
         const QIcon icon(installed("share/icons/hicolor/scalable/apps/matrix-console.svg"));
         const QImage image = icon.pixmap(size, size).toImage();
+        QVERIFY2(!image.isNull(), "no picture: is Qt's SVG support (libqt6svg6) installed?");
         QCOMPARE(image.size(), QSize(size, size));
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
