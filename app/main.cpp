@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QIcon>
 #include <QTextStream>
 #include <exception>
 
@@ -105,6 +106,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("matrix-console");
     QApplication::setApplicationDisplayName("Matrix Console");
+    QApplication::setWindowIcon(QIcon(":/matrix-console.svg")); // the menu entry's icon too
+    QGuiApplication::setDesktopFileName("matrix-console");
     const CommandLineChoice choice = ParseCommandLine(QApplication::arguments());
     if (choice.helpWithQtOptions)
         ShowHelpWithQtOptions();

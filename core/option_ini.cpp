@@ -1,5 +1,7 @@
 #include "core/option_ini.h"
 
+#include "setup/catalogue.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,14 +21,23 @@ const QString Net = QStringLiteral("NET");
 
 } // namespace
 
+QString OptionIni::defaultPathFor(const QString &programFolder, const QString &configFolder)
+{
+    const QDir program(programFolder);
+    const QString besideProgram = program.filePath("Option.ini");
+    const bool selfContained =
+        QFileInfo(programFolder).isWritable() && QFileInfo(program.filePath(ModelCatalogue::FileName)).isFile();
+    if (QFileInfo::exists(besideProgram) || selfContained)
+        return besideProgram;
+    return QDir(configFolder).filePath("Option.ini");
+}
+
 QString OptionIni::defaultPath()
 {
-    const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath("Option.ini");
-    if (QFileInfo::exists(besideProgram) || QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
-        return besideProgram;
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(configDir);
-    return QDir(configDir).filePath("Option.ini");
+    const QString path = defaultPathFor(QCoreApplication::applicationDirPath(),
+                                        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    QDir().mkpath(QFileInfo(path).path());
+    return path;
 }
 
 QString OptionIni::path()

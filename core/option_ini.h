@@ -3,9 +3,12 @@
 #include "core/profile_file.h"
 
 // "Option.ini": the console's memory of the last connection and model.
-// It lives beside the executable when that folder is writable or already
-// holds the file, otherwise in the per-user configuration folder. Every
-// reader and writer of the file is here.
+// It lives beside the executable when that folder already holds the file,
+// or is writable and holds the catalogue too (the build folder, an unpacked
+// copy); otherwise in the per-user configuration folder. So an installed
+// console, whose catalogue is in the shared data folder, never writes among
+// the system's programs, even when root runs it. Every reader and writer of
+// the file is here.
 class OptionIni {
 public:
     // The seven keys an accepted connection is remembered by, as the texts
@@ -28,6 +31,9 @@ public:
     static void setPath(const QString &path);
     // Where the file goes when nobody chose: see the class comment.
     static QString defaultPath();
+    // The same choice for a program in programFolder, with configFolder the
+    // per-user configuration folder; creates nothing.
+    static QString defaultPathFor(const QString &programFolder, const QString &configFolder);
 
     // [Matrix] lastconect: mode of the last accepted options dialog, "None" when absent.
     static QString lastConnect();

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite socat fonts-liberation)
+# The window icon is SVG; help2man writes the manual pages from --help.
+packages+=(libqt6svg6 help2man)
 scripts/install-missing.sh "${packages[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

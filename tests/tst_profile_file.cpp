@@ -1,7 +1,9 @@
 #include "core/option_ini.h"
 #include "core/profile_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +178,32 @@ private slots:
                                 "port=4001", "[COM]", "PortNo=Ünï", ""};
         QCOMPARE(contentOf(path), stored(after.join(eol), encoding));
         QCOMPARE(file.read("COM", "PortNo", "None"), QString("Ünï"));
+    }
+
+    void optionFileLocation_data()
+    {
+        QTest::addColumn<QStringList>("programFolderHolds");
+        QTest::addColumn<bool>("besideProgram");
+
+        QTest::newRow("build folder: the catalogue lies beside the program") << QStringList{"MatriOption.db"} << true;
+        QTest::newRow("installed, run by root: a writable folder of programs only") << QStringList{} << false;
+        QTest::newRow("installed, with an Option.ini put beside it by hand") << QStringList{"Option.ini"} << true;
+    }
+
+    // An installed console must not write into the system's program folder
+    // (which root can write to) nor leave a file there that no package owns.
+    void optionFileLocation()
+    {
+        QFETCH(QStringList, programFolderHolds);
+        QFETCH(bool, besideProgram);
+        QTemporaryDir program;
+        for (const QString &name : programFolderHolds)
+            QVERIFY(QFile(QDir(program.path()).filePath(name)).open(QIODevice::WriteOnly));
+        const QString config = dir.filePath("config/matrix-console");
+
+        const QString path = OptionIni::defaultPathFor(program.path(), config);
+        QCOMPARE(path, QDir(besideProgram ? program.path() : config).filePath("Option.ini"));
+        QVERIFY(!QFileInfo::exists(config));
     }
 
     void optionFileDefaultsAndRoundTrip()
