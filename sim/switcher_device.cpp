@@ -45,7 +45,7 @@ QRegularExpression Pattern(const char *pattern)
 
 // Voltages of the R, G, B, H and V cases, and their temperatures; a switcher
 // at rest in a cool rack.
-const QByteArray VoltageReply = Line("Vol.: 4.98,5.02,4.97,5.01,5.00V!");
+const QByteArray VoltageReply = Line("Vol.: 4.98,4.95,4.97,4.96,4.99V!");
 // The degree sign is the two bytes A1 E3 (code page 936), as the switcher sends it.
 const QByteArray TemperatureReply = Line("Temp.: 36.5,37.0,38.0,40.0,41.5\xA1\xE3" "C!");
 

@@ -284,7 +284,7 @@ private slots:
         QTest::newRow("ceiling below 30") << QByteArrayList{} << QByteArray("/:LT29;") << outOfRange;
         QTest::newRow("ceiling above 85") << QByteArrayList{} << QByteArray("/:LT86;") << outOfRange;
         QTest::newRow("voltages") << QByteArrayList{} << QByteArray("/^VV;")
-                                  << lines({"Vol.: 4.98,5.02,4.97,5.01,5.00V!"});
+                                  << lines({"Vol.: 4.98,4.95,4.97,4.96,4.99V!"});
         QTest::newRow("temperatures, degree sign of code page 936")
             << QByteArrayList{} << QByteArray("/^VT;") << QByteArray("Temp.: 36.5,37.0,38.0,40.0,41.5\xA1\xE3" "C!\r\n");
         QTest::newRow("fan speeds are acknowledged") << QByteArrayList{} << QByteArray("/^VF;")
