@@ -55,7 +55,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     buildPages();
     ui->nbView->setCurrentIndex(LogoPage);
 
-    dataProcess = std::make_unique<TDataProcess>(this, receiveLog.get());
+    // The reply processor hands its events straight to the dispatcher; those
+    // that come through Qt's event loop still arrive in event().
+    dataProcess = std::make_unique<TDataProcess>(&project, receiveLog.get());
     project.receive.attachPages(this);
     project.receive.model.attach(this, &project.command);
     project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
