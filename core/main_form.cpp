@@ -22,6 +22,7 @@
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
+#include "views/view_repaints.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -141,6 +142,10 @@ void TMainForm::buildPages()
         page->setWindowTitle(PageCaptions[index]);
         ui->nbView->addWidget(page);
     }
+    viewRepaints = new ViewRepaints(this);
+    for (const char *box : {"pbCrossPoints", "pbLineView", "pbLineWithGroup"})
+        viewRepaints->addView(ui->nbView->findChild<QWidget *>(box));
+
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
     groupLineViewPage->attachPresets(presetActions.get());
@@ -373,6 +378,11 @@ void TMainForm::invalidatePaintBox(const QString &objectName)
         known = paintBoxes.insert(objectName, findChild<QWidget *>(objectName));
     if (QWidget *box = known.value())
         box->update();
+}
+
+void TMainForm::invalidateViews(ViewHost::Change change)
+{
+    viewRepaints->request(change);
 }
 
 bool TMainForm::setControlCaption(const QString &objectName, const QString &caption)

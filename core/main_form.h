@@ -31,6 +31,7 @@ class PresetPage;
 class SecondDevicePage;
 class TDataProcess;
 class TSocket_Com;
+class ViewRepaints;
 struct MatrixOption;
 
 // The console's one window: navigation, the twelve pages, and the owner of
@@ -71,6 +72,7 @@ public:
 
     // ViewHost: what the switching model asks of the window.
     void invalidatePaintBox(const QString &objectName) override;
+    void invalidateViews(ViewHost::Change change) override;
     bool setControlCaption(const QString &objectName, const QString &caption) override;
 
 public slots:
@@ -103,6 +105,7 @@ private:
     bool startupTickDeferred = false; // tInite ticked before configuration had finished
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
+    ViewRepaints *viewRepaints = nullptr;
     QTimer *tInite = nullptr;
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
