@@ -2,6 +2,8 @@
 // reply line to a log of 100 000 lines, with the log on screen, should cost
 // no more than 1.5 times what it costs at 1 000 lines, and 100 000 entries
 // should take no more than 10 MB.
+#include "bench_console.h"
+
 #include "core/command_log.h"
 #include "core/data_process.h"
 #include "pages/command_logs_page.h"
@@ -134,11 +136,5 @@ BENCHMARK(memoryOfEntries)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -4,7 +4,10 @@
 
 #include <QByteArrayView>
 
+#include <memory>
+
 class QObject;
+class EventTarget;
 class LogSink;
 
 // Cuts received bytes into lines, logs each line and turns it into internal
@@ -13,7 +16,10 @@ class TDataProcess : public ReplySink {
 public:
     static constexpr int BufferSize = 1024;
 
+    TDataProcess(EventTarget *target, LogSink *receiveLog);
+    // For a target that takes the events through QObject::event.
     TDataProcess(QObject *target, LogSink *receiveLog);
+    ~TDataProcess() override;
 
     void Append(const char *bytes, int count) override;
     void ProcessLine(const char *line, int length);
@@ -25,7 +31,8 @@ public:
 private:
     void appendToLog(QByteArrayView line);
 
-    QObject *target;
+    std::unique_ptr<EventTarget> qtTarget; // set when the target is a plain QObject
+    EventTarget *target;
     LogSink *receiveLog;
     char lineBuffer[BufferSize];
     int lineLength = 0;

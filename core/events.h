@@ -108,8 +108,37 @@ public:
     const EventParam lParam;
 };
 
+// Whoever handles internal events by a plain call, without the round trip
+// through the application's event notification: the console object, which
+// the reply processor feeds. Delivery is synchronous: a payload record lives
+// until receiveEvent returns.
+class EventTarget {
+public:
+    virtual ~EventTarget() = default;
+    virtual void receiveEvent(int number, EventParam wParam, EventParam lParam) = 0;
+};
+
 // Sends an internal event to target and returns once it has been handled.
 void RaiseEvent(QObject *target, int number, EventParam wParam = 0, EventParam lParam = 0);
+
+inline void RaiseEvent(EventTarget *target, int number, EventParam wParam = 0, EventParam lParam = 0)
+{
+    if (target)
+        target->receiveEvent(number, wParam, lParam);
+}
+
+// An object that takes internal events through QObject::event, reached as an EventTarget.
+class QtEventTarget : public EventTarget {
+public:
+    explicit QtEventTarget(QObject *receiver) : receiver(receiver) {}
+    void receiveEvent(int number, EventParam wParam, EventParam lParam) override
+    {
+        RaiseEvent(receiver, number, wParam, lParam);
+    }
+
+private:
+    QObject *receiver;
+};
 
 // The payload of EV_PRESET_NAME is the address of a QString.
 inline const QString &PresetNameOf(EventParam lParam) { return *reinterpret_cast<const QString *>(lParam); }

@@ -24,6 +24,7 @@
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
+#include "views/view_repaints.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -59,7 +60,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     buildPages();
     ui->nbView->setCurrentIndex(LogoPage);
 
-    dataProcess = std::make_unique<TDataProcess>(this, receiveLog.get());
+    // The reply processor hands its events straight to the dispatcher; those
+    // that come through Qt's event loop still arrive in event().
+    dataProcess = std::make_unique<TDataProcess>(&project, receiveLog.get());
     project.receive.attachPages(this);
     project.receive.model.attach(this, &project.command);
     project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
@@ -157,6 +160,10 @@ void TMainForm::buildPages()
         page->setWindowTitle(PageCaptions[index]);
         ui->nbView->addWidget(page);
     }
+    viewRepaints = new ViewRepaints(this);
+    for (const char *box : {"pbCrossPoints", "pbLineView", "pbLineWithGroup"})
+        viewRepaints->addView(ui->nbView->findChild<QWidget *>(box));
+
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
     groupLineViewPage->attachPresets(presetActions.get());
@@ -432,6 +439,11 @@ void TMainForm::invalidatePaintBox(const QString &objectName)
         known = paintBoxes.insert(objectName, findChild<QWidget *>(objectName));
     if (QWidget *box = known.value())
         box->update();
+}
+
+void TMainForm::invalidateViews(ViewHost::Change change)
+{
+    viewRepaints->request(change);
 }
 
 bool TMainForm::setControlCaption(const QString &objectName, const QString &caption)

@@ -34,6 +34,7 @@ class PresetPage;
 class SecondDevicePage;
 class TDataProcess;
 class TSocket_Com;
+class ViewRepaints;
 struct MatrixOption;
 
 // The console's one window: navigation, the twelve pages, and the owner of
@@ -76,6 +77,7 @@ public:
 
     // ViewHost: what the switching model asks of the window.
     void invalidatePaintBox(const QString &objectName) override;
+    void invalidateViews(ViewHost::Change change) override;
     bool setControlCaption(const QString &objectName, const QString &caption) override;
 
 public slots:
@@ -115,6 +117,7 @@ private:
     bool automaticReconnect = false;
 
     QHash<QString, QPointer<QWidget>> paintBoxes;
+    ViewRepaints *viewRepaints = nullptr;
     QTimer *tInite = nullptr;
     QAction *actReconnect = nullptr;
     LinkIndicator *linkIndicator = nullptr;

@@ -32,6 +32,17 @@ Number ToNumber(std::string_view field)
         negative = field[p++] == '-';
     if (p == field.size())
         return {};
+    // Up to nine digits cannot overflow: the usual three-digit field takes this way.
+    if (field.size() - p <= 9) {
+        int digits = 0;
+        for (; p < field.size(); ++p) {
+            const unsigned digit = static_cast<unsigned char>(field[p]) - unsigned('0');
+            if (digit > 9)
+                return {};
+            digits = digits * 10 + static_cast<int>(digit);
+        }
+        return negative ? -digits : digits;
+    }
     long long value = 0;
     for (; p < field.size(); ++p) {
         if (!IsDigit(field[p]))
@@ -158,21 +169,21 @@ EventParam AddressOf(const Record &record)
 
 // A fitting rule ends the parse as recognised, whether or not its numbers
 // converted; the event goes out only when they all did.
-bool Raise(QObject *target, int number, Number wParam, Number lParam)
+bool Raise(EventTarget *target, int number, Number wParam, Number lParam)
 {
     if (wParam && lParam)
         RaiseEvent(target, number, *wParam, *lParam);
     return true;
 }
 
-bool RaiseText(QObject *target, int number, Number wParam, const QByteArray &text)
+bool RaiseText(EventTarget *target, int number, Number wParam, const QByteArray &text)
 {
     if (wParam)
         RaiseEvent(target, number, *wParam, reinterpret_cast<EventParam>(text.constData()));
     return true;
 }
 
-bool ParseAudioAndAv(QObject *target, const ReplyLine &L)
+bool ParseAudioAndAv(EventTarget *target, const ReplyLine &L)
 {
     if (!L.is(1, "A"))
         return false;
@@ -187,7 +198,7 @@ bool ParseAudioAndAv(QObject *target, const ReplyLine &L)
     return false;
 }
 
-bool ParseBoth(QObject *target, const ReplyLine &L)
+bool ParseBoth(EventTarget *target, const ReplyLine &L)
 {
     if (!L.is(1, "B"))
         return false;
@@ -211,7 +222,7 @@ Number PresetNumber(const ReplyLine &L, int column, int shortestLength)
     return L.length() == shortestLength ? L.num(column, column) : L.num(column, column + 1);
 }
 
-bool ParseByLeadingWord(QObject *target, const ReplyLine &L)
+bool ParseByLeadingWord(EventTarget *target, const ReplyLine &L)
 {
     const int n = L.length();
     if (L.is(1, "Clear F"))
@@ -267,7 +278,7 @@ bool ParseByLeadingWord(QObject *target, const ReplyLine &L)
 }
 
 // The same replies with one leading blank, and the all-outputs replies.
-bool ParseLeadingBlank(QObject *target, const ReplyLine &L)
+bool ParseLeadingBlank(EventTarget *target, const ReplyLine &L)
 {
     if (!L.is(1, " "))
         return false;
@@ -292,7 +303,7 @@ bool ParseLeadingBlank(QObject *target, const ReplyLine &L)
     return false;
 }
 
-bool RaiseReadings(QObject *target, int number, const std::optional<CaseReadings> &readings)
+bool RaiseReadings(EventTarget *target, int number, const std::optional<CaseReadings> &readings)
 {
     if (readings)
         RaiseEvent(target, number, 0, AddressOf(*readings));
@@ -300,7 +311,7 @@ bool RaiseReadings(QObject *target, int number, const std::optional<CaseReadings
 }
 
 // The status and per-kind "to all" replies in the forms the emulator gives.
-bool ParseStatusForms(QObject *target, const ReplyLine &L)
+bool ParseStatusForms(EventTarget *target, const ReplyLine &L)
 {
     const int n = L.length();
     if (L.is(1, "Vol.: ")) {
@@ -336,9 +347,15 @@ bool ParseStatusForms(QObject *target, const ReplyLine &L)
 
 } // namespace
 
-bool ParseReply(QObject *target, const char *line, int n)
+bool ParseReply(EventTarget *target, const char *line, int n)
 {
     const ReplyLine L(line, n);
     return ParseAudioAndAv(target, L) || ParseBoth(target, L) || ParseByLeadingWord(target, L)
            || ParseLeadingBlank(target, L) || ParseStatusForms(target, L);
+}
+
+bool ParseReply(QObject *target, const char *line, int n)
+{
+    QtEventTarget receiver(target);
+    return ParseReply(target ? &receiver : nullptr, line, n);
 }

@@ -1,5 +1,7 @@
 #include "core/time_stamp.h"
 
+#include <ctime>
+
 QString TimeStamp(const QDateTime &when)
 {
     const QDate d = when.date();
@@ -15,4 +17,14 @@ const QString &TimeStampCache::text(qint64 secsSinceEpoch)
         stamp = TimeStamp(QDateTime::fromSecsSinceEpoch(secsSinceEpoch));
     }
     return stamp;
+}
+
+qint64 CurrentSecsSinceEpoch()
+{
+#ifdef CLOCK_REALTIME_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return qint64(now.tv_sec);
+#endif
+    return QDateTime::currentSecsSinceEpoch();
 }

@@ -7,6 +7,11 @@
 // before every entry.
 QString TimeStamp(const QDateTime &when = QDateTime::currentDateTime());
 
+// The current second since the epoch, for stamping a log entry. Read from
+// the system's coarse clock where there is one: a few milliseconds behind
+// at worst, and much cheaper for a log that stamps every reply line.
+qint64 CurrentSecsSinceEpoch();
+
 // The stamp of a moment given in seconds since the epoch. Formats each second
 // once: the lines of a burst share one text.
 class TimeStampCache {

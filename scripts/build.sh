@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the console needs (Debian 12; as root or through sudo), then
 # configures and builds it in build/. Quiet when everything is already there.
+# Arguments go to CMake's configure step (-DMATRIX_BUILD_BENCH=ON, ...);
+# MATRIX_BUILD_DIR and MATRIX_BUILD_TYPE choose another build folder and type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite socat fonts-liberation)
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite socat fonts-liberation libbenchmark-dev)
 # The window icon is SVG; help2man writes the manual pages from --help.
 packages+=(libqt6svg6 help2man)
 scripts/install-missing.sh "${packages[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
+build_dir="${MATRIX_BUILD_DIR:-build}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${MATRIX_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake --build "$build_dir" -j2

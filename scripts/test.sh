@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the console and runs every test headless through CTest.
+# Builds the console (and the benchmark programs, so that they keep building)
+# and runs every test headless through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh -DMATRIX_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2

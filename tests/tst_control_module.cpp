@@ -18,6 +18,11 @@ const QStringList AllViews = {"pbCrossPoints", "pbLineView", "pbLineWithGroup"};
 class RecordingHost : public ViewHost {
 public:
     void invalidatePaintBox(const QString &objectName) override { invalidated << objectName; }
+    void invalidateViews(Change change) override
+    {
+        changes << change;
+        ViewHost::invalidateViews(change);
+    }
     bool setControlCaption(const QString &objectName, const QString &caption) override
     {
         if (!controls.contains(objectName))
@@ -28,6 +33,7 @@ public:
 
     QStringList controls = {"btnPreset1", "btnPreset2", "btnPreset3", "btnPreset4"};
     QStringList invalidated;
+    QList<ViewHost::Change> changes;
     QMap<QString, QString> captions;
 };
 
@@ -134,6 +140,8 @@ private slots:
     void discardPending_data();
     void discardPending();
     void immediateModeSendsAtOnce();
+    void operatorChangesAskForARepaintAtOnce_data();
+    void operatorChangesAskForARepaintAtOnce();
 };
 
 void TestControlModule::setupBuildsPorts_data()
@@ -238,15 +246,20 @@ void TestControlModule::eventOperations()
     rig.route(2, 2, 3);
     rig.hold(1, 4, 0);
     const QString before = currentRoutes(rig.model);
+    const quint64 revision = rig.model.routesRevision();
 
     action(rig.model);
 
     if (expected.isEmpty()) {
         QCOMPARE(currentRoutes(rig.model), before);
         QVERIFY(rig.host.invalidated.isEmpty());
+        QCOMPARE(rig.model.routesRevision(), revision);
     } else {
         QCOMPARE(currentRoutes(rig.model), expected);
         QCOMPARE(rig.host.invalidated, AllViews);
+        // A reply's change: the host may gather it with the replies that follow.
+        QCOMPARE(rig.host.changes, QList<ViewHost::Change>{ViewHost::Change::Reply});
+        QVERIFY(rig.model.routesRevision() > revision);
     }
     QCOMPARE(pendingRoutes(rig.model), QString("4/- -/- -/- -/-"));
     QVERIFY(rig.transport.sent.isEmpty());
@@ -579,6 +592,29 @@ void TestControlModule::immediateModeSendsAtOnce()
     rig.model.Select(0, 0, 2); // ignored: sends nothing
     rig.model.Select(1, 9, 2);
     QVERIFY(rig.transport.sent.isEmpty());
+}
+
+// The operator's own changes are not held back with the replies.
+void TestControlModule::operatorChangesAskForARepaintAtOnce_data()
+{
+    QTest::addColumn<ModelAction>("action");
+    QTest::newRow("select") << ModelAction([](TControlModule &m) { m.Select(2, 1, 2); });
+    QTest::newRow("commit") << ModelAction([](TControlModule &m) { m.Commit(); });
+    QTest::newRow("discard") << ModelAction([](TControlModule &m) { m.DiscardPending(); });
+}
+
+void TestControlModule::operatorChangesAskForARepaintAtOnce()
+{
+    QFETCH(ModelAction, action);
+    Rig rig(4, 4);
+    rig.hold(1, 3, 3);
+    const quint64 revision = rig.model.routesRevision();
+
+    action(rig.model);
+
+    QCOMPARE(rig.host.changes.last(), ViewHost::Change::Operator);
+    QCOMPARE(rig.host.invalidated.mid(rig.host.invalidated.size() - 3), AllViews);
+    QVERIFY(rig.model.routesRevision() > revision);
 }
 
 QTEST_GUILESS_MAIN(TestControlModule)

@@ -120,6 +120,8 @@ private slots:
     void overLongLineDropped();
     void exceptionFromHandlerDropped();
     void bytesFedWhileHandlingStartNewLine();
+    void bytesFedWhileHandlingAmidAChunk_data();
+    void bytesFedWhileHandlingAmidAChunk();
     void emptyAndInvalidChunksIgnored();
 };
 
@@ -393,6 +395,46 @@ void TestDataProcess::bytesFedWhileHandlingStartNewLine()
 
     QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF}));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n"}));
+}
+
+// A line handled where it lies in the chunk, with more of the chunk after it:
+// what is fed in meanwhile neither disturbs the rest of the chunk nor is lost.
+void TestDataProcess::bytesFedWhileHandlingAmidAChunk_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QByteArray>("fedMeanwhile");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("whole line fed, whole lines after")
+        << QByteArray("Bell On!\r\nCATC!\r\n") << QByteArray("Undo Ok!\r\n")
+        << QList<int>{EV_BELL_ON, EV_UNDO_OK, EV_CATC};
+    QTest::newRow("part of a line fed, the chunk ends it")
+        << QByteArray("Bell On!\r\nOk!\r\n") << QByteArray("Undo ")
+        << QList<int>{EV_BELL_ON, EV_UNDO_OK};
+    QTest::newRow("whole line fed, the chunk ends mid-line")
+        << QByteArray("Bell On!\r\nCAT") << QByteArray("Undo Ok!\r\n") << QList<int>{EV_BELL_ON, EV_UNDO_OK};
+}
+
+void TestDataProcess::bytesFedWhileHandlingAmidAChunk()
+{
+    QFETCH(QByteArray, chunk);
+    QFETCH(QByteArray, fedMeanwhile);
+    QFETCH(QList<int>, expected);
+    bool fed = false;
+    target.onEvent = [&](int number) {
+        if (number == EV_BELL_ON && !fed) {
+            fed = true;
+            feed(fedMeanwhile);
+        }
+    };
+
+    feed(chunk);
+
+    QCOMPARE(numbers(), expected);
+    // A chunk ending mid-line keeps its bytes for the next one.
+    if (chunk.endsWith("CAT")) {
+        feed("C!\r\n");
+        QCOMPARE(numbers(), expected + QList<int>{EV_CATC});
+    }
 }
 
 void TestDataProcess::emptyAndInvalidChunksIgnored()

@@ -1,6 +1,7 @@
 #include "line_pixels.h"
 #include "view_fixtures.h"
 #include "views/group_layout.h"
+#include "views/line_view_box.h"
 #include "views/paint_box.h"
 #include "views/group_line_view_page.h"
 
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -264,6 +267,64 @@ private slots:
         view.model.SetViewSize(583, 626);
         view.page.resize(740, 650);
         QTRY_COMPARE(box->size(), QSize(765, 626));
+    }
+
+    // Told to draw only what reaches a part, the view draws exactly what a
+    // whole paint draws there. (Not clipped: the toolkit draws a two-pixel
+    // line a pixel differently where a clip cuts it.)
+    void partPaintMatchesFullPaint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("two blocks, a strip across the video lines") << 2 << QRect(420, 0, 20, 626);
+        QTest::newRow("two blocks, a column one pixel wide") << 2 << QRect(333, 0, 1, 626);
+        QTest::newRow("two blocks, across the bracket and Follow") << 2 << QRect(500, 450, 600, 176);
+        QTest::newRow("audio only, the middle") << 0 << QRect(200, 100, 400, 300);
+        QTest::newRow("video only, the group boxes") << 1 << QRect(700, 40, 300, 500);
+    }
+
+    void partPaintMatchesFullPaint()
+    {
+        QFETCH(int, kind);
+        QFETCH(QRect, area);
+        GroupModel group(kind, 64, 64, 626);
+        routeEveryOutput(group);
+        const QSize size(2200, 700);
+
+        const QImage full = wholeDrawing(group.model, size, Qt::lightGray);
+        const QImage part = drawingFor(group.model, size, Qt::lightGray, area);
+        QCOMPARE(part.copy(area), full.copy(area));
+        // Less than everything was drawn.
+        QVERIFY(part != full);
+    }
+
+    // The box keeps what it drew and draws only what is missing; whatever it
+    // went through, and wherever it is scrolled, it shows what one whole paint
+    // of the view shows (so a dashed line keeps its pattern when scrolled).
+    void boxShowsTheWholeDrawingAfterScrollsAndChanges()
+    {
+        GroupPage view(2, 96, 96);
+        routeEveryOutput(view);
+        view.enter();
+        view.show(733, 650, 626);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<LineViewBox *>("pbLineWithGroup");
+        auto *scroll = view.page.findChild<QScrollArea *>("ScrBoxLineWithGroup");
+        QTRY_VERIFY(box->width() > scroll->viewport()->width());
+
+        scrollInSteps(scroll, 500, 0);
+        // Routes change while the view shows another part; the box is told as
+        // the main window tells it.
+        routeEveryOutput(view, 13);
+        view.model.RepaintViews();
+        box->update();
+        QCoreApplication::processEvents();
+        scrollInSteps(scroll, 1200, 0);
+        scrollInSteps(scroll, 800, 0);
+
+        const int h = scroll->horizontalScrollBar()->value();
+        const QImage expected = wholeDrawing(view.model, box->size(), box->palette().color(box->backgroundRole()), h);
+        QVERIFY(shownBy(box) == expected);
     }
 
     void pageShowsTheViewAndIgnoresTheMouse()

@@ -76,17 +76,6 @@ public:
     bool setControlCaption(const QString &, const QString &) override { return false; }
 };
 
-class PaintEventCounter : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 using LinePage = PageFixture<LineViewPage>;
 
 } // namespace
@@ -460,12 +449,11 @@ private slots:
         view.model.attach(&host, nullptr);
         view.enter();
         QCOMPARE(view.model.activeView, 1);
-        view.show(733, 648, 624);
-        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
-
         auto *box = view.page.findChild<LineViewBox *>("pbLineView");
         QVERIFY(box);
         QSignalSpy renders(box, &LineViewBox::paint);
+        view.show(733, 648, 624);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
         QTRY_VERIFY(renders.count() > 0);
         QTRY_COMPARE(box->size(), QSize(583, 624));
         QCOMPARE(view.page.findChild<QLabel *>("imgLVRecycle")->pos(), QPoint(583 - 35, 648 - 56));
@@ -567,6 +555,81 @@ private slots:
         view.model.SetViewSize(583, 624);
         view.page.resize(740, 648);
         QTRY_COMPARE(box->height(), 624);
+    }
+
+    // Painting only a part draws exactly what a whole paint draws there: the
+    // lines and boxes that miss the part are left out, nothing else changes.
+    void clippedPaintMatchesFullPaint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QRect>("clip");
+        QTest::newRow("two blocks, a strip across the video lines") << 2 << QRect(300, 0, 20, 624);
+        QTest::newRow("two blocks, a column one pixel wide") << 2 << QRect(611, 0, 1, 624);
+        QTest::newRow("two blocks, the audio block's corner") << 2 << QRect(1300, 400, 250, 230);
+        QTest::newRow("two blocks, across both blocks and Follow") << 2 << QRect(700, 450, 500, 180);
+        QTest::newRow("audio only, the middle") << 0 << QRect(250, 100, 333, 300);
+        QTest::newRow("video only, along the top") << 1 << QRect(0, 0, 900, 60);
+    }
+
+    void clippedPaintMatchesFullPaint()
+    {
+        QFETCH(int, kind);
+        QFETCH(QRect, clip);
+        LineModel line(kind, 64, 64, 624);
+        line.model.lineViewControls.followTicked = kind == 2;
+        routeEveryOutput(line);
+        const QSize size(2000, 700);
+
+        const QImage full = wholeDrawing(line.model, size, Qt::white);
+        const QImage clipped = clippedDrawing(line.model, size, Qt::white, clip);
+
+        QCOMPARE(clipped.copy(clip), full.copy(clip));
+        QImage outside = clipped;
+        QPainter(&outside).fillRect(clip, Qt::white);
+        QImage blank(size, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(outside == blank);
+    }
+
+    // The box keeps what it drew and draws only what is missing; whatever it
+    // went through, it shows what one whole paint of the view shows.
+    void boxShowsTheWholeDrawingAfterScrollsAndChanges_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("followToggled");
+        QTest::newRow("two blocks") << 2 << false;
+        QTest::newRow("two blocks, Follow cleared on the way") << 2 << true;
+        QTest::newRow("video only") << 1 << false;
+    }
+
+    void boxShowsTheWholeDrawingAfterScrollsAndChanges()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, followToggled);
+        LinePage view(kind, 96, 96);
+        routeEveryOutput(view);
+        view.enter();
+        view.show(733, 648, 624);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<LineViewBox *>("pbLineView");
+        auto *scroll = view.page.findChild<QScrollArea *>("ScrBoxLineView");
+        QTRY_VERIFY(box->width() > scroll->viewport()->width());
+
+        scrollInSteps(scroll, 400, 0);
+        // Routes change while the view shows another part; the box is told as
+        // the main window tells it.
+        routeEveryOutput(view, 11);
+        view.model.Select(5, 40, 0); // ends with RepaintViews, as every change does
+        box->update();
+        QCoreApplication::processEvents();
+        if (followToggled)
+            view.page.findChild<QCheckBox *>("cbLineView")->click();
+        scrollInSteps(scroll, 1100, 0);
+        scrollInSteps(scroll, 700, 0);
+
+        const int h = scroll->horizontalScrollBar()->value();
+        const QImage expected = wholeDrawing(view.model, box->size(), box->palette().color(box->backgroundRole()), h);
+        QVERIFY(shownBy(box) == expected);
     }
 
     // The main window sizes the line views from the scroll box even while

@@ -5,6 +5,16 @@
 #include "core/matrix_option.h"
 #include "views/control_module.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+
 // The width the view tests give the scroll box and the paint area.
 inline constexpr int ViewWidth = 583;
 
@@ -44,6 +54,90 @@ struct SwitcherModel {
         (audio ? target->pendingAudio : target->pendingVideo) = pending ? input(pending) : nullptr;
     }
 };
+
+// Every output routed, and changes held on some of them, so that every line
+// style shows: in force, held, and in force but about to go.
+inline void routeEveryOutput(SwitcherModel &switcher, int shift = 0)
+{
+    const int inputs = switcher.option.inputCount;
+    for (int out = 1; out <= switcher.option.outputCount; ++out) {
+        TMatrixOutput *target = switcher.output(out);
+        target->currentVideo = switcher.input((out * 7 + shift) % inputs + 1);
+        target->currentAudio = switcher.input((out * 5 + shift) % inputs + 1);
+        target->pendingVideo = out % 3 == 0 ? switcher.input((out * 3 + shift) % inputs + 1) : nullptr;
+        target->pendingAudio = out % 4 == 0 ? target->currentAudio : nullptr;
+        if (out % 7 == 0)
+            target->currentVideo = nullptr;
+    }
+}
+
+// The model's whole drawing on an image of the given size and background, as
+// painted in one go without any clip.
+inline QImage wholeDrawing(TControlModule &model, QSize size, const QColor &background, int h = 0, int v = 0)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    model.Paint(&painter, h, v);
+    return image;
+}
+
+// The same drawing painted only within `clip`.
+inline QImage clippedDrawing(TControlModule &model, QSize size, const QColor &background, const QRect &clip)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    model.Paint(&painter, 0, 0);
+    return image;
+}
+
+// The same drawing told to draw only what reaches `area`, without a clip.
+inline QImage drawingFor(TControlModule &model, QSize size, const QColor &background, const QRect &area)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    model.Paint(&painter, 0, 0, TControlModule::AllLayers, area);
+    return image;
+}
+
+// Counts the paint events of the widgets it is installed on.
+class PaintEventCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// What a paint box shows, all of it.
+inline QImage shownBy(QWidget *box)
+{
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Scrolls a page's scroll box a step at a time, letting the page repaint and
+// run its idle work after each step, as an operator's clicks on an arrow do.
+inline void scrollInSteps(QScrollArea *scroll, int h, int v)
+{
+    QScrollBar *horizontal = scroll->horizontalScrollBar();
+    QScrollBar *vertical = scroll->verticalScrollBar();
+    const int toH = std::clamp(h, horizontal->minimum(), horizontal->maximum());
+    const int toV = std::clamp(v, vertical->minimum(), vertical->maximum());
+    while (horizontal->value() != toH || vertical->value() != toV) {
+        const int stepH = horizontal->singleStep();
+        const int stepV = vertical->singleStep();
+        horizontal->setValue(horizontal->value() + std::clamp(toH - horizontal->value(), -stepH, stepH));
+        vertical->setValue(vertical->value() + std::clamp(toV - vertical->value(), -stepV, stepV));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+}
 
 // A view page of class Page on its own switcher model.
 template <class Page>

@@ -2,11 +2,17 @@
 
 #include "core/matrix_option.h"
 #include "protocol/matrix_command.h"
+#include "views/view_canvas.h"
 
 #include <algorithm>
 
+TControlModule::TControlModule() : numberTexts(std::make_unique<ViewCanvas::NumberTexts>()) {}
+
+TControlModule::~TControlModule() = default;
+
 void TControlModule::Setup(const MatrixOption *option)
 {
+    ++revision; // new ports, no routes
     this->option = option;
     matrix.inputs.clear();
     matrix.outputs.clear();
@@ -32,18 +38,19 @@ void TControlModule::SetViewSize(int width, int height)
     viewHeight = height;
 }
 
-void TControlModule::Paint(QPainter *canvas, int horizontalPosition, int verticalPosition)
+void TControlModule::Paint(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers,
+                           const QRect &area)
 {
     this->canvas = canvas;
     switch (activeView) {
     case 1:
-        PaintLineView(canvas, horizontalPosition, verticalPosition);
+        PaintLineView(canvas, horizontalPosition, verticalPosition, layers, area);
         break;
     case 2:
         PaintCrossPoint(canvas, horizontalPosition, verticalPosition);
         break;
     case 3:
-        PaintGroupLineView(canvas, horizontalPosition, verticalPosition);
+        PaintGroupLineView(canvas, horizontalPosition, verticalPosition, layers, area);
         break;
     default:
         break;
@@ -211,7 +218,7 @@ void TControlModule::RouteVideo(int input, int output)
     if (!source || !target)
         return;
     target->currentVideo = source;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::RouteAudio(int input, int output)
@@ -221,7 +228,7 @@ void TControlModule::RouteAudio(int input, int output)
     if (!source || !target)
         return;
     target->currentAudio = source;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::RouteAV(int input, int output)
@@ -232,7 +239,7 @@ void TControlModule::RouteAV(int input, int output)
         return;
     target->currentAudio = source;
     target->currentVideo = source;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::CloseVideo(int output)
@@ -241,7 +248,7 @@ void TControlModule::CloseVideo(int output)
     if (!target)
         return;
     target->currentVideo = nullptr;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::CloseAudio(int output)
@@ -250,7 +257,7 @@ void TControlModule::CloseAudio(int output)
     if (!target)
         return;
     target->currentAudio = nullptr;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::CloseAV(int output)
@@ -260,7 +267,7 @@ void TControlModule::CloseAV(int output)
         return;
     target->currentAudio = nullptr;
     target->currentVideo = nullptr;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::RouteVideoToAll(int input)
@@ -270,7 +277,7 @@ void TControlModule::RouteVideoToAll(int input)
         return;
     for (const auto &target : matrix.outputs)
         target->currentVideo = source;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::RouteAudioToAll(int input)
@@ -280,7 +287,7 @@ void TControlModule::RouteAudioToAll(int input)
         return;
     for (const auto &target : matrix.outputs)
         target->currentAudio = source;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::RouteAVToAll(int input)
@@ -292,7 +299,7 @@ void TControlModule::RouteAVToAll(int input)
         target->currentAudio = source;
         target->currentVideo = source;
     }
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 // Output i takes input i, as far as both exist.
@@ -301,7 +308,7 @@ void TControlModule::ThroughVideo()
     const int count = std::min(inputCount(), outputCount());
     for (int i = 0; i < count; ++i)
         matrix.outputs[i]->currentVideo = matrix.inputs[i].get();
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::ThroughAudio()
@@ -309,7 +316,7 @@ void TControlModule::ThroughAudio()
     const int count = std::min(inputCount(), outputCount());
     for (int i = 0; i < count; ++i)
         matrix.outputs[i]->currentAudio = matrix.inputs[i].get();
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::ThroughAV()
@@ -319,21 +326,21 @@ void TControlModule::ThroughAV()
         matrix.outputs[i]->currentAudio = matrix.inputs[i].get();
         matrix.outputs[i]->currentVideo = matrix.inputs[i].get();
     }
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::CloseAllVideo()
 {
     for (const auto &target : matrix.outputs)
         target->currentVideo = nullptr;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::CloseAllAudio()
 {
     for (const auto &target : matrix.outputs)
         target->currentAudio = nullptr;
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::CloseAllAV()
@@ -342,7 +349,7 @@ void TControlModule::CloseAllAV()
         target->currentAudio = nullptr;
         target->currentVideo = nullptr;
     }
-    RepaintViews();
+    RepaintViews(ViewHost::Change::Reply);
 }
 
 void TControlModule::ShowPresetName(int index, const QString &name)
@@ -361,11 +368,16 @@ void TControlModule::RequestPresetName(int index)
 void TControlModule::PresetSaved(int) {}
 void TControlModule::PresetRecalled(int) {}
 
-void TControlModule::RepaintViews()
+void TControlModule::RepaintViews(ViewHost::Change change)
 {
-    if (!host)
-        return;
-    host->invalidatePaintBox(QStringLiteral("pbCrossPoints"));
-    host->invalidatePaintBox(QStringLiteral("pbLineView"));
-    host->invalidatePaintBox(QStringLiteral("pbLineWithGroup"));
+    ++revision;
+    if (host)
+        host->invalidateViews(change);
+}
+
+void ViewHost::invalidateViews(Change)
+{
+    invalidatePaintBox(QStringLiteral("pbCrossPoints"));
+    invalidatePaintBox(QStringLiteral("pbLineView"));
+    invalidatePaintBox(QStringLiteral("pbLineWithGroup"));
 }

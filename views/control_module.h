@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -8,6 +9,9 @@
 class QPainter;
 class TMatrixCommand;
 struct MatrixOption;
+namespace ViewCanvas {
+class NumberTexts;
+}
 
 // The ports of the matrix. Inputs and outputs are numbered from 1.
 struct TMatrixPut {
@@ -54,9 +58,17 @@ struct LineHit {
 // What the model needs of the window that shows it.
 class ViewHost {
 public:
+    // Who changed what the views show: the operator, whose change should show
+    // at once, or a switcher reply, which often comes with many more.
+    enum class Change { Operator, Reply };
+
     virtual ~ViewHost() = default;
     // Schedules a repaint of the paint box with this object name.
     virtual void invalidatePaintBox(const QString &objectName) = 0;
+    // Schedules a repaint of the three view boxes, pbCrossPoints, pbLineView
+    // and pbLineWithGroup in this order; by default one by one by name. A
+    // host may gather the requests of a burst of replies into one repaint.
+    virtual void invalidateViews(Change change);
     // Sets the caption of the control with this object name; false when there is none.
     virtual bool setControlCaption(const QString &objectName, const QString &caption) = 0;
 };
@@ -65,6 +77,9 @@ public:
 // the changes held for sending, and the three views that paint it.
 class TControlModule {
 public:
+    TControlModule();
+    ~TControlModule();
+
     void attach(ViewHost *host, TMatrixCommand *command)
     {
         this->host = host;
@@ -74,8 +89,23 @@ public:
     void Setup(const MatrixOption *option);
     void SetViewSize(int width, int height);
 
-    // The paint boxes' handlers call these; they dispatch on activeView.
-    void Paint(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    // What a paint of a line view draws: what changes only with the layout
+    // (frames, boxes, numbers, headings), the route lines over it (those one
+    // pixel wide, those wider), or all. The cross-point view is always
+    // painted whole.
+    enum ViewLayer {
+        StaticLayer = 1,
+        ThinRouteLayer = 2,
+        WideRouteLayer = 4,
+        RouteLayer = ThinRouteLayer | WideRouteLayer,
+        AllLayers = StaticLayer | RouteLayer
+    };
+
+    // The paint boxes' handlers call these; they dispatch on activeView. A
+    // paint draws only what can show in `area` (box coordinates), by default
+    // the part the painter is clipped to.
+    void Paint(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers = AllLayers,
+               const QRect &area = QRect());
     void MouseDown(int x, int y, int horizontalPosition, int verticalPosition);
     void MouseMove(int x, int y, int horizontalPosition, int verticalPosition);
     void MouseUp(int x, int y, int horizontalPosition, int verticalPosition);
@@ -106,14 +136,22 @@ public:
     void PresetSaved(int index);
     void PresetRecalled(int index);
 
-    void RepaintViews();
+    // Asks the host to repaint the views; every change of a route or a
+    // pending change ends with it.
+    void RepaintViews(ViewHost::Change change = ViewHost::Change::Operator);
+    // Counts the changes of routes and pending changes, so that a view can
+    // tell whether what it drew is still current.
+    quint64 routesRevision() const { return revision; }
 
     // Cross-point view (cross_point_view.cpp).
     void PaintCrossPoint(QPainter *canvas, int horizontalPosition, int verticalPosition);
     void MouseDownCrossPoint(int x, int y, int horizontalPosition, int verticalPosition);
 
     // Line view (line_view.cpp).
-    void PaintLineView(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    void PaintLineView(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers = AllLayers,
+                       const QRect &area = QRect());
+    // Sets lineViewControls' outputs for scroll position h, as a paint does.
+    void PlaceLineViewControls(int horizontalPosition);
     void MouseDownLineView(int x, int y, int horizontalPosition, int verticalPosition);
     void MouseMoveLineView(int x, int y, int horizontalPosition, int verticalPosition);
     void MouseUpLineView(int x, int y, int horizontalPosition, int verticalPosition);
@@ -141,7 +179,10 @@ public:
     ViewControls lineViewControls;
 
     // Grouped line view (group_line_view.cpp); display only.
-    void PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition);
+    void PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition,
+                            int layers = AllLayers, const QRect &area = QRect());
+    // Sets groupViewControls' outputs for scroll position (h, v), as a paint does.
+    void PlaceGroupViewControls(int horizontalPosition, int verticalPosition);
     ViewControls groupViewControls;
 
     LineGeometry lineGeometry;
@@ -167,4 +208,7 @@ private:
 
     ViewHost *host = nullptr;
     TMatrixCommand *command = nullptr;
+    quint64 revision = 0;
+    // The views' port numbers, laid out once.
+    std::unique_ptr<ViewCanvas::NumberTexts> numberTexts;
 };

@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,7 +29,7 @@ constexpr int NumberPixels = 13;
 // the drawing itself goes through the views' shared conventions (ViewCanvas).
 class GridCanvas {
 public:
-    explicit GridCanvas(QPainter &painter) : painter(painter) {}
+    GridCanvas(QPainter &painter, ViewCanvas::NumberTexts &numbers) : painter(painter), numbers(numbers) {}
 
     void setFont(const QColor &colour, bool bold, int pixelSize)
     {
@@ -35,6 +37,7 @@ public:
         font.setPixelSize(pixelSize);
         font.setBold(bold);
         painter.setFont(font);
+        ascent = ViewCanvas::ascentOf(painter);
         textColour = colour;
     }
 
@@ -42,12 +45,86 @@ public:
     {
         const QPen pen = painter.pen();
         painter.setPen(textColour);
-        ViewCanvas::textOut(painter, topLeft.x(), topLeft.y(), text);
+        ViewCanvas::textOut(painter, topLeft.x(), topLeft.y(), text, ascent);
+        painter.setPen(pen);
+    }
+
+    void number(QPoint topLeft, int number)
+    {
+        const QPen pen = painter.pen();
+        painter.setPen(textColour);
+        numbers.draw(painter, topLeft.x(), topLeft.y(), number);
         painter.setPen(pen);
     }
 
     // pixels: exactly the pixels covered, outline included.
     void rectangle(const QRect &pixels) { ViewCanvas::rectangle(painter, pixels); }
+
+    // Many rectangles that do not overlap, as rectangle() draws each: the
+    // insides with the brush, then the outlines with the pen, each in one call.
+    void rectangles(const std::vector<QRect> &pixels)
+    {
+        if (pixels.empty())
+            return;
+        if (painter.brush().style() != Qt::NoBrush) {
+            const QPen pen = painter.pen();
+            painter.setPen(Qt::NoPen);
+            painter.drawRects(pixels.data(), int(pixels.size()));
+            painter.setPen(pen);
+        }
+        outlines(pixels);
+    }
+
+    // The outlines of squares on the grid's cell pitch, inside an area that
+    // already has the brush's colour: one cell drawn once, then laid as tiles
+    // over `area`, which costs what the area's pixels cost however many
+    // squares it holds. False when the brush is not a plain colour.
+    bool tileSquares(const std::vector<QRect> &squares, const QRect &area)
+    {
+        if (squares.empty())
+            return true;
+        const QBrush brush = painter.brush();
+        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)
+            return false;
+        QRect cells = squares.front();
+        for (const QRect &square : squares)
+            cells |= square;
+        // A square's cell reaches from its top-left corner to the next square.
+        cells.setSize(cells.size() + QSize(crosspoint::Cell - cells.width() % crosspoint::Cell,
+                                           crosspoint::Cell - cells.height() % crosspoint::Cell));
+        const QRect tiled = cells.intersected(area);
+        if (tiled.isEmpty())
+            return true;
+        QPixmap cell(crosspoint::Cell, crosspoint::Cell);
+        cell.fill(brush.color());
+        {
+            QPainter cellPainter(&cell);
+            cellPainter.setRenderHints(painter.renderHints());
+            cellPainter.setPen(painter.pen());
+            cellPainter.setBrush(Qt::NoBrush);
+            const QRect square = squares.front().translated(-squares.front().topLeft());
+            // A stroked QRect covers one pixel more than its size on each axis.
+            cellPainter.drawRect(square.adjusted(0, 0, -1, -1));
+        }
+        painter.drawTiledPixmap(tiled, cell, tiled.topLeft() - cells.topLeft());
+        return true;
+    }
+
+    // Only the outlines of such rectangles, with the pen.
+    void outlines(const std::vector<QRect> &pixels)
+    {
+        if (pixels.empty() || painter.pen().style() == Qt::NoPen)
+            return;
+        // A stroked QRect covers one pixel more than its size on each axis.
+        std::vector<QRect> strokes;
+        strokes.reserve(pixels.size());
+        for (const QRect &area : pixels)
+            strokes.push_back(area.adjusted(0, 0, -1, -1));
+        const QBrush brush = painter.brush();
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRects(strokes.data(), int(strokes.size()));
+        painter.setBrush(brush);
+    }
 
     void setBrush(const QBrush &brush) { painter.setBrush(brush); }
 
@@ -56,7 +133,9 @@ public:
 
 private:
     QPainter &painter;
+    ViewCanvas::NumberTexts &numbers;
     QColor textColour = Black;
+    int ascent = 0;
 };
 
 void minusMark(GridCanvas &canvas, QPoint centre)
@@ -81,15 +160,6 @@ int rowOf(const TMatrixInput *input)
     return input ? input->number - 1 : -1;
 }
 
-// The part of the paint box that needs painting: the paint event's region
-// when the painter is clipped to it, else the whole device.
-QRect exposedArea(const QPainter &painter)
-{
-    if (painter.hasClipping())
-        return painter.clipBoundingRect().toAlignedRect();
-    return painter.window();
-}
-
 } // namespace
 
 void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
@@ -102,9 +172,9 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
     const int outputs = static_cast<int>(matrix.outputs.size());
     const int c0 = firstColumn(h);
     const int r0 = firstRow(v);
-    const QRect exposed = exposedArea(*painter);
+    const QRect exposed = ViewCanvas::exposedArea(*painter);
     const QBrush background = painter->brush();
-    GridCanvas canvas(*painter);
+    GridCanvas canvas(*painter, *numberTexts);
 
     // Row headings down the left edge of the view, numbering the rows in sight.
     // Only numbers that name an input: past the last one the strip stays empty.
@@ -115,7 +185,7 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
         const int first = std::max(1, (exposed.top() - v - 50) / Cell);
         const int last = std::min(inputs - r0, (exposed.bottom() - v - 30) / Cell + 1);
         for (int i = first; i <= last; ++i) {
-            canvas.text(rowNumberAt(i, h, v), QString::number(i + r0));
+            canvas.number(rowNumberAt(i, h, v), i + r0);
             canvas.rectangle(rowHeadingBox(i, h, v));
         }
     }
@@ -128,12 +198,13 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
         const int first = std::max(1, (exposed.left() - h - 70) / Cell);
         const int last = std::min(outputs - c0, (exposed.right() - h - 40) / Cell + 1);
         for (int j = first; j <= last; ++j) {
-            canvas.text(columnNumberAt(j, h, v), QString::number(j + c0));
+            canvas.number(columnNumberAt(j, h, v), j + c0);
             canvas.rectangle(columnHeadingBox(j, h, v));
         }
     }
 
-    canvas.rectangle(gridFrame(h, v, inputs, outputs));
+    const QRect frame = gridFrame(h, v, inputs, outputs);
+    canvas.rectangle(frame);
 
     // Only the squares right of and below the headings, and only those exposed.
     IndexRange columns = columnsMeeting(exposed.left(), exposed.right());
@@ -142,9 +213,24 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
     IndexRange rows = rowsMeeting(exposed.top(), exposed.bottom());
     rows.first = std::max(rows.first, r0);
     rows.last = std::min(rows.last, inputs - 1);
-    for (int row = rows.first; row <= rows.last; ++row) {
-        for (int column = columns.first; column <= columns.last; ++column)
-            canvas.rectangle(square(column, row));
+    {
+        // Inside the frame the background is already the squares' own colour,
+        // so only their outlines are drawn there; a square reaching the frame's
+        // edge or beyond (scrolled part-way into a cell) is drawn whole.
+        const QRect inside = frame.adjusted(1, 1, -1, -1);
+        std::vector<QRect> outlined;
+        std::vector<QRect> whole;
+        if (!rows.isEmpty() && !columns.isEmpty())
+            outlined.reserve(size_t(rows.last - rows.first + 1) * size_t(columns.last - columns.first + 1));
+        for (int row = rows.first; row <= rows.last; ++row) {
+            for (int column = columns.first; column <= columns.last; ++column) {
+                const QRect area = square(column, row);
+                (inside.contains(area) ? outlined : whole).push_back(area);
+            }
+        }
+        if (!canvas.tileSquares(outlined, inside.intersected(exposed)))
+            canvas.outlines(outlined);
+        canvas.rectangles(whole);
     }
 
     // Current routes: violet where one input feeds both signals.

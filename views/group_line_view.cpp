@@ -32,21 +32,30 @@ void drawCaption(QPainter &painter, int x, int y, const QString &text, const QCo
 
 // One side's columns: row numbers beside the first column, then a box per port.
 void drawPorts(QPainter &painter, int count, int rows, int columns, int x, const GroupLayout &layout,
-               QRect (GroupLayout::*boxOf)(int, int) const, int left)
+               QRect (GroupLayout::*boxOf)(int, int) const, int left, const QRect &exposed,
+               ViewCanvas::NumberTexts &numbers)
 {
+    // A column's boxes and, beside the first, its numbers; wide enough for the glyphs.
+    const auto columnArea = [&](int column) {
+        const int columnX = x + GroupLayout::Pitch * column;
+        return QRect(column == 0 ? columnX - 24 : columnX - 2, GroupLayout::FirstRowY - 4,
+                     column == 0 ? 48 : 26, GroupLayout::RowPitch * rows + 8);
+    };
     for (int column = 0; column < columns; ++column) {
+        if (!columnArea(column).intersects(exposed))
+            continue;
         for (int row = 0; row < rows; ++row) {
             const int number = column * rows + row + 1;
             if (column == 0)
-                ViewCanvas::textOut(painter, x - 20, GroupLayout::FirstRowY + GroupLayout::RowPitch * row,
-                                    QString::number(row + 1));
+                numbers.draw(painter, x - 20, GroupLayout::FirstRowY + GroupLayout::RowPitch * row, row + 1);
             if (number <= count)
                 ViewCanvas::rectangle(painter, (layout.*boxOf)(number, left));
         }
     }
 }
 
-void drawBlock(QPainter &painter, const GroupLayout &layout, int left, const QString &title)
+void drawBlock(QPainter &painter, const GroupLayout &layout, int left, const QString &title, const QRect &exposed,
+               ViewCanvas::NumberTexts &numbers)
 {
     painter.setPen(Qt::black);
     ViewCanvas::rectangle(painter, layout.blockFrame(left));
@@ -56,40 +65,69 @@ void drawBlock(QPainter &painter, const GroupLayout &layout, int left, const QSt
     ViewCanvas::rectangle(painter, inputs);
     drawCaption(painter, left + 5 + (GroupLayout::Pitch * layout.inputColumns + 30) / 2 - 20, 35, LoadStr(10), Green);
     drawPorts(painter, layout.inputCount, layout.inputRows, layout.inputColumns, layout.inputsX(left), layout,
-              &GroupLayout::inputBox, left);
+              &GroupLayout::inputBox, left, exposed, numbers);
 
     const QRect outputs = layout.outputsFrame(left);
     ViewCanvas::rectangle(painter, outputs);
     drawCaption(painter, outputs.x() + outputs.width() / 2 - 20, 35, LoadStr(11), Green);
     drawPorts(painter, layout.outputCount, layout.outputRows, layout.outputColumns, layout.outputsX(left), layout,
-              &GroupLayout::outputBox, left);
+              &GroupLayout::outputBox, left, exposed, numbers);
 
+    const int ascent = ViewCanvas::ascentOf(painter);
     for (int group = 0; group < GroupLayout::GroupCount; ++group) {
         const QRect box = layout.groupBox(group, left);
         ViewCanvas::rectangle(painter, box);
         // The caption sits on the box's top edge like a group-box title and blanks the edge under it.
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::white);
-        ViewCanvas::textOut(painter, box.x() + 54, box.y() - 5, LoadStr(12) + QString::number(group + 1));
+        ViewCanvas::textOut(painter, box.x() + 54, box.y() - 5, LoadStr(12) + QString::number(group + 1), ascent);
         painter.setBackgroundMode(Qt::TransparentMode);
     }
 }
 
-// Dashed and dotted lines are doubled one pixel up; a route in force is one pen two pixels wide.
-void drawSignal(QPainter &painter, const GroupLayout &layout, int left, int output, const TMatrixInput *current,
+// Route lines, skipping those that cannot touch the part being painted and
+// setting a pen only when it changes. A route in force is one pen two pixels
+// wide; dashed and dotted lines are doubled one pixel up.
+class RouteLines {
+public:
+    // `layers`: the thin lines, the wide ones, or both.
+    RouteLines(QPainter &painter, const QRect &exposed, int layers)
+        : painter(painter), exposed(exposed), layers(layers)
+    {
+    }
+
+    void draw(QPoint start, QPoint end, Qt::PenStyle style, const QColor &colour)
+    {
+        const int layer = style == Qt::SolidLine ? TControlModule::WideRouteLayer : TControlModule::ThinRouteLayer;
+        const QLine line(start, end);
+        if (!(layers & layer) || !ViewCanvas::lineMeets(line, exposed))
+            return;
+        if (style != penStyle || colour != penColour) {
+            QPen pen(colour, style == Qt::SolidLine ? 2 : 1, style);
+            pen.setCapStyle(Qt::FlatCap); // the end point stays out, as on every view line
+            painter.setPen(pen);
+            penStyle = style;
+            penColour = colour;
+        }
+        painter.drawLine(line);
+        if (style != Qt::SolidLine)
+            painter.drawLine(line.translated(0, -1));
+    }
+
+private:
+    QPainter &painter;
+    const QRect exposed;
+    const int layers;
+    Qt::PenStyle penStyle = Qt::NoPen;
+    QColor penColour;
+};
+
+void drawSignal(RouteLines &lines, const GroupLayout &layout, int left, int output, const TMatrixInput *current,
                 const TMatrixInput *pending, const QColor &colour)
 {
     const QPoint end = layout.outputLineEnd(output, left);
     const auto line = [&](const TMatrixInput *input, Qt::PenStyle style) {
-        const QPoint start = layout.inputLineEnd(input->number, left);
-        if (style == Qt::SolidLine) {
-            painter.setPen(QPen(colour, 2, style));
-            ViewCanvas::lineTo(painter, start.x(), start.y(), end.x(), end.y());
-            return;
-        }
-        painter.setPen(QPen(colour, 1, style));
-        ViewCanvas::lineTo(painter, start.x(), start.y(), end.x(), end.y());
-        ViewCanvas::lineTo(painter, start.x(), start.y() - 1, end.x(), end.y() - 1);
+        lines.draw(layout.inputLineEnd(input->number, left), end, style, colour);
     };
     if (current && pending && current != pending) {
         line(current, Qt::DotLine);
@@ -105,15 +143,43 @@ void drawSignal(QPainter &painter, const GroupLayout &layout, int left, int outp
 
 } // namespace
 
-void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition)
+void TControlModule::PlaceGroupViewControls(int horizontalPosition, int verticalPosition)
+{
+    if (!option || option->signalKind < 0 || option->signalKind > 2)
+        return;
+    ViewControls &controls = groupViewControls;
+    const auto layout = GroupLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
+                                        static_cast<int>(matrix.outputs.size()), option->signalKind);
+    if (!layout.fits()) {
+        controls.followBoxAt = {-50, 0};
+        controls.followBoxShown = false;
+        controls.paintBoxWidth = controls.scrollBoxWidth;
+        controls.paintBoxHeight = std::max(viewHeight, 0);
+        return;
+    }
+    if (option->signalKind == 2) {
+        controls.followBoxAt = {layout.blockRight + 7 - horizontalPosition, layout.bottom + 5 - verticalPosition};
+        controls.followBoxShown = true;
+    } else {
+        controls.followBoxAt = {-50, controls.followBoxAt.y()};
+        controls.followBoxShown = false;
+    }
+    controls.paintBoxWidth = layout.viewWidth();
+    controls.paintBoxHeight = viewHeight;
+}
+
+void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers,
+                                        const QRect &area)
 {
     if (!canvas || !option || option->signalKind < 0 || option->signalKind > 2)
         return;
-    ViewControls &controls = groupViewControls;
+    PlaceGroupViewControls(horizontalPosition, verticalPosition);
+    const ViewControls &controls = groupViewControls;
     QPainter &painter = *canvas;
     const int kind = option->signalKind;
     const auto layout = GroupLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
                                         static_cast<int>(matrix.outputs.size()), kind);
+    const QRect exposed = area.isNull() ? ViewCanvas::exposedArea(painter) : area;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -122,49 +188,43 @@ void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition
     painter.setBrush(Qt::white);
 
     if (!layout.fits()) {
-        controls.followBoxAt = {-50, 0};
-        controls.followBoxShown = false;
-        controls.paintBoxWidth = controls.scrollBoxWidth;
-        controls.paintBoxHeight = std::max(viewHeight, 0);
-        ViewCanvas::rectangle(painter, 8, 8, controls.paintBoxWidth - 8, controls.paintBoxHeight - 8);
-        ViewCanvas::textOut(painter, 16, 16, QStringLiteral("The window is too low to show this view."));
+        if (layers & StaticLayer) {
+            ViewCanvas::rectangle(painter, 8, 8, controls.paintBoxWidth - 8, controls.paintBoxHeight - 8);
+            ViewCanvas::textOut(painter, 16, 16, QStringLiteral("The window is too low to show this view."));
+        }
         painter.restore();
         return;
     }
 
     const int right = layout.blockRight;
     const int bottom = layout.bottom;
-    if (kind == 2) {
-        // A green frame half covered by a white one, then by the blocks: a bracket under both.
-        const int bracketLeft = (right - 5) / 2;
-        painter.setPen(Green);
-        ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom + 15);
-        painter.setPen(Qt::white);
-        ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom);
-        painter.setPen(Qt::black);
-        drawCaption(painter, right - 3, bottom + 25, LoadStr(8), Green);
-        controls.followBoxAt = {right + 7 - horizontalPosition, bottom + 5 - verticalPosition};
-        controls.followBoxShown = true;
-    } else {
-        controls.followBoxAt = {-50, controls.followBoxAt.y()};
-        controls.followBoxShown = false;
-    }
-
-    if (layout.hasVideo())
-        drawBlock(painter, layout, layout.videoBlockLeft(), LoadStr(9));
-    if (layout.hasAudio())
-        drawBlock(painter, layout, layout.audioBlockLeft(), QStringLiteral("Audio"));
-
-    for (const auto &output : matrix.outputs) {
-        if (layout.hasAudio())
-            drawSignal(painter, layout, layout.audioBlockLeft(), output->number, output->currentAudio,
-                       output->pendingAudio, Green);
+    if (layers & StaticLayer) {
+        if (kind == 2) {
+            // A green frame half covered by a white one, then by the blocks: a bracket under both.
+            const int bracketLeft = (right - 5) / 2;
+            painter.setPen(Green);
+            ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom + 15);
+            painter.setPen(Qt::white);
+            ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom);
+            painter.setPen(Qt::black);
+            drawCaption(painter, right - 3, bottom + 25, LoadStr(8), Green);
+        }
         if (layout.hasVideo())
-            drawSignal(painter, layout, layout.videoBlockLeft(), output->number, output->currentVideo,
-                       output->pendingVideo, Navy);
+            drawBlock(painter, layout, layout.videoBlockLeft(), LoadStr(9), exposed, *numberTexts);
+        if (layout.hasAudio())
+            drawBlock(painter, layout, layout.audioBlockLeft(), QStringLiteral("Audio"), exposed, *numberTexts);
     }
 
-    controls.paintBoxWidth = layout.viewWidth();
-    controls.paintBoxHeight = viewHeight;
+    if (layers & RouteLayer) {
+        RouteLines lines(painter, exposed, layers);
+        for (const auto &output : matrix.outputs) {
+            if (layout.hasAudio())
+                drawSignal(lines, layout, layout.audioBlockLeft(), output->number, output->currentAudio,
+                           output->pendingAudio, Green);
+            if (layout.hasVideo())
+                drawSignal(lines, layout, layout.videoBlockLeft(), output->number, output->currentVideo,
+                           output->pendingVideo, Navy);
+        }
+    }
     painter.restore();
 }

@@ -21,6 +21,8 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     ui->cbLineWithGroup->hide();
     ui->ScrBoxLineWithGroup->installEventFilter(this);
 
+    ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
+    connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);
     connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
     connect(ui->pbLineWithGroup, &PaintBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
     connect(ui->pbLineWithGroup, &PaintBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
@@ -64,7 +66,7 @@ int GroupLineViewPage::verticalPosition() const
     return ui->ScrBoxLineWithGroup->verticalScrollBar()->value();
 }
 
-void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
+void GroupLineViewPage::describeControls()
 {
     TControlModule::ViewControls &controls = model.groupViewControls;
     controls.scrollBoxWidth = ui->ScrBoxLineWithGroup->width();
@@ -72,9 +74,41 @@ void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
     controls.followBoxWidth = ui->cbLineWithGroup->width();
     controls.followBoxHeight = ui->cbLineWithGroup->height();
     controls.followTicked = ui->cbLineWithGroup->isChecked();
-    model.Paint(canvas, horizontalPosition(), verticalPosition());
-    if (model.activeView != 3)
-        return;
+}
+
+void GroupLineViewPage::prepareView()
+{
+    describeControls();
+    if (model.activeView == 3) {
+        model.PlaceGroupViewControls(horizontalPosition(), verticalPosition());
+        placeControls();
+    }
+    ui->pbLineWithGroup->setViewState(LineViewState::of(model, model.groupViewControls));
+}
+
+void GroupLineViewPage::pbLineWithGroupPaintStatic(QPainter *canvas)
+{
+    describeControls();
+    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::StaticLayer);
+    if (model.activeView == 3)
+        placeControls();
+}
+
+void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
+{
+    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::ThinRouteLayer);
+    // A route in force is a line two pixels wide, which the toolkit draws a
+    // pixel differently where a clip cuts it. Those that reach the part being
+    // drawn are drawn whole instead: what they add beyond it is what is there
+    // already, a block's one colour on the pixels its lines cover.
+    const QRect area = canvas->clipBoundingRect().toAlignedRect();
+    canvas->setClipping(false);
+    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::WideRouteLayer, area);
+}
+
+void GroupLineViewPage::placeControls()
+{
+    const TControlModule::ViewControls &controls = model.groupViewControls;
     // Never empty: an empty box gets no paint, so it could never be laid out again.
     ui->pbLineWithGroup->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));
     ui->cbLineWithGroup->move(controls.followBoxAt);

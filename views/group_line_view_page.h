@@ -32,7 +32,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The box draws its static layer, then the route lines over it.
     void pbLineWithGroupPaint(QPainter *canvas);
+    void pbLineWithGroupPaintStatic(QPainter *canvas);
     void pbLineWithGroupMouseDown(Qt::MouseButtons buttons, QPoint position);
     void pbLineWithGroupMouseMove(Qt::MouseButtons buttons, QPoint position);
     void pbLineWithGroupMouseUp(Qt::MouseButton button, QPoint position);
@@ -45,6 +47,12 @@ private:
 
     int horizontalPosition() const;
     int verticalPosition() const;
+    // Tells the model what it reads of the page's controls.
+    void describeControls();
+    // Before the box draws: places the controls and tells the box what it
+    // drew no longer holds.
+    void prepareView();
+    void placeControls();
 
     std::unique_ptr<Ui::GroupLineViewPage> ui;
     TControlModule &model;

@@ -28,14 +28,34 @@ QPen penFor(LineCode code)
     return QPen(audio ? Green : Navy, 1, style);
 }
 
-// Two pixels thick: the line and the one just below it.
-void drawRoute(QPainter &painter, QPoint from, QPoint to, LineCode code)
-{
-    painter.setPen(penFor(code));
-    ViewCanvas::lineTo(painter, from.x(), from.y(), to.x(), to.y());
-    ViewCanvas::lineTo(painter, from.x(), from.y() + 1, to.x(), to.y() + 1);
-    painter.setPen(QPen(Qt::black, 1));
-}
+// Draws route lines two pixels thick (the line and the one just below it),
+// setting a pen only when the line code changes, and skipping lines that
+// cannot touch the part being painted.
+class RouteLines {
+public:
+    RouteLines(QPainter &painter, const QRect &exposed) : painter(painter), exposed(exposed) {}
+    ~RouteLines() { painter.setPen(QPen(Qt::black, 1)); }
+
+    void draw(QPoint from, QPoint to, LineCode code)
+    {
+        const QLine line(from, to);
+        if (!ViewCanvas::lineMeets(line, exposed))
+            return;
+        if (code != penCode) {
+            QPen pen = penFor(code);
+            pen.setCapStyle(Qt::FlatCap); // the end point stays out, as on every view line
+            painter.setPen(pen);
+            penCode = code;
+        }
+        painter.drawLine(line);
+        painter.drawLine(line.translated(0, 1));
+    }
+
+private:
+    QPainter &painter;
+    const QRect exposed;
+    int penCode = 0;
+};
 
 QFont viewFont(int pointSize, bool bold = false, bool underline = false)
 {
@@ -57,14 +77,23 @@ void drawHeading(QPainter &painter, int left, int right, const QString &title)
     painter.setPen(Qt::black);
 }
 
-void drawPorts(QPainter &painter, const LineLayout &layout, int position)
+// A port's slot: its number at the origin and its box right of it, with room for the glyphs.
+QRect slotAt(QPoint origin)
+{
+    return QRect(origin.x() - 4, origin.y() - 4, 51, 33);
+}
+
+void drawPorts(QPainter &painter, const LineLayout &layout, int position, const QRect &exposed,
+               ViewCanvas::NumberTexts &numbers)
 {
     painter.setFont(viewFont(8));
     painter.setPen(Qt::black);
     const auto drawSide = [&](int count, auto originOf) {
         for (int n = 1; n <= count; ++n) {
             const QPoint origin = (layout.*originOf)(n, position);
-            ViewCanvas::textOut(painter, origin.x(), origin.y(), QString::number(n));
+            if (!slotAt(origin).intersects(exposed))
+                continue;
+            numbers.draw(painter, origin.x(), origin.y(), n);
             ViewCanvas::rectangle(painter, LineLayout::boxAt(origin));
         }
     };
@@ -74,7 +103,7 @@ void drawPorts(QPainter &painter, const LineLayout &layout, int position)
 
 // The routes of one signal into one output: solid when in force, dashed when
 // held, dotted for a route in force that the Take replaces or removes.
-void drawSignal(QPainter &painter, const LineLayout &layout, int position, int output,
+void drawSignal(RouteLines &lines, const LineLayout &layout, int position, int output,
                 const TMatrixInput *current, const TMatrixInput *pending, bool audio)
 {
     const QPoint end = layout.lineEnd(output, position);
@@ -83,14 +112,14 @@ void drawSignal(QPainter &painter, const LineLayout &layout, int position, int o
     const LineCode held = audio ? AudioHeld : VideoHeld;
     const LineCode replaced = audio ? AudioReplaced : VideoReplaced;
     if (current && pending && current == pending) {
-        drawRoute(painter, from(current), end, replaced);
+        lines.draw(from(current), end, replaced);
     } else if (current && pending) {
-        drawRoute(painter, from(pending), end, held);
-        drawRoute(painter, from(current), end, replaced);
+        lines.draw(from(pending), end, held);
+        lines.draw(from(current), end, replaced);
     } else if (current) {
-        drawRoute(painter, from(current), end, inForce);
+        lines.draw(from(current), end, inForce);
     } else if (pending) {
-        drawRoute(painter, from(pending), end, held);
+        lines.draw(from(pending), end, held);
     }
 }
 
@@ -124,18 +153,46 @@ QPoint TControlModule::AnchorOf(const LineHit &hit) const
         .anchorOf(hit);
 }
 
-void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int)
+void TControlModule::PlaceLineViewControls(int horizontalPosition)
 {
     ViewControls &controls = lineViewControls;
     // The recycle bin keeps to the bottom right of what the scroll box shows.
     controls.recycleBinAt = {controls.scrollBoxWidth - 35, controls.scrollBoxHeight - 56};
+    if (!option || option->signalKind < 0 || option->signalKind > 2)
+        return;
+    const int height = viewHeight;
+    const auto layout = LineLayout::of(height, static_cast<int>(matrix.inputs.size()),
+                                       static_cast<int>(matrix.outputs.size()), option->signalKind);
+    if (!layout.fits()) {
+        controls.followBoxShown = false;
+        controls.paintBoxWidth = controls.scrollBoxWidth;
+        controls.paintBoxHeight = std::max(height, 0);
+        return;
+    }
+    const int right = layout.frameRight;
+    if (!layout.twoBlocks) {
+        controls.followBoxShown = false;
+        controls.paintBoxWidth = std::max(controls.scrollBoxWidth, right + 8);
+    } else {
+        controls.followBoxAt = {right + 30 - controls.followBoxWidth / 2 - horizontalPosition, height - 62};
+        controls.followBoxShown = true;
+        controls.paintBoxWidth = std::max(controls.scrollBoxWidth, 2 * right + 60);
+    }
+    controls.paintBoxHeight = height;
+}
+
+void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int, int layers, const QRect &area)
+{
+    PlaceLineViewControls(horizontalPosition);
     if (!canvas || !option || option->signalKind < 0 || option->signalKind > 2)
         return;
+    const ViewControls &controls = lineViewControls;
     QPainter &painter = *canvas;
     const int kind = option->signalKind;
     const int height = viewHeight;
     const auto layout = LineLayout::of(height, static_cast<int>(matrix.inputs.size()),
                                        static_cast<int>(matrix.outputs.size()), kind);
+    const QRect exposed = area.isNull() ? ViewCanvas::exposedArea(painter) : area;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -143,60 +200,56 @@ void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int
     painter.setPen(QPen(Qt::black, 1));
 
     if (!layout.fits()) {
-        controls.followBoxShown = false;
-        controls.paintBoxWidth = controls.scrollBoxWidth;
-        controls.paintBoxHeight = std::max(height, 0);
-        drawTooLow(painter, controls.paintBoxWidth, controls.paintBoxHeight);
+        if (layers & StaticLayer)
+            drawTooLow(painter, controls.paintBoxWidth, controls.paintBoxHeight);
         painter.restore();
         return;
     }
 
     const int right = layout.frameRight;
     const int frameBottom = height - 62;
-    if (!layout.twoBlocks) {
+    if (layers & StaticLayer) {
         ViewCanvas::rectangle(painter, 8, 8, right, frameBottom);
-        drawHeading(painter, 8, right, LoadStr(kind == 0 ? 13 : 9));
-        drawPorts(painter, layout, 0);
-        for (const auto &output : matrix.outputs) {
-            if (kind == 0)
-                drawSignal(painter, layout, 0, output->number, output->currentAudio, output->pendingAudio, true);
-            else
-                drawSignal(painter, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
-        }
-        controls.followBoxShown = false;
-        controls.paintBoxWidth = std::max(controls.scrollBoxWidth, right + 8);
-    } else {
-        ViewCanvas::rectangle(painter, 8, 8, right, frameBottom);
-        ViewCanvas::rectangle(painter, right + 60, 8, 2 * right + 52, frameBottom);
-        drawHeading(painter, 8, right, LoadStr(9));
-        drawHeading(painter, right + 60, 2 * right + 52, LoadStr(13));
-        drawPorts(painter, layout, 0);
-        drawPorts(painter, layout, 1);
+        if (!layout.twoBlocks) {
+            drawHeading(painter, 8, right, LoadStr(kind == 0 ? 13 : 9));
+            drawPorts(painter, layout, 0, exposed, *numberTexts);
+        } else {
+            ViewCanvas::rectangle(painter, right + 60, 8, 2 * right + 52, frameBottom);
+            drawHeading(painter, 8, right, LoadStr(9));
+            drawHeading(painter, right + 60, 2 * right + 52, LoadStr(13));
+            drawPorts(painter, layout, 0, exposed, *numberTexts);
+            drawPorts(painter, layout, 1, exposed, *numberTexts);
 
-        // "Follow" ties the blocks: a bracket joins them under the frames.
-        painter.setPen(QPen(Qt::black, 1));
-        if (controls.followTicked) {
-            const int xL = 8 + (right - 8) / 2;
-            const int xR = right + 60 + (right - 8) / 2;
-            const int yB = frameBottom + controls.followBoxHeight / 2;
-            ViewCanvas::lineTo(painter, xL, frameBottom, xL, yB);
-            ViewCanvas::lineTo(painter, xR, frameBottom, xR, yB);
-            ViewCanvas::lineTo(painter, xL, yB, xR, yB);
+            // "Follow" ties the blocks: a bracket joins them under the frames.
+            painter.setPen(QPen(Qt::black, 1));
+            if (controls.followTicked) {
+                const int xL = 8 + (right - 8) / 2;
+                const int xR = right + 60 + (right - 8) / 2;
+                const int yB = frameBottom + controls.followBoxHeight / 2;
+                ViewCanvas::lineTo(painter, xL, frameBottom, xL, yB);
+                ViewCanvas::lineTo(painter, xR, frameBottom, xR, yB);
+                ViewCanvas::lineTo(painter, xL, yB, xR, yB);
+            }
+            painter.setFont(viewFont(9, true));
+            painter.setPen(Green);
+            ViewCanvas::textOut(painter, right + 14, frameBottom + controls.followBoxHeight - 3, LoadStr(8));
+            painter.setPen(QPen(Qt::black, 1));
         }
-        controls.followBoxAt = {right + 30 - controls.followBoxWidth / 2 - horizontalPosition, frameBottom};
-        controls.followBoxShown = true;
-        painter.setFont(viewFont(9, true));
-        painter.setPen(Green);
-        ViewCanvas::textOut(painter, right + 14, frameBottom + controls.followBoxHeight - 3, LoadStr(8));
-        painter.setPen(QPen(Qt::black, 1));
-
-        for (const auto &output : matrix.outputs) {
-            drawSignal(painter, layout, 1, output->number, output->currentAudio, output->pendingAudio, true);
-            drawSignal(painter, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
-        }
-        controls.paintBoxWidth = std::max(controls.scrollBoxWidth, 2 * right + 60);
     }
-    controls.paintBoxHeight = height;
+
+    if (layers & RouteLayer) {
+        RouteLines lines(painter, exposed);
+        for (const auto &output : matrix.outputs) {
+            if (!layout.twoBlocks && kind == 0) {
+                drawSignal(lines, layout, 0, output->number, output->currentAudio, output->pendingAudio, true);
+            } else if (!layout.twoBlocks) {
+                drawSignal(lines, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
+            } else {
+                drawSignal(lines, layout, 1, output->number, output->currentAudio, output->pendingAudio, true);
+                drawSignal(lines, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
+            }
+        }
+    }
     painter.restore();
 }
 

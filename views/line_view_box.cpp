@@ -1,15 +1,44 @@
 #include "views/line_view_box.h"
 
+#include "core/matrix_option.h"
+
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 constexpr int BandWidth = 2;
 }
 
+LineViewState LineViewState::of(const TControlModule &model, const TControlModule::ViewControls &controls)
+{
+    LineViewState state;
+    state.routesRevision = model.routesRevision();
+    state.option = model.option;
+    state.signalKind = model.option ? model.option->signalKind : -1;
+    state.inputCount = static_cast<int>(model.matrix.inputs.size());
+    state.outputCount = static_cast<int>(model.matrix.outputs.size());
+    state.viewHeight = model.viewHeight;
+    state.activeView = model.activeView;
+    state.followTicked = controls.followTicked;
+    state.followBox = {controls.followBoxWidth, controls.followBoxHeight};
+    state.scrollBox = {controls.scrollBoxWidth, controls.scrollBoxHeight};
+    return state;
+}
+
+bool LineViewState::sameLayout(const LineViewState &other) const
+{
+    return option == other.option && signalKind == other.signalKind && inputCount == other.inputCount
+           && outputCount == other.outputCount && viewHeight == other.viewHeight && activeView == other.activeView
+           && followTicked == other.followTicked && followBox == other.followBox && scrollBox == other.scrollBox;
+}
+
 LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
 {
-    // The cached picture covers every pixel.
+    // The pictures cover every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -30,41 +59,151 @@ void LineViewBox::setBand(std::optional<QLine> band)
     if (band)
         damage += boundsOf(*band);
     bandLine = band;
-    bandDamage += damage;
     update(damage);
 }
 
-void LineViewBox::renderView()
+void LineViewBox::routesChanged()
 {
-    const QSize drawnSize = size();
-    const qreal ratio = devicePixelRatioF();
-    view = QPixmap(drawnSize * ratio);
-    view.setDevicePixelRatio(ratio);
-    view.fill(palette().color(backgroundRole()));
-    {
-        QPainter canvas(&view);
-        emit paint(&canvas);
-    }
-    // Painting sizes the box; if the size changed, draw again at the new size.
-    viewCurrent = size() == drawnSize;
-    if (!viewCurrent)
-        update();
+    pictureCurrent = QRegion();
+    ++discarded;
+}
+
+void LineViewBox::layoutChanged()
+{
+    staticsCurrent = false;
+    pictureCurrent = QRegion();
+    ++discarded;
+}
+
+void LineViewBox::prepare()
+{
+    if (preparation)
+        preparation();
+}
+
+void LineViewBox::setViewState(const LineViewState &now)
+{
+    if (!drawnState || !drawnState->sameLayout(now))
+        layoutChanged();
+    else if (drawnState->routesRevision != now.routesRevision)
+        routesChanged();
+    drawnState = now;
+}
+
+void LineViewBox::resizeEvent(QResizeEvent *event)
+{
+    layoutChanged();
+    PaintBox::resizeEvent(event);
+}
+
+void LineViewBox::hideEvent(QHideEvent *event)
+{
+    // A page not on show keeps no pictures; they are drawn again when it comes back.
+    ahead.stop();
+    statics = picture = QPixmap();
+    layoutChanged();
+    PaintBox::hideEvent(event);
 }
 
 void LineViewBox::paintEvent(QPaintEvent *event)
 {
-    const bool bandOnly = viewCurrent && view.deviceIndependentSize().toSize() == size()
-                          && (event->region() - bandDamage).isEmpty();
-    bandDamage = QRegion();
-    if (!bandOnly)
-        renderView();
+    prepare();
+    const QSize drawnSize = size();
+    drawPicture(event->region());
+    // Painting lays out the box; at another size it is drawn again.
+    if (size() != drawnSize) {
+        layoutChanged();
+        update();
+    }
 
     QPainter painter(this);
-    painter.drawPixmap(0, 0, view);
+    painter.drawPixmap(0, 0, picture);
     if (bandLine) {
         // Inverted pixels stay visible on any background.
         painter.setCompositionMode(QPainter::RasterOp_NotDestination);
         painter.setPen(QPen(Qt::black, BandWidth));
         painter.drawLine(*bandLine);
     }
+    if (!ahead.isActive())
+        ahead.start(0, this);
+}
+
+void LineViewBox::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != ahead.timerId()) {
+        PaintBox::timerEvent(event);
+        return;
+    }
+    drawAhead();
+}
+
+void LineViewBox::drawAhead()
+{
+    // Around what shows: as far again on every side.
+    constexpr int SliceWidth = 128;
+    const int before = discarded;
+    prepare();
+    const QRect shown = visibleRegion().boundingRect();
+    if (discarded != before || !staticsCurrent || !isVisible() || shown.isEmpty()) {
+        // Whatever changed repaints what shows, which starts this again.
+        ahead.stop();
+        return;
+    }
+    const QRect around =
+        shown.adjusted(-shown.width(), -shown.height(), shown.width(), shown.height()).intersected(rect());
+    const QRegion missing = QRegion(around) - pictureCurrent;
+    if (missing.isEmpty()) {
+        ahead.stop();
+        return;
+    }
+    // The slice nearest to what shows, so the next scroll step finds it drawn.
+    QRect nearest;
+    int distance = INT_MAX;
+    for (const QRect &part : missing) {
+        const int dx = std::max({0, shown.left() - part.right(), part.left() - shown.right()});
+        const int dy = std::max({0, shown.top() - part.bottom(), part.top() - shown.bottom()});
+        if (dx + dy < distance) {
+            distance = dx + dy;
+            nearest = part;
+        }
+    }
+    if (nearest.width() > SliceWidth) {
+        if (nearest.center().x() < shown.center().x())
+            nearest.setLeft(nearest.right() - SliceWidth + 1);
+        else
+            nearest.setWidth(SliceWidth);
+    }
+    drawPicture(nearest);
+}
+
+void LineViewBox::drawPicture(const QRegion &area)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize drawnSize = size();
+    if (statics.size() != drawnSize * ratio || statics.devicePixelRatio() != ratio)
+        staticsCurrent = false;
+    if (!staticsCurrent) {
+        statics = QPixmap(drawnSize * ratio);
+        statics.setDevicePixelRatio(ratio);
+        statics.fill(palette().color(backgroundRole()));
+        {
+            QPainter canvas(&statics);
+            canvas.setClipRect(rect());
+            emit paintStatic(&canvas);
+        }
+        picture = QPixmap(statics.size());
+        picture.setDevicePixelRatio(ratio);
+        pictureCurrent = QRegion();
+        staticsCurrent = true;
+    }
+
+    const QRegion toDraw = area.intersected(rect()) - pictureCurrent;
+    if (toDraw.isEmpty())
+        return;
+    QPainter canvas(&picture);
+    for (const QRect &part : toDraw)
+        canvas.drawPixmap(part, statics, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    canvas.setClipRegion(toDraw);
+    emit paint(&canvas);
+    pictureCurrent += toDraw;
 }

@@ -55,6 +55,8 @@ LineViewPage::LineViewPage(TControlModule &model, QWidget *parent)
     ui->cbLineView->hide();
     ui->ScrBoxLineView->installEventFilter(this);
 
+    ui->pbLineView->setPreparation([this] { prepareView(); });
+    connect(ui->pbLineView, &LineViewBox::paintStatic, this, &LineViewPage::pbLineViewPaintStatic);
     connect(ui->pbLineView, &LineViewBox::paint, this, &LineViewPage::pbLineViewPaint);
     connect(ui->pbLineView, &LineViewBox::mouseDown, this, &LineViewPage::pbLineViewMouseDown);
     connect(ui->pbLineView, &LineViewBox::mouseMove, this, &LineViewPage::pbLineViewMouseMove);
@@ -117,12 +119,31 @@ void LineViewPage::showBand()
     ui->pbLineView->setBand(dragging ? std::optional<QLine>(QLine(model.dragAnchor, model.dragEnd)) : std::nullopt);
 }
 
-void LineViewPage::pbLineViewPaint(QPainter *canvas)
+void LineViewPage::prepareView()
 {
     describeControls();
-    model.Paint(canvas, horizontalPosition(), verticalPosition());
-    if (model.activeView != 1)
-        return;
+    if (model.activeView == 1) {
+        model.PlaceLineViewControls(horizontalPosition());
+        placeControls();
+    }
+    ui->pbLineView->setViewState(LineViewState::of(model, model.lineViewControls));
+}
+
+void LineViewPage::pbLineViewPaintStatic(QPainter *canvas)
+{
+    describeControls();
+    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::StaticLayer);
+    if (model.activeView == 1)
+        placeControls();
+}
+
+void LineViewPage::pbLineViewPaint(QPainter *canvas)
+{
+    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::RouteLayer);
+}
+
+void LineViewPage::placeControls()
+{
     const TControlModule::ViewControls &controls = model.lineViewControls;
     // Never empty: an empty box gets no paint, so it could never be laid out again.
     ui->pbLineView->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));

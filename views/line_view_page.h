@@ -32,7 +32,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The box draws its static layer, then the route lines over it.
     void pbLineViewPaint(QPainter *canvas);
+    void pbLineViewPaintStatic(QPainter *canvas);
     void pbLineViewMouseDown(Qt::MouseButtons buttons, QPoint position);
     void pbLineViewMouseMove(Qt::MouseButtons buttons, QPoint position);
     void pbLineViewMouseUp(Qt::MouseButton button, QPoint position);
@@ -46,6 +48,10 @@ private:
 
     // Tells the model what it reads of the page's controls.
     void describeControls();
+    // Before the box draws: places the controls and tells the box what it
+    // drew no longer holds.
+    void prepareView();
+    void placeControls();
     void showBand();
     int horizontalPosition() const;
     int verticalPosition() const;

@@ -1,0 +1,105 @@
+// The reply path of a 256 x 256 audio-and-video switcher, a line at a time:
+// bytes -> line assembly -> receive log -> fixed replies and parser -> event
+// -> switching model -> repaint request.
+//
+// Goals: the whole path, with the receive log on screen, at least 2 M lines a
+// second (twice the line rate of a 100 Mbit/s link); the engine alone (no
+// log, no painting) at least 20 M lines a second.
+#include "bench_console.h"
+
+#include "core/command_log.h"
+#include "core/matrix_project.h"
+#include "pages/log_view.h"
+#include "views/view_repaints.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Ports = 256;
+constexpr int LinesPerBurst = 2 * Ports;
+// A socket read delivers at most this many bytes (the transport's read chunk).
+constexpr int ReadSize = 1024;
+
+void reportLineRate(benchmark::State &state, int64_t lines)
+{
+    state.SetItemsProcessed(lines);
+    state.counters["x_100Mbit_line_rate"] =
+        benchmark::Counter(double(lines) / bench::LineRateAt100Mbit, benchmark::Counter::kIsRate);
+}
+
+// The console as it runs: a status burst arriving a socket read at a time
+// with an event-loop turn after each read, so the log view and the repaint
+// timers run as they would. With the log page on screen, or a routing view,
+// whose repaints are gathered into one after the burst.
+void wholeReplyPath(benchmark::State &state)
+{
+    const bool viewShown = state.range(0) != 0;
+    bench::Console console(Ports);
+    if (viewShown) {
+        console.show("fcBtnControl");
+        console.show("sBtnCrossPoints");
+    } else {
+        console.show("sBtnCode");
+    }
+    const QByteArray burst = bench::statusBurst(Ports);
+    CommandLog *log = console.form.findChild<LogView *>("ReceiveCommand")->log();
+    int64_t lines = 0;
+    for (auto _ : state) {
+        console.feed(burst, ReadSize, true);
+        lines += LinesPerBurst;
+        if (log->entryCount() > 200000) {
+            // A log of a few hundred thousand lines costs what a short one
+            // does (its own benchmark); clearing keeps the run's memory small.
+            state.PauseTiming();
+            log->clear();
+            state.ResumeTiming();
+        }
+    }
+    reportLineRate(state, lines);
+}
+
+// A host that asks for repaints as the main window does, with no views to repaint.
+class RepaintRequests : public ViewHost {
+public:
+    void invalidatePaintBox(const QString &) override {}
+    void invalidateViews(Change change) override { repaints.request(change); }
+    bool setControlCaption(const QString &, const QString &) override { return false; }
+    ViewRepaints repaints;
+};
+
+// Assembly, fixed replies, parser, event, model and repaint request; no log.
+void enginePath(benchmark::State &state)
+{
+    const MatrixOption option = bench::audioVideoSwitcher(Ports);
+    TMatrixProject project;
+    RepaintRequests host;
+    project.receive.model.Setup(&option);
+    project.receive.model.attach(&host, &project.command);
+    TDataProcess replies(&project, nullptr);
+    const QByteArray burst = bench::statusBurst(Ports);
+    int64_t lines = 0;
+    for (auto _ : state) {
+        for (qsizetype at = 0; at < burst.size(); at += ReadSize)
+            replies.Append(burst.constData() + at, int(std::min<qsizetype>(ReadSize, burst.size() - at)));
+        lines += LinesPerBurst;
+    }
+    reportLineRate(state, lines);
+}
+
+} // namespace
+
+BENCHMARK(wholeReplyPath)
+    ->ArgName("view_shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(enginePath)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs in a release build (build-bench/), runs every
+# one of them offscreen and prints the figures the speed goals are judged by.
+# Each goal is a ratio taken within one run; the programs repeat their
+# measurements and the summary gives the medians. Extra arguments go to every
+# program (e.g. --benchmark_filter=repaint). Takes a few minutes, most of it
+# the 9600 bit/s status trickles (7 s a view).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+MATRIX_BUILD_DIR=build-bench MATRIX_BUILD_TYPE=Release \
+  scripts/build.sh -DMATRIX_BUILD_BENCH=ON -DMATRIX_BUILD_TESTS=OFF >/dev/null
+
+export QT_QPA_PLATFORM=offscreen
+results=build-bench/results
+mkdir -p "$results"
+for source in bench/bench_*.cpp; do
+  name=$(basename "$source" .cpp)
+  echo "== $name"
+  "build-bench/bench/$name" --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@"
+done
+
+command -v python3 >/dev/null || { echo "(python3 is missing: no summary; the figures are in $results)"; exit 0; }
+python3 - "$results" <<'EOF'
+import glob, json, os, sys
+
+runs = {}
+for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
+    with open(path) as f:
+        for b in json.load(f)["benchmarks"]:
+            # Repeated benchmarks: keep the medians; single runs as they are.
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            runs[b.get("run_name", b["name"])] = b
+
+def find(prefix):
+    return {k: v for k, v in runs.items() if k.startswith(prefix)}
+
+def line(text, value, goal):
+    print(f"  {text:<58} {value:<24} {goal}")
+
+print("\nSummary (medians of repeated runs; CPU time of the GUI thread)")
+for key, b in sorted(find("wholeReplyPath").items()) + sorted(find("enginePath").items()):
+    rate = b.get("items_per_second", 0)
+    if key.startswith("whole"):
+        label, goal = "whole reply path, " + ("a view on show" if "view_shown:1" in key else "log on show"), "goal >= 2 M lines/s"
+    else:
+        label, goal = "engine path (no log, no painting)", "goal >= 20 M lines/s"
+    line(label, f"{rate / 1e6:.2f} M lines/s ({b.get('x_100Mbit_line_rate', 0):.1f}x 100 Mbit/s)", goal)
+for kind in ("repaintAfterRouteChange", "repaintOnExpose"):
+    for key, b in sorted(find(kind).items()):
+        line(key.split("/")[0], f"{b['ratio_256_to_16']:.2f} ({b['us_256']:.0f} us / {b['us_16']:.0f} us)",
+             "goal <= 1.5 (256 x 256 / 16 x 16)")
+for key, b in sorted(find("lineViewScrollStep").items()):
+    line(key.split("/iterations")[0], f"{b['ratio_step_to_strip']:.2f} ({b['us_scroll_step']:.0f} us / {b['us_strip_repaint']:.0f} us)",
+         "goal <= 1 (step / strip repaint)")
+views = ["line view", "cross-point view", "grouped line view"]
+arrivals = ["one read", "a read per turn", "9600 bit/s trickle"]
+for key, b in sorted(find("statusBurstRepaints").items()):
+    view = int(key.split("view:")[1].split("/")[0])
+    arrival = int(key.split("arrival:")[1].split("/")[0])
+    line(f"512-line burst, {views[view]}, {arrivals[arrival]}",
+         f"{b['repaints']:.0f} repaint(s), {b['gui_busy_ms']:.0f} ms busy", "goal <= 2 repaints")
+small, large = runs.get("paintInSight/16"), runs.get("paintInSight/256")
+if small and large:
+    line("cross-point model paint in sight", f"{large['cpu_time'] / small['cpu_time']:.2f}", "256 x 256 / 16 x 16")
+short, long = find("appendAndShowEachLine/1000/"), find("appendAndShowEachLine/100000/")
+if short and long:
+    s, l = next(iter(short.values())), next(iter(long.values()))
+    line("log append, 100 000 / 1 000 lines", f"{l['cpu_time'] / s['cpu_time']:.2f}", "goal <= 1.5")
+for key, b in find("memoryOfEntries").items():
+    line("log memory, 100 000 entries", f"{b['MB_entries']:.1f} MB", "goal <= 10 MB")
+EOF
