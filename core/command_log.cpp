@@ -19,11 +19,6 @@ QByteArrayView withoutLineEnd(QByteArrayView bytes)
     return bytes;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
 CommandLog::CommandLog(QObject *parent) : QAbstractListModel(parent) {}
@@ -126,7 +121,7 @@ QByteArray CommandLog::exportText() const
     for (const Entry &entry : entries) {
         file += stamps.text(entry.second).toLatin1() + lineEnd;
         const QByteArrayView text = withoutLineEnd(bytesOf(entry));
-        if (isAscii(text))
+        if (IsAsciiBytes(text))
             file += text;
         else
             file += ReceivedText(text.data(), int(text.size())).toUtf8();

@@ -433,11 +433,9 @@ void TMainForm::ShowTime(const TimeFields &time) { dateTimePage->ShowTime(time);
 
 void TMainForm::invalidatePaintBox(const QString &objectName)
 {
-    // Every routing reply asks for the three boxes; look each up in the widget tree once.
-    auto known = paintBoxes.find(objectName);
-    if (known == paintBoxes.end())
-        known = paintBoxes.insert(objectName, findChild<QWidget *>(objectName));
-    if (QWidget *box = known.value())
+    // The model asks through invalidateViews, which this window gathers; a
+    // box asked for by name is repainted at once.
+    if (auto *box = findChild<QWidget *>(objectName))
         box->update();
 }
 

@@ -4,9 +4,7 @@
 #include "core/status_pages.h"
 #include "views/control_module.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -116,7 +114,6 @@ private:
     bool asking = false;              // askPresetNamesAndStatus is running
     bool automaticReconnect = false;
 
-    QHash<QString, QPointer<QWidget>> paintBoxes;
     ViewRepaints *viewRepaints = nullptr;
     QTimer *tInite = nullptr;
     QAction *actReconnect = nullptr;

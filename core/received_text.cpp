@@ -9,11 +9,6 @@ namespace {
 
 constexpr auto Whole = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-bool isAscii(QByteArrayView raw)
-{
-    return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Null when the bytes are not valid in that encoding, or the encoding is not available.
 QString decodedStrictly(QStringDecoder decoder, QByteArrayView raw)
 {
@@ -25,13 +20,18 @@ QString decodedStrictly(QStringDecoder decoder, QByteArrayView raw)
 
 } // namespace
 
+bool IsAsciiBytes(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 QString ReceivedText(const char *bytes, int count)
 {
     if (!bytes || count <= 0)
         return {};
     const QByteArrayView raw(bytes, count);
     // Nearly every reply is plain ASCII and needs no converter.
-    if (isAscii(raw))
+    if (IsAsciiBytes(raw))
         return QString::fromLatin1(raw);
     QString text = decodedStrictly(QStringDecoder(QStringConverter::Utf8, Whole), raw);
     if (text.isNull())
