@@ -12,26 +12,13 @@ namespace {
 constexpr int FirstYear = 2000;
 constexpr int LastYear = 2099;
 
-// "00" ... up to last, two digits each, counting from first.
-QStringList twoDigitItems(int first, int last)
+// first ... last, at least two digits each ("00", "2000").
+QStringList numberItems(int first, int last)
 {
     QStringList items;
     for (int n = first; n <= last; ++n)
         items << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     return items;
-}
-
-// Days of month (1 ... 12) in a year of the list, whose leap years are those divisible by 4.
-int daysInMonth(int month, int year)
-{
-    switch (month) {
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 2:
-        return year % 4 == 0 ? 29 : 28;
-    default:
-        return 31;
-    }
 }
 
 } // namespace
@@ -41,15 +28,12 @@ DateTimePage::DateTimePage(TMatrixCommand &command, QWidget *parent)
 {
     ui->setupUi(this);
 
-    QStringList years;
-    for (int year = FirstYear; year <= LastYear; ++year)
-        years << QString::number(year);
-    ui->cbxYear->addItems(years);
-    ui->cbxMonth->addItems(twoDigitItems(1, 12));
-    ui->cbxDay->addItems(twoDigitItems(1, 31));
-    ui->cbxHour->addItems(twoDigitItems(0, 23));
-    ui->cbxMinute->addItems(twoDigitItems(0, 59));
-    ui->cbxSecond->addItems(twoDigitItems(0, 59));
+    ui->cbxYear->addItems(numberItems(FirstYear, LastYear));
+    ui->cbxMonth->addItems(numberItems(1, 12));
+    ui->cbxDay->addItems(numberItems(1, 31));
+    ui->cbxHour->addItems(numberItems(0, 23));
+    ui->cbxMinute->addItems(numberItems(0, 59));
+    ui->cbxSecond->addItems(numberItems(0, 59));
 
     // The boxes are disabled: only the program changes them.
     for (QComboBox *box : {ui->cbxYear, ui->cbxMonth})
@@ -57,7 +41,7 @@ DateTimePage::DateTimePage(TMatrixCommand &command, QWidget *parent)
     connect(ui->btnReadDate, &QPushButton::clicked, this, &DateTimePage::btnReadDateClick);
     connect(ui->btnWriteDateTime, &QPushButton::clicked, this, &DateTimePage::btnWriteDateTimeClick);
 
-    clockTimer = new QTimer(this);
+    auto *clockTimer = new QTimer(this);
     clockTimer->setInterval(1000);
     connect(clockTimer, &QTimer::timeout, this, &DateTimePage::dxfClock1Tick);
     clockTimer->start();
@@ -119,9 +103,10 @@ void DateTimePage::cbxYearChange()
     const int month = ui->cbxMonth->currentIndex() + 1;
     if (month < 1)
         return;
-    const int days = daysInMonth(month, FirstYear + ui->cbxYear->currentIndex());
+    // Within the list (2000 ... 2099) a leap year is one divisible by 4.
+    const int days = QDate(FirstYear + ui->cbxYear->currentIndex(), month, 1).daysInMonth();
     ui->cbxDay->clear();
-    ui->cbxDay->addItems(twoDigitItems(1, days));
+    ui->cbxDay->addItems(numberItems(1, days));
     ui->cbxDay->setCurrentIndex(0);
 }
 

@@ -11,7 +11,6 @@ namespace Ui {
 class DateTimePage;
 }
 class QComboBox;
-class QTimer;
 class TMatrixCommand;
 struct MatrixOption;
 
@@ -48,5 +47,4 @@ private:
     std::unique_ptr<Ui::DateTimePage> ui;
     TMatrixCommand &command;
     std::function<QDateTime()> clock;
-    QTimer *clockTimer = nullptr;
 };

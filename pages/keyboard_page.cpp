@@ -3,6 +3,7 @@
 #include "ui_keyboard_page.h"
 
 #include "core/matrix_option.h"
+#include "pages/caption_colour.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
 
@@ -87,10 +88,7 @@ KeyboardPage::KeyboardPage(TControlModule &model, TMatrixCommand &command, QWidg
 
     modeButtons = {ui->btnAV, ui->btnAudio, ui->btnVideo};
     for (QPushButton *mode : modeButtons)
-        connect(mode, &QPushButton::clicked, this, [this, mode] {
-            keepOnlyPressed(modeButtons, mode);
-            btnVideoClick(mode);
-        });
+        connect(mode, &QPushButton::clicked, this, [this, mode] { btnVideoClick(mode); });
 
     connect(ui->btnEnter, &QPushButton::clicked, this, &KeyboardPage::btnEnterClick);
     connect(ui->btnthrough, &QPushButton::clicked, this, &KeyboardPage::btnthroughClick);
@@ -130,20 +128,9 @@ int KeyboardPage::outputCount() const
     return std::min(option ? option->outputCount : 0, Numbered);
 }
 
-// Disabled buttons keep the style's greyed caption.
-void KeyboardPage::setCaptionColour(QAbstractButton *button, const QColor &colour)
-{
-    if (captionColour(button) == colour)
-        return;
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
-    button->setPalette(palette);
-}
-
 QColor KeyboardPage::captionColour(const QAbstractButton *button)
 {
-    return button->palette().color(QPalette::Active, QPalette::ButtonText);
+    return CaptionColour(button);
 }
 
 void KeyboardPage::raiseInputs()
@@ -176,7 +163,7 @@ void KeyboardPage::btninput1Click(QAbstractButton *sender)
     const int m = outputCount();
     for (int i = 0; i < m; ++i) {
         outputSelected[i] = false;
-        setCaptionColour(outputButtons[i], defaultCaption);
+        SetCaptionColour(outputButtons[i], defaultCaption);
     }
     keyboardInput = n;
 
@@ -187,11 +174,11 @@ void KeyboardPage::btninput1Click(QAbstractButton *sender)
         const int a = output.currentAudio ? output.currentAudio->number : -1;
         const int v = output.currentVideo ? output.currentVideo->number : -1;
         if (a == n && v == n)
-            setCaptionColour(outputButtons[i], keyboard::BothCaption);
+            SetCaptionColour(outputButtons[i], keyboard::BothCaption);
         else if (a == n)
-            setCaptionColour(outputButtons[i], keyboard::AudioCaption);
+            SetCaptionColour(outputButtons[i], keyboard::AudioCaption);
         else if (v == n)
-            setCaptionColour(outputButtons[i], keyboard::VideoCaption);
+            SetCaptionColour(outputButtons[i], keyboard::VideoCaption);
     }
 }
 
@@ -228,15 +215,12 @@ void KeyboardPage::btnVideoClick(QAbstractButton *sender)
     const std::size_t i = std::size_t(at - modeButtons.begin());
     if (modeSelected[i]) {
         // A second click on the chosen mode abandons the whole order.
-        sender->setChecked(false);
-        modeSelected[i] = false;
         raiseInputs();
         clearOutputs();
         clearModes();
     } else {
         sender->setChecked(true);
         keepOnlyPressed(modeButtons, sender);
-        modeSelected[i] = true;
     }
     for (std::size_t j = 0; j < modeButtons.size(); ++j)
         modeSelected[j] = modeButtons[j]->isChecked();
@@ -269,7 +253,7 @@ void KeyboardPage::btnEnterClick()
     clearOutputs();
     clearModes();
     for (int i = 0; i < outputCount(); ++i)
-        setCaptionColour(outputButtons[i], defaultCaption);
+        SetCaptionColour(outputButtons[i], defaultCaption);
 }
 
 void KeyboardPage::sendOrder(int input, int mode, const std::vector<int> &outputs, bool allOutputs)

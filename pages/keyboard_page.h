@@ -68,7 +68,6 @@ private:
     // The orders of Enter, by the count of outputs chosen.
     void sendOrder(int input, int mode, const std::vector<int> &outputs, bool allOutputs);
     int outputCount() const;
-    void setCaptionColour(QAbstractButton *button, const QColor &colour);
 
     std::unique_ptr<Ui::KeyboardPage> ui;
     TControlModule &model;

@@ -39,10 +39,8 @@ LogView::LogView(QWidget *parent) : QAbstractItemView(parent)
 void LogView::setLog(CommandLog *log)
 {
     commandLog = log;
-    contentWidth = 0;
-    measuredRow = -1;
+    // A new model resets the view, which measures and ranges it afresh.
     setModel(log);
-    updateScrollRanges();
 }
 
 int LogView::rowHeight() const
@@ -264,6 +262,11 @@ void LogView::reset()
     QAbstractItemView::reset();
     catchUp.stop();
     firstUnshownRow = -1;
+    forgetWidth();
+}
+
+void LogView::forgetWidth()
+{
     contentWidth = 0;
     measuredRow = -1;
     updateScrollRanges();
@@ -372,11 +375,7 @@ void LogView::contextMenuEvent(QContextMenuEvent *event)
 
 void LogView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) {
-        contentWidth = 0;
-        measuredRow = -1;
-        updateScrollRanges();
-        viewport()->update();
-    }
+    if (event->type() == QEvent::FontChange)
+        forgetWidth();
     QAbstractItemView::changeEvent(event);
 }

@@ -61,6 +61,8 @@ protected:
 
 private:
     void updateScrollRanges();
+    // Forgets the measured width (new rows, another font) and ranges the view again.
+    void forgetWidth();
     void measureLongestRow();
     // The row under a viewport y, unclamped (negative above the first row).
     int rowAt(int y) const;

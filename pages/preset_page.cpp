@@ -3,6 +3,7 @@
 #include "ui_preset_page.h"
 
 #include "core/matrix_option.h"
+#include "pages/caption_colour.h"
 #include "pages/preset_actions.h"
 
 #include <QEvent>
@@ -20,15 +21,6 @@ const int RowTops[11] = {33, 79, 125, 171, 217, 264, 310, 356, 402, 448, 495};
 
 const QColor Silver(192, 192, 192);
 const QColor Black(0, 0, 0);
-
-// The caption colour of an enabled button; a disabled one keeps the style's greyed caption.
-void setCaptionColour(QPushButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
-    button->setPalette(palette);
-}
 
 } // namespace
 
@@ -60,7 +52,7 @@ PresetPage::PresetPage(PresetActions &presets, QWidget *parent)
         button->setProperty("tag", k);
         button->setGeometry(presetpage::buttonGeometry(k));
         button->setEnabled(false);
-        setCaptionColour(button, Silver);
+        SetCaptionColour(button, Silver);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, k] { PresetsBtPressExecute(k); });
@@ -88,7 +80,7 @@ void PresetPage::configure(const MatrixOption &option)
 {
     for (int k = 1; k <= std::min(option.presetCount, presetpage::ButtonCount); ++k) {
         buttons[k - 1]->setEnabled(true);
-        setCaptionColour(buttons[k - 1], Black);
+        SetCaptionColour(buttons[k - 1], Black);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui_preset_rename.h"
 
-#include "pages/dialog_frame.h"
+#include "core/dialog_frame.h"
 #include "protocol/preset_name.h"
 
 TPresetRename::TPresetRename(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TPresetRename>())

@@ -2,7 +2,7 @@
 
 #include "ui_progress_form.h"
 
-#include "pages/dialog_frame.h"
+#include "core/dialog_frame.h"
 
 #include <QCloseEvent>
 #include <QTimer>

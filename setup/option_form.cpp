@@ -2,12 +2,12 @@
 
 #include "ui_option_form.h"
 
+#include "core/dialog_frame.h"
 #include "core/option_ini.h"
 #include "core/pause.h"
 #include "core/serial_ports.h"
 #include "core/string_table.h"
 #include "core/user_prompt.h"
-#include "pages/dialog_frame.h"
 #include "setup/model_query.h"
 
 #include <QCoreApplication>

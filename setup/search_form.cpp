@@ -2,9 +2,9 @@
 
 #include "ui_search_form.h"
 
+#include "core/dialog_frame.h"
 #include "core/option_ini.h"
 #include "core/string_table.h"
-#include "pages/dialog_frame.h"
 #include "setup/catalogue.h"
 #include "setup/model_query.h"
 

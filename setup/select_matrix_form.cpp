@@ -2,7 +2,7 @@
 
 #include "ui_select_matrix_form.h"
 
-#include "pages/dialog_frame.h"
+#include "core/dialog_frame.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

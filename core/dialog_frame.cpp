@@ -1,4 +1,4 @@
-#include "pages/dialog_frame.h"
+#include "core/dialog_frame.h"
 
 #include <QDialog>
 #include <QScreen>
