@@ -12,8 +12,6 @@
 
 namespace {
 
-const QList<int> SerialRates{4800, 9600, 19200, 38400, 115200};
-
 QString rateList()
 {
     QStringList rates;
@@ -42,7 +40,9 @@ struct ConsoleOptions {
     {
         parser.setApplicationDescription(
             "Control console for audio/video matrix switchers.\n"
-            "Without options it starts with the connection and model it used last.\n"
+            "Without options it searches the serial ports for a switcher, then offers\n"
+            "the models that answer, or the connection options dialog, starting from\n"
+            "the connection and model it used last.\n"
             "A start with --emulate, --net or --com is remembered in Option.ini for\n"
             "the next plain start once its connection is open (for --net: once the\n"
             "switcher has accepted it), together with --series and --model.");
@@ -123,7 +123,7 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         }
         bool rateOk = false;
         c.baudRate = parser.value(o.baud).toInt(&rateOk);
-        if (!rateOk || !SerialRates.contains(c.baudRate)) {
+        if (!rateOk || !IsSerialRate(c.baudRate)) {
             choice.error = QString("--baud wants one of %1, not \"%2\".").arg(rateList(), parser.value(o.baud));
             return choice;
         }

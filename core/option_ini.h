@@ -6,9 +6,9 @@
 // It lives beside the executable when that folder already holds the file,
 // or is writable and holds the catalogue too (the build folder, an unpacked
 // copy); otherwise in the per-user configuration folder. So an installed
-// console, whose catalogue is in the shared data folder, never writes among
-// the system's programs, even when root runs it. Every reader and writer of
-// the file is here.
+// console, whose catalogue is in the shared data folder, never creates a
+// file among the system's programs, even when root runs it. Every reader and
+// writer of the file is here.
 class OptionIni {
 public:
     // The seven keys an accepted connection is remembered by, as the texts

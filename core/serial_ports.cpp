@@ -144,3 +144,11 @@ QString describeSerialOpenFailure(int comPort, const QString &device, QSerialPor
     }
     return text;
 }
+
+void PrepareSwitcherPort(QSerialPort &port)
+{
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+}

@@ -14,6 +14,15 @@
 constexpr int FirstComPort = 1;
 constexpr int LastComPort = 16;
 
+// The rates the switchers speak, slowest first.
+inline const QList<int> SerialRates{4800, 9600, 19200, 38400, 115200};
+inline bool IsSerialRate(int rate)
+{
+    return SerialRates.contains(rate);
+}
+// Sets a port for a switcher: 8 data bits, no parity, one stop bit, no flow control.
+void PrepareSwitcherPort(QSerialPort &port);
+
 // The device path for COM comPort, empty when it names nothing (no mapping
 // and fewer ports present, or a number outside COM1 ... COM16).
 QString resolveSerialDevice(int comPort);

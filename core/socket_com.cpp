@@ -14,20 +14,6 @@ namespace {
 
 enum Mode { Net = 0, Com = 1, Emulate = 2 };
 
-bool isKnownRate(int baudRate)
-{
-    switch (baudRate) {
-    case 4800:
-    case 9600:
-    case 19200:
-    case 38400:
-    case 115200:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
@@ -38,10 +24,7 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
       replies(replies)
 {
     YbCommDevice1->setBaudRate(QSerialPort::Baud9600);
-    YbCommDevice1->setDataBits(QSerialPort::Data8);
-    YbCommDevice1->setParity(QSerialPort::NoParity);
-    YbCommDevice1->setStopBits(QSerialPort::OneStop);
-    YbCommDevice1->setFlowControl(QSerialPort::NoFlowControl);
+    PrepareSwitcherPort(*YbCommDevice1);
 
     connect(ClientSocket1, &QTcpSocket::readyRead, this, &TSocket_Com::ClientSocket1Read);
     connect(ClientSocket1, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket1Connect);
@@ -84,7 +67,7 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
     const QString device = resolveSerialDevice(comPort);
     YbCommDevice1->setPortName(device);
     openError.clear();
-    if (isKnownRate(baudRate))
+    if (IsSerialRate(baudRate))
         YbCommDevice1->setBaudRate(baudRate);
 
     this->mode = mode;

@@ -71,13 +71,8 @@ private:
 
 class CountingLog : public LogSink {
 public:
-    void appendEntry(qint64, QByteArrayView bytes) override
-    {
-        ++entries;
-        size += bytes.size();
-    }
+    void appendEntry(qint64, QByteArrayView) override { ++entries; }
     int entries = 0;
-    qsizetype size = 0;
 };
 
 MatrixOption largestModel()

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-bool IsSerialRate(int rate)
-{
-    return std::find(SearchRateOrder.begin(), SearchRateOrder.end(), rate) != SearchRateOrder.end();
-}
-
 int SearchWaitTicks(int rate)
 {
     switch (rate) {
@@ -70,14 +65,6 @@ QString ComDeviceText(int comPort, const QString &device)
 {
     return device.isEmpty() ? QStringLiteral("COM%1 names no serial device").arg(comPort)
                             : QStringLiteral("COM%1 is %2").arg(comPort).arg(device);
-}
-
-void PrepareSwitcherPort(QSerialPort &port)
-{
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 bool OpenSwitcherPort(QSerialPort &port, const QString &device)

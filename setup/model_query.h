@@ -20,8 +20,6 @@ constexpr int ModelReplyChunk = 1024;
 // The rates in the order a rate search tries them.
 constexpr std::array<int, 5> SearchRateOrder{9600, 115200, 38400, 19200, 4800};
 
-// One of the five rates the switchers speak.
-bool IsSerialRate(int rate);
 // 10 ms ticks the device search waits after a query: 64 at 4800, halving as
 // the rate doubles, down to 4 at 115200; 64 for any other number.
 int SearchWaitTicks(int rate);
@@ -41,8 +39,6 @@ bool ReplyFitsModel(const QString &reply, const QString &modelName);
 // operator sees which device a COM number stands for.
 QString ComDeviceText(int comPort, const QString &device);
 
-// Sets the port for a switcher: 8 data bits, no parity, one stop bit, no flow control.
-void PrepareSwitcherPort(QSerialPort &port);
 // Closes the port and opens it on device; false when device is empty (the
 // COM number names nothing) or does not open.
 bool OpenSwitcherPort(QSerialPort &port, const QString &device);

@@ -4,6 +4,7 @@
 
 #include "core/dialog_frame.h"
 #include "core/option_ini.h"
+#include "core/serial_ports.h"
 #include "core/string_table.h"
 #include "setup/catalogue.h"
 #include "setup/model_query.h"

@@ -55,8 +55,8 @@ const char *const DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}
 
 SwitcherDevice::SwitcherDevice(const CatalogueRow &model) : simulated(model)
 {
-    simulated.input = std::clamp(simulated.input, 0, 256);
-    simulated.output = std::clamp(simulated.output, 0, 256);
+    simulated.input = std::clamp(simulated.input, 0, MaxSwitcherPorts);
+    simulated.output = std::clamp(simulated.output, 0, MaxSwitcherPorts);
     simulated.preset = std::clamp(simulated.preset, 0, MaxPresets);
     // A switcher fresh from the box passes each input to the output of the same number.
     routing.video.assign(std::size_t(simulated.output), 0);

@@ -18,7 +18,6 @@
 // switcher sends for it, each ending in CR LF. No sockets here.
 class SwitcherDevice {
 public:
-    static constexpr int MaxPresets = 32;
     static constexpr int MaxPresetNameLength = 12;
     static constexpr int MaxBacklightMinutes = 240;
     static constexpr int LowestCeiling = 30;

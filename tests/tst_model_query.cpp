@@ -1,5 +1,6 @@
 // How answers to the model query are read, and how long each rate waits for one.
 
+#include "core/serial_ports.h"
 #include "setup/model_query.h"
 
 #include <QTest>
