@@ -9,7 +9,6 @@
 #include "pages/command_logs_page.h"
 #include "pages/log_view.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QObject>
 

@@ -1,20 +1,14 @@
 #pragma once
 
-// Set-up shared by the benchmarks that drive the whole console: its main
-// window on screen (offscreen), configured for an audio-and-video switcher,
-// and the replies a switcher sends.
+// Set-up shared by the benchmarks that drive the whole console: the tests'
+// console on screen (offscreen), configured for an audio-and-video switcher,
+// fed replies as socket reads deliver them.
 
-#include "core/data_process.h"
-#include "core/main_form.h"
-#include "core/matrix_option.h"
-#include "core/socket_com.h"
+#include "tests/console_fixtures.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QString>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -29,34 +23,13 @@ inline constexpr double LineRateAt100Mbit = 100e6 / 8 / 12;
 
 inline MatrixOption audioVideoSwitcher(int ports)
 {
-    MatrixOption option;
-    option.matrixName = "BENCH";
-    option.inputCount = option.outputCount = ports;
-    option.signalKind = 2;
-    option.presetCount = 8;
-    option.connect.mode = ConnectOption::Emulate;
-    return option;
-}
-
-// The routing status of every output, a video and an audio line each, as a
-// switcher answers "Status." (thirteen bytes a line).
-inline QByteArray statusBurst(int outputs, int shift = 0)
-{
-    QByteArray bytes;
-    for (int out = 1; out <= outputs; ++out) {
-        bytes += QString::asprintf("V:%03d->%03d!\r\n", (out * 7 + shift) % outputs + 1, out).toLatin1();
-        bytes += QString::asprintf("A:%03d->%03d!\r\n", (out * 5 + shift) % outputs + 1, out).toLatin1();
-    }
-    return bytes;
+    return switcherModel(ConnectOption::Emulate, ports, ports);
 }
 
 // The console's main window on screen, in Emulate mode, without its start-up queries.
-struct Console {
-    explicit Console(int ports) : option(audioVideoSwitcher(ports))
+struct Console : ::Console {
+    explicit Console(int ports) : ::Console(audioVideoSwitcher(ports))
     {
-        form.findChild<QTimer *>("tInite")->stop();
-        form.attachTransport(&transport);
-        form.ConfigureFromOptions(&option);
         form.resize(1024, 768);
         form.show();
         settle();
@@ -65,7 +38,7 @@ struct Console {
     // Shows a page as the operator does, by its navigation button.
     void show(const char *button)
     {
-        form.findChild<QAbstractButton *>(button)->click();
+        control(button)->click();
         settle();
     }
 
@@ -88,10 +61,6 @@ struct Console {
                 QCoreApplication::processEvents();
         }
     }
-
-    MatrixOption option;
-    TMainForm form;
-    TSocket_Com transport{&form.replyProcessor()};
 };
 
 // CPU time of the calling thread, in microseconds: what a repaint costs,

@@ -1,9 +1,10 @@
 // Repainting the part of the cross-point grid in sight should cost the same
 // for a 16 x 16 and a 256 x 256 switcher.
-#include "core/matrix_option.h"
+#include "bench_console.h"
+#include "tests/view_fixtures.h"
+
 #include "views/control_module.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -11,17 +12,13 @@
 
 namespace {
 
-constexpr int ViewWidth = 583;
 constexpr int ViewHeight = 648;
 
 void paintInSight(benchmark::State &state)
 {
     const int ports = int(state.range(0));
-    MatrixOption option;
-    option.inputCount = option.outputCount = ports;
-    option.signalKind = 2;
-    TControlModule model;
-    model.Setup(&option);
+    SwitcherModel switcher(2, ports, ports);
+    TControlModule &model = switcher.model;
     model.activeView = 2;
     for (int out = 1; out <= ports; ++out)
         model.RouteAV(out, out);
@@ -46,10 +43,5 @@ BENCHMARK(paintInSight)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecon
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv); // fonts need it
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

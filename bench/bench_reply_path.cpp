@@ -42,7 +42,7 @@ void wholeReplyPath(benchmark::State &state)
     } else {
         console.show("sBtnCode");
     }
-    const QByteArray burst = bench::statusBurst(Ports);
+    const QByteArray burst = statusBurst(Ports);
     CommandLog *log = console.form.findChild<LogView *>("ReceiveCommand")->log();
     int64_t lines = 0;
     for (auto _ : state) {
@@ -77,7 +77,7 @@ void enginePath(benchmark::State &state)
     project.receive.model.Setup(&option);
     project.receive.model.attach(&host, &project.command);
     TDataProcess replies(&project, nullptr);
-    const QByteArray burst = bench::statusBurst(Ports);
+    const QByteArray burst = statusBurst(Ports);
     int64_t lines = 0;
     for (auto _ : state) {
         for (qsizetype at = 0; at < burst.size(); at += ReadSize)

@@ -9,12 +9,14 @@
 // The two sizes are measured in turn within each iteration, so that whatever
 // else the machine runs weighs on both alike; times are the thread's CPU time.
 #include "bench_console.h"
+#include "tests/view_fixtures.h"
 
 #include "views/control_module.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
 
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -30,19 +32,19 @@ constexpr int Large = 256;
 // A view page on its own model, shown at the size the main window gives it,
 // with every output routed and scrolled to the middle.
 template <class Page>
-struct ShownView {
-    explicit ShownView(int ports) : option(bench::audioVideoSwitcher(ports))
+struct ShownView : PageFixture<Page> {
+    using PageFixture<Page>::option;
+    using PageFixture<Page>::model;
+    using PageFixture<Page>::page;
+
+    explicit ShownView(int ports) : PageFixture<Page>(2, ports, ports)
     {
-        model.Setup(&option);
         for (int out = 1; out <= ports; ++out) {
             model.RouteVideo((out * 7) % ports + 1, out);
             model.RouteAudio((out * 5) % ports + 1, out);
         }
-        page.configure(option);
-        page.enter();
-        page.resize(733, 648);
-        model.SetViewSize(583, 624);
-        page.show();
+        this->enter();
+        this->show(733, 648, 624);
         bench::Console::settle();
         scroll = page.template findChild<QScrollArea *>();
         box = scroll->widget();
@@ -76,9 +78,6 @@ struct ShownView {
     // An output whose box or column is in sight at the middle of the drawing.
     int outputInSight() const { return option.outputCount / 2 + 1; }
 
-    MatrixOption option;
-    TControlModule model;
-    Page page{model};
     QScrollArea *scroll = nullptr;
     QWidget *box = nullptr;
 };
@@ -177,18 +176,6 @@ void lineViewScrollStep(benchmark::State &state)
     state.counters["step_px"] = step;
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 enum Arrival { OneRead, ReadPerTurn, Trickle9600 };
 const char *const ViewButtons[] = {"sBtnLine", "sBtnCrossPoints", "sBtnGroup"};
 const char *const ViewBoxes[] = {"pbLineView", "pbCrossPoints", "pbLineWithGroup"};
@@ -202,11 +189,11 @@ void statusBurstRepaints(benchmark::State &state)
     console.show("fcBtnControl");
     console.show(ViewButtons[view]);
     QWidget *box = console.form.findChild<QWidget *>(ViewBoxes[view]);
-    PaintCounter paints;
+    PaintEventCounter paints;
     box->installEventFilter(&paints);
     int shift = 0;
     for (auto _ : state) {
-        const QByteArray burst = bench::statusBurst(Large, ++shift);
+        const QByteArray burst = statusBurst(Large, ++shift);
         bench::Console::settle(200);
         paints.count = 0;
         QElapsedTimer took;

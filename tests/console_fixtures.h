@@ -11,6 +11,7 @@
 #include "views/control_module.h"
 
 #include <QAbstractButton>
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -27,6 +28,30 @@ inline MatrixOption switcherModel(int mode, int inputs = 16, int outputs = 16, i
     option.connect.mode = mode;
     option.connect.ip = "127.0.0.1";
     return option;
+}
+
+// The routing status of every output, a video and an audio line each, as a
+// switcher answers "Status." (thirteen bytes a line).
+inline QByteArray statusBurst(int outputs, int shift = 0)
+{
+    QByteArray bytes;
+    for (int out = 1; out <= outputs; ++out) {
+        bytes += QString::asprintf("V:%03d->%03d!\r\n", (out * 7 + shift) % outputs + 1, out).toLatin1();
+        bytes += QString::asprintf("A:%03d->%03d!\r\n", (out * 5 + shift) % outputs + 1, out).toLatin1();
+    }
+    return bytes;
+}
+
+// The commands of a main window's send log, without their time stamps.
+inline QStringList sentCommands(TMainForm &form)
+{
+    static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
+    const QString log = form.findChild<LogView *>("SendCommand")->toPlainText();
+    QStringList commands;
+    for (const QString &line : log.split('\n', Qt::SkipEmptyParts))
+        if (!stamp.match(line).hasMatch())
+            commands << line;
+    return commands;
 }
 
 // The console's main window configured for `option`. In Emulate mode the
@@ -61,16 +86,7 @@ struct Console {
     int videoOf(int output) { return numberOf(model().matrix.outputs[output - 1]->currentVideo); }
     int audioOf(int output) { return numberOf(model().matrix.outputs[output - 1]->currentAudio); }
 
-    // The commands of the send log, without their time stamps.
-    QStringList sentCommands()
-    {
-        static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
-        QStringList commands;
-        for (const QString &line : control<LogView>("SendCommand")->toPlainText().split('\n'))
-            if (!line.isEmpty() && !stamp.match(line).hasMatch())
-                commands << line;
-        return commands;
-    }
+    QStringList sentCommands() { return ::sentCommands(form); }
 
     MatrixOption option;
     TMainForm form;

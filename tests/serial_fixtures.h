@@ -8,8 +8,11 @@
 #include "core/profile_file.h"
 #include "pty_pair.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <QTest>
+
+#include <sys/ioctl.h>
 
 #include <functional>
 
@@ -63,3 +66,33 @@ inline void mapComPort(int comPort, const QString &device)
 {
     ProfileFile(OptionIni::path()).write("Ports", QString("COM%1").arg(comPort), device);
 }
+
+// COM n on a pty pair, with the switcher's end answering model queries.
+class SerialLine {
+public:
+    SerialLine(const QString &dir, int comPort)
+        : comPort(comPort), pair(dir, QString("com%1").arg(comPort), QString("peer%1").arg(comPort)), peer(pair.b)
+    {
+    }
+    // The pair up, the switcher's end open, and the COM number mapped to the console's end.
+    bool ready()
+    {
+        if (!pair.ready() || !peer.open())
+            return false;
+        mapComPort(comPort, pair.a);
+        return true;
+    }
+    // Bytes waiting at the console's end, not yet read by anybody.
+    int waitingAtConsole() const
+    {
+        QFile end(pair.a);
+        int count = 0;
+        if (end.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            ::ioctl(end.handle(), FIONREAD, &count);
+        return count;
+    }
+
+    int comPort;
+    PtyPair pair;
+    ModelQueryPeer peer;
+};

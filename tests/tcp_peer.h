@@ -7,24 +7,37 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-// A switcher or second device on loopback: accepts one connection and
-// records what arrives on it.
+#include <functional>
+
+// A switcher or second device on loopback: listens on `port` (0: any free
+// one), records what arrives on its connections and keeps the latest as
+// `link`. Where `answer` is set, it is handed what just arrived, and what it
+// gives is written back on that connection.
 class TcpPeer {
 public:
-    TcpPeer()
+    explicit TcpPeer(quint16 port = 0)
     {
-        server.listen(QHostAddress::LocalHost);
+        listening = server.listen(QHostAddress::LocalHost, port);
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            link = server.nextPendingConnection();
-            QObject::connect(link, &QTcpSocket::readyRead, link, [this] { received += link->readAll(); });
+            QTcpSocket *socket = server.nextPendingConnection();
+            link = socket;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                const QByteArray bytes = socket->readAll();
+                received += bytes;
+                if (answer)
+                    socket->write(answer(bytes));
+            });
         });
     }
 
     quint16 port() const { return server.serverPort(); }
+    QString address() const { return QString("127.0.0.1:%1").arg(port()); }
 
     QTcpServer server;
+    bool listening = false;
     QPointer<QTcpSocket> link;
     QByteArray received;
+    std::function<QByteArray(const QByteArray &arrived)> answer;
 };
 
 // A port on which nobody listens.

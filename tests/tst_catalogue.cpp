@@ -1,3 +1,4 @@
+#include "catalogue_fixtures.h"
 #include "core/matrix_option.h"
 #include "setup/catalogue.h"
 
@@ -20,47 +21,22 @@ private:
     QString awkwardCatalogue()
     {
         const QString path = dir.filePath("awkward.db");
-        if (QFile::exists(path))
-            return path;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "awkward");
-            db.setDatabaseName(path);
-            if (!db.open())
-                qFatal("cannot create the test catalogue");
-            QSqlQuery q(db);
-            q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input INTEGER, output INTEGER,"
-                   " AV INTEGER, Power INTEGER, FAN INTEGER, Temp INTEGER, DSVP INTEGER, Time INTEGER,"
-                   " LimTemp INTEGER, preset INTEGER, UBaudrate INTEGER)");
-            q.exec("INSERT INTO Matrix VALUES ('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 8, 1)");
-            q.exec("INSERT INTO Matrix VALUES ('Plain', 'Joe''s', 'P', 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("awkward");
+        if (!QFile::exists(path)
+            && !writeCatalogue(path, "('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 8, 1),"
+                                     " ('Plain', 'Joe''s', 'P', 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0)"))
+            qFatal("cannot create the test catalogue");
         return path;
     }
 
     // A catalogue of one model, "Edge" of series "Test", whose integer
     // columns are the given SQL values (input, output, AV, Power, FAN, Temp,
-    // DSVP, Time, LimTemp, preset, UBaudrate), stored as given: a column
-    // without a declared type keeps text, fractions and large numbers.
+    // DSVP, Time, LimTemp, preset, UBaudrate), stored as given.
     QString catalogueWith(const QString &values)
     {
         static int made = 0;
         const QString path = dir.filePath(QString("edge-%1.db").arg(++made));
-        const QString connection = QString("edge-%1").arg(made);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-            db.setDatabaseName(path);
-            if (!db.open())
-                qFatal("cannot create the test catalogue");
-            QSqlQuery q(db);
-            if (!q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV, Power,"
-                        " FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)")
-                || !q.exec("INSERT INTO Matrix VALUES ('Edge', 'Test', 'EDGE', " + values + ")"))
-                qFatal("cannot fill the test catalogue");
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
+        if (!writeCatalogue(path, "('Edge', 'Test', 'EDGE', " + values + ")"))
+            qFatal("cannot fill the test catalogue");
         return path;
     }
 

@@ -6,6 +6,8 @@
 #include "core/socket_com.h"
 #include "setup/option_form.h"
 #include "setup/search_form.h"
+#include "serial_fixtures.h"
+#include "tcp_peer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -13,11 +15,8 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSerialPort>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,25 +71,6 @@ public:
     QTemporaryDir dir;
     QProcess running;
     bool ok = false;
-};
-
-// A switcher on loopback: the text each accepted connection brought.
-class Switcher {
-public:
-    Switcher()
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            QTcpSocket *link = server.nextPendingConnection();
-            const qsizetype index = received.size();
-            received.append(QByteArray());
-            QObject::connect(link, &QTcpSocket::readyRead, link, [this, link, index] { received[index] += link->readAll(); });
-        });
-    }
-    QString address() const { return QString("127.0.0.1:%1").arg(server.serverPort()); }
-
-    QTcpServer server;
-    QByteArrayList received;
 };
 
 } // namespace
@@ -308,7 +288,7 @@ private slots:
         QFETCH(bool, listening);
         QFETCH(int, comPort);
         QFETCH(bool, remembered);
-        ProfileFile(OptionIni::path()).write("Ports", "COM4", dir.filePath("ttyGone"));
+        mapComPort(4, dir.filePath("ttyGone"));
         QTcpServer server;
         server.listen(QHostAddress::LocalHost);
         const quint16 port = server.serverPort();
@@ -387,11 +367,11 @@ private slots:
     {
         InstalledConsole console;
         QVERIFY(console.ok);
-        Switcher switcher;
+        TcpPeer switcher;
         console.start({"--net", switcher.address(), "--series", "castra", "--model", "cs-3232av"});
         QTRY_COMPARE_WITH_TIMEOUT(console.read("Matrix", "lastconect"), QString("0"), Patience);
         QCOMPARE(console.read("NET", "IP"), QString("127.0.0.1"));
-        QCOMPARE(console.read("NET", "port"), QString::number(switcher.server.serverPort()));
+        QCOMPARE(console.read("NET", "port"), QString::number(switcher.port()));
         QCOMPARE(console.read("Matrix", "type"), QString("Castra"));
         QCOMPARE(console.read("Matrix", "name"), QString("CS-3232AV"));
         console.stop();
@@ -400,7 +380,7 @@ private slots:
         OptionIni::setPath(console.optionIni());
         TfrmOption next(catalogue);
         QVERIFY(next.findChild<QRadioButton *>("bsSkinCheckRadioBox2")->isChecked());
-        QCOMPARE(next.findChild<QLineEdit *>("Edit1")->text(), QString::number(switcher.server.serverPort()));
+        QCOMPARE(next.findChild<QLineEdit *>("Edit1")->text(), QString::number(switcher.port()));
         QCOMPARE(next.findChild<QLineEdit *>("Edit2")->text(), QString("127.0.0.1"));
         QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox3")->currentText(), QString("Castra"));
         QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox4")->currentText(), QString("CS-3232AV"));
@@ -410,16 +390,16 @@ private slots:
     // on that port first.
     void consoleRemembersAComStart()
     {
-        if (QStandardPaths::findExecutable("socat").isEmpty())
+        if (!haveSocat())
             QSKIP("socat is not installed");
         InstalledConsole console;
         QVERIFY(console.ok);
-        const QString line = console.dir.filePath("ttyA");
-        const QString peer = console.dir.filePath("ttyB");
-        QProcess socat;
-        socat.start("socat", {"pty,raw,echo=0,link=" + line, "pty,raw,echo=0,link=" + peer});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(line) && QFile::exists(peer), Patience);
-        ProfileFile(console.optionIni()).write("Ports", "COM5", line);
+        // This test's own "Option.ini" is the installed console's: the COM
+        // numbers mapped here are the ones both use.
+        OptionIni::setPath(console.optionIni());
+        PtyPair line(console.dir.path());
+        QVERIFY(line.ready());
+        mapComPort(5, line.a);
 
         console.start({"--com", "5", "--baud", "115200", "--series", "Castra", "--model", "CS-6464V"});
         QTRY_COMPARE_WITH_TIMEOUT(console.read("Matrix", "lastconect"), QString("1"), Patience);
@@ -428,17 +408,13 @@ private slots:
         QCOMPARE(console.read("Matrix", "name"), QString("CS-6464V"));
         console.stop();
 
-        OptionIni::setPath(console.optionIni());
         // Only COM5 leads anywhere, so the machine's own ports stay out of it.
         for (int comPort = 1; comPort <= 16; ++comPort)
             if (comPort != 5)
-                ProfileFile(console.optionIni()).write("Ports", QString("COM%1").arg(comPort), peer + "-absent");
-        QSerialPort switcherEnd(peer);
-        QVERIFY(switcherEnd.open(QIODevice::ReadWrite));
-        QObject::connect(&switcherEnd, &QSerialPort::readyRead, &switcherEnd, [&switcherEnd] {
-            if (switcherEnd.readAll().contains("/*Type;"))
-                switcherEnd.write("CS-6464V\r\n");
-        });
+                mapComPort(comPort, line.b + "-absent");
+        ModelQueryPeer switcherEnd(line.b);
+        QVERIFY(switcherEnd.open());
+        switcherEnd.answer = [] { return QByteArray("CS-6464V\r\n"); };
         TSearchForm search(catalogue);
         QSignalSpy finished(&search, &QDialog::finished);
         search.show();
@@ -446,8 +422,6 @@ private slots:
         QCOMPARE(search.outcome().searchResult, int(SearchOutcome::Found));
         QCOMPARE(search.outcome().foundPort, 5);
         QCOMPARE(search.outcome().connectString, QString("CS-6464V"));
-        socat.terminate();
-        socat.waitForFinished(Patience);
     }
 };
 

@@ -1,4 +1,5 @@
-#include "core/command_transport.h"
+#include "page_fixtures.h"
+
 #include "core/matrix_option.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
@@ -37,29 +38,14 @@ public:
     QMap<QString, QString> captions;
 };
 
-class RecordingTransport : public CommandTransport {
-public:
-    void Send(const char *bytes, int count) override
-    {
-        sent << QString::fromLatin1(bytes, count);
-        if (onSend)
-            onSend(sent.last());
-    }
-
-    QStringList sent;
-    std::function<void(const QString &)> onSend;
-};
-
 // A model wired to a recording window and to a command set that talks NET
 // to a recording transport.
-struct Rig {
+struct Rig : RecordingConsole {
     Rig(int inputs, int outputs, int signalKind = 2)
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
         option.signalKind = signalKind;
-        option.connect.mode = ConnectOption::NET;
-        command.attach({&option, nullptr, &transport, nullptr});
         model.attach(&host, &command);
         model.Setup(&option);
     }
@@ -79,10 +65,7 @@ struct Rig {
         output(out).pendingVideo = input(video);
     }
 
-    MatrixOption option;
     RecordingHost host;
-    RecordingTransport transport;
-    TMatrixCommand command;
     TControlModule model;
 };
 
@@ -262,7 +245,7 @@ void TestControlModule::eventOperations()
         QVERIFY(rig.model.routesRevision() > revision);
     }
     QCOMPARE(pendingRoutes(rig.model), QString("4/- -/- -/- -/-"));
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestControlModule::throughStopsAtTheSmallerCount_data()
@@ -337,14 +320,14 @@ void TestControlModule::presetNameSetsTheButtonCaption()
     else
         QCOMPARE(rig.host.captions, (QMap<QString, QString>{{button, "Studio A"}}));
     QVERIFY(rig.host.invalidated.isEmpty());
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestControlModule::clearedPresetAsksForItsName()
 {
     Rig rig(4, 4);
     rig.model.RequestPresetName(3);
-    QCOMPARE(rig.transport.sent, QStringList{"/:NP3;"});
+    QCOMPARE(rig.sent.texts, QStringList{"/:NP3;"});
     QVERIFY(rig.host.invalidated.isEmpty());
 }
 
@@ -356,7 +339,7 @@ void TestControlModule::presetSavedAndRecalledDoNothing()
     rig.model.PresetRecalled(2);
     QCOMPARE(currentRoutes(rig.model), QString("2/3 -/- -/- -/-"));
     QVERIFY(rig.host.invalidated.isEmpty());
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestControlModule::withoutWindowNothingBreaks()
@@ -427,7 +410,7 @@ void TestControlModule::select()
         QCOMPARE(rig.host.invalidated, AllViews);
     }
     QCOMPARE(currentRoutes(rig.model), routes);
-    QVERIFY(rig.transport.sent.isEmpty()); // Hold/Verify mode sends nothing
+    QVERIFY(rig.sent.texts.isEmpty()); // Hold/Verify mode sends nothing
 }
 
 void TestControlModule::laterSelectOverwrites()
@@ -437,7 +420,7 @@ void TestControlModule::laterSelectOverwrites()
     rig.model.Select(4, 1, 0);
     QCOMPARE(pendingRoutes(rig.model), QString("2/4 -/-"));
     rig.model.Commit();
-    QCOMPARE(rig.transport.sent, (QStringList{"2A1.", "4V1."}));
+    QCOMPARE(rig.sent.texts, (QStringList{"2A1.", "4V1."}));
 }
 
 // 8 inputs, 3 outputs. Routes and selections are written "output:audio/video"
@@ -516,13 +499,13 @@ void TestControlModule::commit()
         const QStringList parts = selection.split(',');
         rig.model.Select(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
     }
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
     const QString before = currentRoutes(rig.model);
     rig.host.invalidated.clear();
 
     rig.model.Commit();
 
-    QCOMPARE(rig.transport.sent, sent);
+    QCOMPARE(rig.sent.texts, sent);
     QCOMPARE(pendingRoutes(rig.model), pendingAfter);
     // Only the switcher's replies change the routes.
     QCOMPARE(currentRoutes(rig.model), before);
@@ -537,7 +520,7 @@ void TestControlModule::commitReadsTheRoutesAtEachComparison()
     rig.route(1, 5, 6);
     rig.model.Select(7, 1, 1);
     rig.model.Select(0, 1, 0); // hold video 6: close it
-    rig.transport.onSend = [&rig](const QString &text) {
+    rig.sent.onSend = [&rig](const QString &text) {
         if (text == "7A1.")
             rig.model.RouteAV(7, 1);
     };
@@ -545,7 +528,7 @@ void TestControlModule::commitReadsTheRoutesAtEachComparison()
     rig.model.Commit();
 
     // Video now comes from 7, so the held 6 is a route to make, not a close.
-    QCOMPARE(rig.transport.sent, (QStringList{"7A1.", "6V1."}));
+    QCOMPARE(rig.sent.texts, (QStringList{"7A1.", "6V1."}));
     QCOMPARE(pendingRoutes(rig.model), QString("-/-"));
 }
 
@@ -572,7 +555,7 @@ void TestControlModule::discardPending()
     QCOMPARE(pendingRoutes(rig.model), pendingAfter);
     QCOMPARE(currentRoutes(rig.model), QString("1/1 -/-"));
     QCOMPARE(rig.host.invalidated, AllViews);
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestControlModule::immediateModeSendsAtOnce()
@@ -580,18 +563,18 @@ void TestControlModule::immediateModeSendsAtOnce()
     Rig rig(8, 4);
     rig.model.Select(2, 1, 0); // held in Hold/Verify mode
     rig.model.immediateChanges = true;
-    QVERIFY(rig.transport.sent.isEmpty()); // changing the mode sends nothing
+    QVERIFY(rig.sent.texts.isEmpty()); // changing the mode sends nothing
 
     rig.model.Select(3, 2, 0);
-    QCOMPARE(rig.transport.sent, (QStringList{"2V1.", "3V2."}));
+    QCOMPARE(rig.sent.texts, (QStringList{"2V1.", "3V2."}));
     rig.model.Select(5, 4, 2);
-    QCOMPARE(rig.transport.sent, (QStringList{"2V1.", "3V2.", "5B4."}));
+    QCOMPARE(rig.sent.texts, (QStringList{"2V1.", "3V2.", "5B4."}));
     QCOMPARE(pendingRoutes(rig.model), QString("-/- -/- -/- -/-"));
 
-    rig.transport.sent.clear();
+    rig.sent.texts.clear();
     rig.model.Select(0, 0, 2); // ignored: sends nothing
     rig.model.Select(1, 9, 2);
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 // The operator's own changes are not held back with the replies.

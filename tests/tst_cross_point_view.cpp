@@ -1,4 +1,5 @@
-#include "core/command_transport.h"
+#include "page_fixtures.h"
+
 #include "core/main_form.h"
 #include "core/matrix_option.h"
 #include "core/socket_com.h"
@@ -32,21 +33,13 @@ public:
     QStringList invalidated;
 };
 
-class RecordingTransport : public CommandTransport {
-public:
-    void Send(const char *bytes, int count) override { sent << QString::fromLatin1(bytes, count); }
-    QStringList sent;
-};
-
 // A model showing the cross-point view, sending NET commands to a recorder.
-struct Rig {
+struct Rig : RecordingConsole {
     Rig(int inputs, int outputs, int signalKind = 2)
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
         option.signalKind = signalKind;
-        option.connect.mode = ConnectOption::NET;
-        command.attach({&option, nullptr, &transport, nullptr});
         model.attach(&host, &command);
         model.Setup(&option);
         model.activeView = 2;
@@ -76,10 +69,7 @@ struct Rig {
         return image;
     }
 
-    MatrixOption option;
     RecordingHost host;
-    RecordingTransport transport;
-    TMatrixCommand command;
     TControlModule model;
 };
 
@@ -289,7 +279,7 @@ void TestCrossPointView::clickHoldsTheChange()
     rig.model.crossPointSignal = 0;
     rig.model.MouseDown(125, 115, 50, 0);
     QCOMPARE(rig.model.matrix.outputs[2]->pendingVideo, rig.input(3));
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestCrossPointView::clickOutsideTheGridDoesNothing()
@@ -308,7 +298,7 @@ void TestCrossPointView::clickInImmediateModeSendsOneCommand()
     rig.model.immediateChanges = true;
     rig.model.crossPointSignal = 0;
     rig.model.MouseDown(100, 115, 0, 0);
-    QCOMPARE(rig.transport.sent, QStringList{"3V2."});
+    QCOMPARE(rig.sent.texts, QStringList{"3V2."});
     QVERIFY(!rig.model.matrix.outputs[1]->pendingVideo);
     // The route appears only when the switcher reports it.
     QVERIFY(!rig.model.matrix.outputs[1]->currentVideo);
@@ -600,7 +590,7 @@ void TestCrossPointView::enterShowsTheSharedMode()
     QCOMPARE(rig.model.activeView, 2);
     QCOMPARE(child<QRadioButton>(page, "crbCPImediateChanges")->isChecked(), immediate);
     QCOMPARE(child<QRadioButton>(page, "crbCPNotImediateChanges")->isChecked(), !immediate);
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestCrossPointView::pageControlsSetTheModel()
@@ -626,14 +616,14 @@ void TestCrossPointView::pageControlsSetTheModel()
     rig.model.Select(3, 2, 2);
     child<QAbstractButton>(page, "crbCPImediateChanges")->click();
     QVERIFY(rig.model.immediateChanges);
-    QVERIFY(rig.transport.sent.isEmpty()); // the mode alone sends nothing
+    QVERIFY(rig.sent.texts.isEmpty()); // the mode alone sends nothing
     child<QAbstractButton>(page, "crbCPNotImediateChanges")->click();
     QVERIFY(!rig.model.immediateChanges);
 
     child<QAbstractButton>(page, "btnCPTake")->click();
-    QCOMPARE(rig.transport.sent, QStringList{"3B2."});
+    QCOMPARE(rig.sent.texts, QStringList{"3B2."});
     child<QAbstractButton>(page, "btnCPTake")->click(); // nothing left to send
-    QCOMPARE(rig.transport.sent.size(), 1);
+    QCOMPARE(rig.sent.texts.size(), 1);
 }
 
 void TestCrossPointView::scrollStepsAreWholeCells()

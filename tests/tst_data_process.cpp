@@ -1,3 +1,5 @@
+#include "event_recorder.h"
+
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/log_sink.h"
@@ -6,46 +8,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 namespace {
-
-// One delivered event, with the text it points at and the receive log as it
-// stood while the event was handled.
-struct Recorded {
-    int number = 0;
-    EventParam wParam = 0;
-    EventParam lParam = 0;
-    QByteArray text;
-    QString logAtEvent;
-};
-
-class RecordingTarget : public QObject {
-public:
-    QList<Recorded> events;
-    const StringLogSink *log = nullptr;
-    std::function<void(int number)> onEvent;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (!IsInternalEvent(e->type()))
-            return QObject::event(e);
-        const auto *internal = static_cast<const InternalEvent *>(e);
-        Recorded r{internal->number(), internal->wParam, internal->lParam};
-        if (r.number == EV_INPUT_TEXT)
-            r.text = QByteArray(reinterpret_cast<const char *>(r.lParam));
-        if (log)
-            r.logAtEvent = log->text();
-        events.append(r);
-        if (onEvent)
-            onEvent(r.number);
-        return true;
-    }
-};
 
 const QString Stamp = QStringLiteral(R"(\d+-\d\d-\d\d \d\d:\d\d:\d\d  \r\n)");
 const QString LongLineEntry = QStringLiteral("(a reply line longer than 1024 bytes was dropped)\r\n");
@@ -72,7 +39,7 @@ class TestDataProcess : public QObject {
 
 private:
     StringLogSink log;
-    RecordingTarget target;
+    EventRecorder target;
     std::unique_ptr<TDataProcess> process;
 
     void feed(const QByteArray &bytes) { process->Append(bytes.constData(), int(bytes.size())); }
@@ -81,14 +48,6 @@ private:
     {
         for (int at = 0; at < bytes.size(); at += chunkSize)
             feed(bytes.mid(at, chunkSize));
-    }
-
-    QList<int> numbers() const
-    {
-        QList<int> result;
-        for (const Recorded &r : target.events)
-            result.append(r.number);
-        return result;
     }
 
 private slots:
@@ -175,7 +134,7 @@ void TestDataProcess::fixedReplies()
 
     feed(text + "\r\n");
 
-    QCOMPARE(numbers(), QList<int>{number});
+    QCOMPARE(target.numbers(), QList<int>{number});
     QCOMPARE(target.events[0].wParam, EventParam(0));
     QCOMPARE(target.events[0].lParam, EventParam(0));
     QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(text) + "\r\n"}));
@@ -241,12 +200,12 @@ void TestDataProcess::splitAtEveryBytePosition()
 void TestDataProcess::severalRepliesInOneChunk()
 {
     feed("Bell On!\r\nBell Off!\r\nV:005->012!\r\nA:OFF->0");
-    QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO}));
+    QCOMPARE(target.numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO}));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n", "V:005->012!\r\n"}));
 
     // The unfinished reply waits for the rest of its line.
     feed("07!\r\n");
-    QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO, EV_CLOSE_AUDIO}));
+    QCOMPARE(target.numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO, EV_CLOSE_AUDIO}));
     QCOMPARE(target.events[3].lParam, EventParam(7));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n", "V:005->012!\r\n", "A:OFF->007!\r\n"}));
 }
@@ -286,7 +245,7 @@ void TestDataProcess::logWrittenBeforeEvents()
 void TestDataProcess::parsingSeesRawBytes()
 {
     feed("I002:Caf\xE9!\r\n");
-    QCOMPARE(numbers(), QList<int>{EV_INPUT_TEXT});
+    QCOMPARE(target.numbers(), QList<int>{EV_INPUT_TEXT});
     QCOMPARE(target.events[0].text, QByteArray("Caf\xE9"));
 }
 
@@ -308,7 +267,7 @@ void TestDataProcess::longestLineKept()
     const QByteArray line = InputTextLine(TDataProcess::BufferSize);
     feedInChunks(line, chunkSize);
 
-    QCOMPARE(numbers(), QList<int>{EV_INPUT_TEXT});
+    QCOMPARE(target.numbers(), QList<int>{EV_INPUT_TEXT});
     QCOMPARE(target.events[0].text, QByteArray(TDataProcess::BufferSize - 8, 'x'));
     QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}));
 }
@@ -338,7 +297,7 @@ void TestDataProcess::chunksNearFullBufferKept()
     QCOMPARE(target.events.size(), 0);
     feedInChunks(bytes.mid(firstChunk), chunkSize);
 
-    QCOMPARE(numbers(), (QList<int>{EV_INPUT_TEXT, EV_BELL_ON}));
+    QCOMPARE(target.numbers(), (QList<int>{EV_INPUT_TEXT, EV_BELL_ON}));
     QCOMPARE(target.events[0].text, QByteArray(lineLength - 8, 'x'));
 }
 
@@ -365,7 +324,7 @@ void TestDataProcess::overLongLineDropped()
     QCOMPARE(longLine.size(), lineLength);
     feedInChunks(longLine + "Bell On!\r\n", chunkSize);
 
-    QCOMPARE(numbers(), QList<int>{EV_BELL_ON});
+    QCOMPARE(target.numbers(), QList<int>{EV_BELL_ON});
     QVERIFY2(LogHoldsExactly(log.text(), {LongLineEntry, "Bell On!\r\n"}), qPrintable(log.text()));
 }
 
@@ -380,7 +339,7 @@ void TestDataProcess::exceptionFromHandlerDropped()
     feed("V:005->012!\r\nBell On!\r\n");
 
     QVERIFY(thrown);
-    QCOMPARE(numbers(), (QList<int>{EV_ROUTE_VIDEO, EV_BELL_ON}));
+    QCOMPARE(target.numbers(), (QList<int>{EV_ROUTE_VIDEO, EV_BELL_ON}));
     QVERIFY(LogHoldsExactly(log.text(), {"V:005->012!\r\n", "Bell On!\r\n"}));
 }
 
@@ -393,7 +352,7 @@ void TestDataProcess::bytesFedWhileHandlingStartNewLine()
 
     feed("Bell On!\r\n");
 
-    QCOMPARE(numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF}));
+    QCOMPARE(target.numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF}));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n"}));
 }
 
@@ -429,11 +388,11 @@ void TestDataProcess::bytesFedWhileHandlingAmidAChunk()
 
     feed(chunk);
 
-    QCOMPARE(numbers(), expected);
+    QCOMPARE(target.numbers(), expected);
     // A chunk ending mid-line keeps its bytes for the next one.
     if (chunk.endsWith("CAT")) {
         feed("C!\r\n");
-        QCOMPARE(numbers(), expected + QList<int>{EV_CATC});
+        QCOMPARE(target.numbers(), expected + QList<int>{EV_CATC});
     }
 }
 
@@ -446,7 +405,7 @@ void TestDataProcess::emptyAndInvalidChunksIgnored()
     QVERIFY(log.text().isEmpty());
 
     feed("Bell On!\r\n");
-    QCOMPARE(numbers(), QList<int>{EV_BELL_ON});
+    QCOMPARE(target.numbers(), QList<int>{EV_BELL_ON});
 }
 
 QTEST_GUILESS_MAIN(TestDataProcess)

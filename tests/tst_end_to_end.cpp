@@ -2,13 +2,14 @@
 // dispatch and switching model, no window) against the switcher simulator
 // started as its own program, over loopback TCP and over its pseudo-terminal.
 
+#include "fresh_option_ini.h"
+#include "serial_fixtures.h"
+
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/log_sink.h"
 #include "core/matrix_option.h"
 #include "core/matrix_project.h"
-#include "core/option_ini.h"
-#include "core/profile_file.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "setup/catalogue.h"
@@ -19,10 +20,10 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -226,10 +227,10 @@ class TestEndToEnd : public QObject {
 
 private:
     RecordingPrompt prompt;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::optional<FreshOptionIni> ini;
     CatalogueRow row;
 
-    QString ptyLink() const { return dir->filePath("switcher"); }
+    QString ptyLink() const { return ini->dir.filePath("switcher"); }
 
     // Starts the simulator on the row's transport with the given faults, and
     // maps the console's COM port to its terminal.
@@ -239,7 +240,7 @@ private:
         if (!sim.start(where + faults))
             return false;
         if (transport != "TCP")
-            ProfileFile(OptionIni::path()).write("Ports", QString("COM%1").arg(ComPort), ptyLink());
+            mapComPort(ComPort, ptyLink());
         return true;
     }
 
@@ -271,8 +272,7 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        OptionIni::setPath(dir->filePath("Option.ini"));
+        ini.emplace();
         prompt.messages.clear();
         UserPrompt::install(&prompt);
     }

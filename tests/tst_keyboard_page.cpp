@@ -1,9 +1,7 @@
 #include "console_fixtures.h"
+#include "page_fixtures.h"
 
-#include "core/command_transport.h"
-#include "core/matrix_option.h"
 #include "pages/keyboard_page.h"
-#include "protocol/matrix_command.h"
 #include "views/control_module.h"
 
 #include <QPushButton>
@@ -11,23 +9,14 @@
 
 namespace {
 
-class RecordingTransport : public CommandTransport {
-public:
-    void Send(const char *bytes, int count) override { sent << QString::fromLatin1(bytes, count); }
-    QStringList sent;
-};
-
 // A keyboard page on a configured switcher of the given size, sending NET
 // commands through the real command set to a recorder.
-struct Keyboard {
+struct Keyboard : RecordingConsole {
     explicit Keyboard(int inputs = 16, int outputs = 16, int signalKind = 2)
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
         option.signalKind = signalKind;
-        option.connect.mode = ConnectOption::NET;
-        command.attach({&option, nullptr, &transport, nullptr});
-        command.setPause([] {}); // the series' waits matter to nobody here
         model.attach(nullptr, &command);
         model.Setup(&option);
         page.configure(option);
@@ -86,9 +75,6 @@ struct Keyboard {
         o.currentVideo = video ? model.matrix.inputs[video - 1].get() : nullptr;
     }
 
-    MatrixOption option;
-    RecordingTransport transport;
-    TMatrixCommand command;
     TControlModule model;
     KeyboardPage page{model, command};
 };
@@ -263,7 +249,7 @@ void TestKeyboardPage::orders()
     QFETCH(QStringList, sent);
     Keyboard keyboard;
     keyboard.click(clicks);
-    QCOMPARE(keyboard.transport.sent, sent);
+    QCOMPARE(keyboard.sent.texts, sent);
     if (clicks.last() == "btnEnter")
         QCOMPARE(keyboard.pressedButtons(), QStringList{});
 }
@@ -272,13 +258,13 @@ void TestKeyboardPage::allOfA256OutputModel()
 {
     Keyboard keyboard(256, 256, 2);
     keyboard.click(QStringList{"btninput3"} + numbered("btnoutput", 1, 256) + QStringList{"btnAV", "btnEnter"});
-    QCOMPARE(keyboard.transport.sent, QStringList({"3All.", "Status."}));
+    QCOMPARE(keyboard.sent.texts, QStringList({"3All.", "Status."}));
 
     // 255 of them still make a list.
-    keyboard.transport.sent.clear();
+    keyboard.sent.texts.clear();
     keyboard.click(QStringList{"btninput3"} + numbered("btnoutput", 2, 256) + QStringList{"btnVideo", "btnEnter"});
-    QCOMPARE(keyboard.transport.sent.size(), 255);
-    QCOMPARE(keyboard.transport.sent.first(), QString("3V2."));
+    QCOMPARE(keyboard.sent.texts.size(), 255);
+    QCOMPARE(keyboard.sent.texts.first(), QString("3V2."));
 }
 
 void TestKeyboardPage::allBlocksNumberedOutputs()
@@ -351,7 +337,7 @@ void TestKeyboardPage::lockAndUnlockSwapPlaces()
     unlock->click();
     QVERIFY(!lock->isHidden());
     QVERIFY(unlock->isHidden());
-    QCOMPARE(keyboard.transport.sent, QStringList({"/%Lock;", "/%Unlock;"}));
+    QCOMPARE(keyboard.sent.texts, QStringList({"/%Lock;", "/%Unlock;"}));
 }
 
 // In Emulate mode the emulator's echoes change the model the views paint.

@@ -5,16 +5,13 @@
 #include "console_fixtures.h"
 #include "core/link_indicator.h"
 #include "core/link_keeper.h"
-#include "core/option_ini.h"
-#include "core/profile_file.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
-#include "pty_pair.h"
+#include "serial_fixtures.h"
 #include "tcp_peer.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QSerialPort>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
@@ -46,22 +43,6 @@ struct LinkedConsole : Console {
     QColor colour() { return indicator().stateColour(); }
     QString model() { return control<QLabel>("lblLinkModel")->text(); }
     QAction *reconnect() { return form.findChild<QAction *>("actReconnect"); }
-};
-
-// A switcher that starts listening only later, on a port chosen before.
-struct LateListener {
-    explicit LateListener(quint16 port)
-    {
-        listening = server.listen(QHostAddress::LocalHost, port);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            QTcpSocket *link = server.nextPendingConnection();
-            QObject::connect(link, &QTcpSocket::readyRead, link, [this, link] { received += link->readAll(); });
-        });
-    }
-
-    QTcpServer server;
-    bool listening = false;
-    QByteArray received;
 };
 
 } // namespace
@@ -219,7 +200,7 @@ private slots:
         console.reconnect()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected"), Patience);
 
-        LateListener switcher(port);
+        TcpPeer switcher(port); // listening only now, on the port chosen before
         QVERIFY(switcher.listening);
         console.reconnect()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
@@ -235,7 +216,7 @@ private slots:
         console.form.setAutomaticReconnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(console.state().startsWith("disconnected, next try in"), Patience);
 
-        LateListener switcher(port);
+        TcpPeer switcher(port); // listening only now, on the port chosen before
         QVERIFY(switcher.listening);
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
         QTRY_VERIFY_WITH_TIMEOUT(switcher.received.contains("Status."), Patience);
@@ -279,7 +260,7 @@ private slots:
         QTemporaryDir dir;
         auto pair = std::make_unique<PtyPair>(dir.path());
         QVERIFY(pair->ready());
-        ProfileFile(OptionIni::path()).write("Ports", "COM4", pair->a);
+        mapComPort(4, pair->a);
         MatrixOption option = switcherModel(ConnectOption::COM);
         option.connect.comPort = 4;
         option.connect.baudRate = 115200;
@@ -301,13 +282,11 @@ private slots:
 
         // Back again.
         QVERIFY(pair->restart());
-        QSerialPort switcher(pair->b);
-        QVERIFY(switcher.open(QIODevice::ReadWrite));
-        QByteArray received;
-        connect(&switcher, &QSerialPort::readyRead, this, [&] { received += switcher.readAll(); });
+        SerialPeer switcher(pair->b);
+        QVERIFY(switcher.open());
         console.reconnect()->trigger();
         QCOMPARE(console.state(), QString("connected"));
-        QTRY_VERIFY_WITH_TIMEOUT(received.contains("Status."), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.received.contains("Status."), Patience);
         QCOMPARE(prompt.messages, (QStringList{"Matrix serial port lost", "Connect Erro!!"}));
     }
 
@@ -321,7 +300,7 @@ private slots:
         PtyPair pair(dir.path());
         QVERIFY(pair.ready());
         pair.stop(); // the adapter is not plugged in yet
-        ProfileFile(OptionIni::path()).write("Ports", "COM6", pair.a);
+        mapComPort(6, pair.a);
         MatrixOption option = switcherModel(ConnectOption::COM);
         option.connect.comPort = 6;
         TMainForm form;
@@ -334,12 +313,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(indicator->stateText().startsWith("disconnected, next try in"), Patience);
 
         QVERIFY(pair.restart());
-        QSerialPort switcher(pair.b);
-        QVERIFY(switcher.open(QIODevice::ReadWrite));
-        QByteArray received;
-        connect(&switcher, &QSerialPort::readyRead, this, [&] { received += switcher.readAll(); });
+        SerialPeer switcher(pair.b);
+        QVERIFY(switcher.open());
         QTRY_COMPARE_WITH_TIMEOUT(indicator->stateText(), QString("connected"), Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(received.contains("Status."), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.received.contains("Status."), Patience);
         QCOMPARE(prompt.messages, QStringList{"Connect Erro!!"}); // the tries said nothing
     }
 };

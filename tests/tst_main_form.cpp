@@ -1,3 +1,4 @@
+#include "console_fixtures.h"
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/main_form.h"
@@ -5,7 +6,6 @@
 #include "core/option_ini.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
-#include "pages/log_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -38,18 +38,6 @@ MatrixOption emulatedModel()
     option.hasLimitTemp = true;
     option.presetCount = 8;
     return option;
-}
-
-// The commands of the send log, without their time stamps.
-QStringList sentCommands(TMainForm &form)
-{
-    const QString log = form.findChild<LogView *>("SendCommand")->toPlainText();
-    static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
-    QStringList commands;
-    for (const QString &line : log.split('\n', Qt::SkipEmptyParts))
-        if (!stamp.match(line).hasMatch())
-            commands << line;
-    return commands;
 }
 
 // A message box that stays up, running its own event loop, until the test

@@ -2,11 +2,14 @@
 // models, its tests against switchers on pty pairs and on loopback, the rate
 // search, and when it may close.
 
+#include "catalogue_fixtures.h"
 #include "core/option_ini.h"
 #include "core/user_prompt.h"
+#include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 #include "setup/catalogue.h"
 #include "setup/option_form.h"
+#include "tcp_peer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,15 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -40,50 +41,26 @@ QString benchCatalogue(const QString &dir)
 {
     const QString path = dir + "/catalogue.db";
     QFile::remove(path);
-    if (!QFile::copy(MATRIX_CATALOGUE_DB, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+    if (!QFile::copy(MATRIX_CATALOGUE_DB, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
+        || !addToCatalogue(path, "('AB12-X', 'Bench', 'AB12', 8, 8, 2, 5, 5, 5, 1, 1, 1, 8, 1),"
+                                 " ('AB1', 'Bench', 'AB1', 4, 4, 2, 1, 1, 1, 0, 0, 0, 4, 0),"
+                                 " ('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 6, 1)"))
         return {};
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench");
-        db.setDatabaseName(path);
-        if (!db.open())
-            return {};
-        QSqlQuery q(db);
-        q.exec("INSERT INTO Matrix VALUES ('AB12-X', 'Bench', 'AB12', 8, 8, 2, 5, 5, 5, 1, 1, 1, 8, 1),"
-               " ('AB1', 'Bench', 'AB1', 4, 4, 2, 1, 1, 1, 0, 0, 0, 4, 0),"
-               " ('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 6, 1)");
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("bench");
     return path;
 }
 
-QString ini(const QString &section, const QString &key)
-{
-    return ProfileFile(OptionIni::path()).read(section, key, "None");
-}
-
 // A switcher on loopback: answers each model query with `reply`.
-class TcpSwitcher {
-public:
-    explicit TcpSwitcher(QByteArray reply) : reply(std::move(reply))
+struct TcpSwitcher : TcpPeer {
+    explicit TcpSwitcher(const QByteArray &reply)
     {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            QTcpSocket *link = server.nextPendingConnection();
-            QObject::connect(link, &QTcpSocket::readyRead, link, [this, link] {
-                pending += link->readAll();
-                for (qsizetype at = pending.indexOf("/*Type;"); at >= 0; at = pending.indexOf("/*Type;")) {
-                    pending.remove(0, at + 7);
-                    ++queries;
-                    link->write(this->reply);
-                }
-            });
-        });
+        answer = [this, reply](const QByteArray &) {
+            const int asked = int(received.count("/*Type;"));
+            const QByteArray replies = reply.repeated(asked - queries);
+            queries = asked;
+            return replies;
+        };
     }
 
-    QTcpServer server;
-    QByteArray reply;
-    QByteArray pending;
     int queries = 0;
 };
 
@@ -134,32 +111,8 @@ class TestOptionForm : public QObject {
 private:
     QTemporaryDir catalogueDir;
     ModelCatalogue catalogue;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::optional<FreshOptionIni> ini;
     RecordingPrompt prompt;
-
-    // COM12 on a pty pair; the switcher's end answers the model query with reply.
-    struct Com12 {
-        Com12(const QString &dir, const QByteArray &reply) : pair(dir, "com12", "peer12"), peer(pair.b)
-        {
-            peer.answer = [reply] { return reply; };
-        }
-        bool ready()
-        {
-            if (!pair.ready() || !peer.open())
-                return false;
-            mapComPort(12, pair.a);
-            return true;
-        }
-        PtyPair pair;
-        ModelQueryPeer peer;
-    };
-
-    void useOptionIni(const QByteArray &content)
-    {
-        QFile file(OptionIni::path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
 
 private slots:
     void initTestCase()
@@ -171,8 +124,7 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        OptionIni::setPath(dir->filePath("Option.ini"));
+        ini.emplace();
         prompt = RecordingPrompt();
         UserPrompt::install(&prompt);
     }
@@ -223,7 +175,7 @@ private slots:
         QFETCH(QByteArray, optionIni);
         QFETCH(int, mode);
         if (!optionIni.isEmpty())
-            useOptionIni(optionIni);
+            QVERIFY(ini->write(optionIni));
         Dialog d(catalogue);
         QCOMPARE(d.form.windowTitle(), QString("SETTING"));
         QTEST(d.box(3)->currentText(), "series");
@@ -283,7 +235,7 @@ private slots:
     {
         QFETCH(QString, series);
         QFETCH(QStringList, models);
-        useOptionIni("[Matrix]\nlastconect=2\nname=VX-1616AV\ntype=Vertex\n");
+        QVERIFY(ini->write("[Matrix]\nlastconect=2\nname=VX-1616AV\ntype=Vertex\n"));
         Dialog d(catalogue);
         QCOMPARE(d.box(4)->currentText(), QString("VX-1616AV"));
         d.choose(3, series);
@@ -312,7 +264,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, inputs);
         QFETCH(int, presets);
-        useOptionIni("[Matrix]\nlastconect=1\n");
+        QVERIFY(ini->write("[Matrix]\nlastconect=1\n"));
         Dialog d(catalogue);
         d.radio(3)->click();
         d.chooseModel(series, model);
@@ -334,13 +286,13 @@ private slots:
         QCOMPARE(c.baudText, QString("19200"));
         QCOMPARE(c.netPortText, QString("4001"));
         QCOMPARE(c.ipText, QString("10.1.1.1"));
-        QCOMPARE(ini("COM", "baudrate"), QString("19200"));
-        QCOMPARE(ini("COM", "PortNo"), QString("12"));
-        QCOMPARE(ini("NET", "port"), QString("4001"));
-        QCOMPARE(ini("NET", "IP"), QString("10.1.1.1"));
-        QCOMPARE(ini("Matrix", "type"), series);
-        QCOMPARE(ini("Matrix", "name"), model);
-        QCOMPARE(ini("Matrix", "lastconect"), QString("2"));
+        QCOMPARE(ini->read("COM", "baudrate"), QString("19200"));
+        QCOMPARE(ini->read("COM", "PortNo"), QString("12"));
+        QCOMPARE(ini->read("NET", "port"), QString("4001"));
+        QCOMPARE(ini->read("NET", "IP"), QString("10.1.1.1"));
+        QCOMPARE(ini->read("Matrix", "type"), series);
+        QCOMPARE(ini->read("Matrix", "name"), model);
+        QCOMPARE(ini->read("Matrix", "lastconect"), QString("2"));
         // No test: no port was ever named, let alone opened.
         QVERIFY(d.port()->portName().isEmpty());
         QVERIFY(prompt.messages.isEmpty());
@@ -374,12 +326,13 @@ private slots:
         QFETCH(bool, found);
         if (portThere && !haveSocat())
             QSKIP("socat is not installed");
-        std::unique_ptr<Com12> com12;
+        std::unique_ptr<SerialLine> com12;
         if (portThere) {
-            com12 = std::make_unique<Com12>(dir->path(), reply);
+            com12 = std::make_unique<SerialLine>(ini->dir.path(), 12);
+            com12->peer.answer = [reply] { return reply; };
             QVERIFY(com12->ready());
         } else {
-            mapComPort(12, dir->filePath("absent"));
+            mapComPort(12, ini->dir.filePath("absent"));
         }
         Dialog d(catalogue);
         d.radio(1)->click();
@@ -395,12 +348,12 @@ private slots:
         if (found) {
             QVERIFY(prompt.messages.isEmpty());
             QVERIFY(!d.form.choice().quitRequested);
-            QCOMPARE(ini("COM", "PortNo"), QString("12"));
-            QCOMPARE(ini("COM", "baudrate"), QString("4800"));
-            QCOMPARE(ini("Matrix", "lastconect"), QString("1"));
+            QCOMPARE(ini->read("COM", "PortNo"), QString("12"));
+            QCOMPARE(ini->read("COM", "baudrate"), QString("4800"));
+            QCOMPARE(ini->read("Matrix", "lastconect"), QString("1"));
         } else {
             QCOMPARE(prompt.messages, QStringList{NotFind});
-            QCOMPARE(ini("Matrix", "lastconect"), QString("None"));
+            QCOMPARE(ini->read("Matrix", "lastconect"), QString("None"));
         }
     }
 
@@ -418,7 +371,8 @@ private slots:
         QFETCH(QString, message);
         if (!haveSocat())
             QSKIP("socat is not installed");
-        Com12 com12(dir->path(), reply);
+        SerialLine com12(ini->dir.path(), 12);
+        com12.peer.answer = [reply] { return reply; };
         QVERIFY(com12.ready());
         Dialog d(catalogue);
         d.chooseModel("Vertex", "VX-0808V");
@@ -427,7 +381,7 @@ private slots:
         d.button(6)->click();
         QCOMPARE(prompt.messages, QStringList{message});
         QVERIFY(!d.closed());
-        QCOMPARE(ini("Matrix", "lastconect"), QString("None"));
+        QCOMPARE(ini->read("Matrix", "lastconect"), QString("None"));
     }
 
     void okInNetModeTestsTheAddress_data()
@@ -457,7 +411,7 @@ private slots:
         QFETCH(int, queries);
         QFETCH(QString, message);
         TcpSwitcher switcher(reply);
-        const QString port = portText.isEmpty() ? QString::number(switcher.server.serverPort()) : portText;
+        const QString port = portText.isEmpty() ? QString::number(switcher.port()) : portText;
         Dialog d(catalogue);
         d.radio(2)->click();
         d.chooseModel("Castra", "CS-3232AV");
@@ -470,12 +424,12 @@ private slots:
         QCOMPARE(prompt.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(d.control<QTcpSocket>("ClientSocket1")->state(), QAbstractSocket::UnconnectedState);
         if (found) {
-            QCOMPARE(ini("Matrix", "lastconect"), QString("0"));
-            QCOMPARE(ini("NET", "port"), port);
-            QCOMPARE(ini("NET", "IP"), QString("127.0.0.1"));
+            QCOMPARE(ini->read("Matrix", "lastconect"), QString("0"));
+            QCOMPARE(ini->read("NET", "port"), port);
+            QCOMPARE(ini->read("NET", "IP"), QString("127.0.0.1"));
             QCOMPARE(d.form.choice().netPortText, port);
         } else {
-            QCOMPARE(ini("Matrix", "lastconect"), QString("None"));
+            QCOMPARE(ini->read("Matrix", "lastconect"), QString("None"));
         }
     }
 
@@ -499,12 +453,12 @@ private slots:
         QFETCH(QList<int>, asked);
         if (switcherRate != 0 && !haveSocat())
             QSKIP("socat is not installed");
-        std::unique_ptr<Com12> com12;
+        std::unique_ptr<SerialLine> com12;
         if (switcherRate != 0) {
-            com12 = std::make_unique<Com12>(dir->path(), QByteArray());
+            com12 = std::make_unique<SerialLine>(ini->dir.path(), 12);
             QVERIFY(com12->ready());
         } else {
-            mapComPort(12, dir->filePath("absent"));
+            mapComPort(12, ini->dir.filePath("absent"));
         }
         Dialog d(catalogue);
         d.choose(1, "COM12");
@@ -521,7 +475,7 @@ private slots:
         QCOMPARE(seen, asked);
         QVERIFY(d.button(1)->isEnabled());
         QVERIFY(!d.closed());
-        QVERIFY(!QFile::exists(OptionIni::path()) || ini("COM", "baudrate") == "None");
+        QVERIFY(!QFile::exists(OptionIni::path()) || ini->read("COM", "baudrate") == "None");
         if (switcherRate == 0) {
             QCOMPARE(prompt.messages, QStringList{"Not Find"});
             QCOMPARE(prompt.warningTitles, QStringList{"Look"});
@@ -550,7 +504,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(bool, closed);
         QFETCH(int, messages);
-        mapComPort(1, dir->filePath("absent"));
+        mapComPort(1, ini->dir.filePath("absent"));
         Dialog d(catalogue);
         d.radio(1)->click();
         d.chooseModel("Castra", "CS-3232AV");
@@ -566,7 +520,7 @@ private slots:
         QCOMPARE(prompt.messages, QStringList(messages, NotFind));
         if (closed)
             QVERIFY(d.form.choice().quitRequested);
-        QCOMPARE(ini("Matrix", "lastconect"), QString("None"));
+        QCOMPARE(ini->read("Matrix", "lastconect"), QString("None"));
     }
 
     // Quit while Ok's test waits for an answer: the dialog closes quitting,
@@ -575,7 +529,7 @@ private slots:
     {
         if (!haveSocat())
             QSKIP("socat is not installed");
-        Com12 com12(dir->path(), QByteArray());
+        SerialLine com12(ini->dir.path(), 12);
         QVERIFY(com12.ready());
         Dialog d(catalogue);
         d.radio(1)->click();
@@ -588,7 +542,7 @@ private slots:
         QVERIFY(d.closed());
         QVERIFY(d.form.choice().quitRequested);
         QVERIFY(prompt.messages.isEmpty());
-        QVERIFY(!QFile::exists(OptionIni::path()) || ini("Matrix", "lastconect") == "None");
+        QVERIFY(!QFile::exists(OptionIni::path()) || ini->read("Matrix", "lastconect") == "None");
         QVERIFY(!d.port()->isOpen());
     }
 };

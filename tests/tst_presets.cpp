@@ -1,6 +1,6 @@
 #include "console_fixtures.h"
+#include "page_fixtures.h"
 
-#include "core/command_transport.h"
 #include "core/dialog_seam.h"
 #include "core/matrix_option.h"
 #include "core/user_prompt.h"
@@ -9,7 +9,6 @@
 #include "pages/preset_page.h"
 #include "pages/preset_rename.h"
 #include "pages/progress_form.h"
-#include "protocol/matrix_command.h"
 #include "views/control_module.h"
 
 #include <QAction>
@@ -24,23 +23,9 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <functional>
-
 namespace {
 
 constexpr int Patience = 10000; // ms; loopback answers far sooner
-
-class RecordingTransport : public CommandTransport {
-public:
-    void Send(const char *bytes, int count) override
-    {
-        if (beforeSend)
-            beforeSend();
-        sent << QString::fromLatin1(bytes, count);
-    }
-    QStringList sent;
-    std::function<void()> beforeSend;
-};
 
 bool anyPending(const TControlModule &model)
 {
@@ -52,16 +37,13 @@ bool anyPending(const TControlModule &model)
 
 // The global preset page on a configured 16 x 16 switcher, sending NET
 // commands through the real command set to a recorder.
-struct PresetRig {
+struct PresetRig : RecordingConsole {
     explicit PresetRig(int presetCount = 8)
     {
         option.inputCount = 16;
         option.outputCount = 16;
         option.signalKind = 2;
         option.presetCount = presetCount;
-        option.connect.mode = ConnectOption::NET;
-        command.attach({&option, nullptr, &transport, nullptr});
-        command.setPause([] {});
         model.attach(nullptr, &command);
         model.Setup(&option);
         page.configure(option);
@@ -70,9 +52,6 @@ struct PresetRig {
     QPushButton *preset(int k) { return page.findChild<QPushButton *>(QStringLiteral("btnPreset%1").arg(k)); }
     QAction *menuItem(const char *name) { return page.findChild<QAction *>(name); }
 
-    MatrixOption option;
-    RecordingTransport transport;
-    TMatrixCommand command;
     TControlModule model;
     PresetActions actions{model, command};
     PresetPage page{actions};
@@ -324,11 +303,11 @@ void TestPresets::clickRecallsAfterDroppingHeldChanges()
     rig.model.Select(2, 1, 2); // held in Hold/Verify mode
     QVERIFY(anyPending(rig.model));
     QList<bool> heldAtSend;
-    rig.transport.beforeSend = [&] { heldAtSend << anyPending(rig.model); };
+    rig.sent.onSend = [&](const QString &) { heldAtSend << anyPending(rig.model); };
 
     rig.page.show();
     QTest::mouseClick(rig.preset(1), Qt::LeftButton);
-    QCOMPARE(rig.transport.sent, QStringList({"Recall0.", "Status."}));
+    QCOMPARE(rig.sent.texts, QStringList({"Recall0.", "Status."}));
     QCOMPARE(heldAtSend, QList<bool>({false, false}));
     QCOMPARE(dialogs.titles, QStringList{"WAITING..."});
 }
@@ -344,11 +323,11 @@ void TestPresets::anyMousePressChoosesThePreset()
     QTest::mousePress(rig.preset(7), Qt::MiddleButton);
     QCOMPARE(rig.page.currentPreset, 6);
     QTest::mouseRelease(rig.preset(7), Qt::MiddleButton);
-    QVERIFY(rig.transport.sent.isEmpty()); // only a left click recalls
+    QVERIFY(rig.sent.texts.isEmpty()); // only a left click recalls
 
     // A click from the keyboard has no mouse press: it recalls the button's own preset.
     rig.preset(3)->click();
-    QCOMPARE(rig.transport.sent, QStringList({"Recall2.", "Status."}));
+    QCOMPARE(rig.sent.texts, QStringList({"Recall2.", "Status."}));
 
     const QList<QAction *> items = rig.page.findChild<QMenu *>("bsSkinPopupMenu1")->actions();
     QStringList texts;
@@ -375,7 +354,7 @@ void TestPresets::menuSavesAndClears()
     rig.model.Select(2, 1, 2);
     QTest::mousePress(rig.preset(5), Qt::RightButton);
     rig.menuItem(qPrintable(item))->trigger();
-    QCOMPARE(rig.transport.sent, sent);
+    QCOMPARE(rig.sent.texts, sent);
     QCOMPARE(dialogs.titles, QStringList{"WAITING..."});
     QVERIFY(anyPending(rig.model)); // only a recall drops held changes
 }
@@ -456,7 +435,7 @@ void TestPresets::modelWithoutPresetsSendsNoPresetCommand()
     PresetRig rig(0);
     rig.actions.Recall(-1, nullptr);
     rig.actions.SaveAs(-1, true, nullptr); // the empty number list answered with OK
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
     QCOMPARE(dialogs.titles, QStringList{"PRESET CHOOSE"});
 }
 
@@ -573,7 +552,7 @@ void TestPresets::rename()
     rig.menuItem("Rename1")->trigger();
     QCOMPARE(dialogs.titles, QStringList{"PRESET RENAME"});
     QCOMPARE(prefilled, QString("Preset 2"));
-    QCOMPARE(rig.transport.sent, sent);
+    QCOMPARE(rig.sent.texts, sent);
     if (message.isEmpty()) {
         QCOMPARE(prompt.messages, QStringList{});
     } else {
@@ -592,7 +571,7 @@ void TestPresets::renameCancelledSendsNothing()
     rig.page.show();
     QTest::mousePress(rig.preset(1), Qt::RightButton);
     rig.menuItem("Rename1")->trigger();
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
     QVERIFY(prompt.messages.isEmpty());
 }
 

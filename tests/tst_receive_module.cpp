@@ -1,4 +1,5 @@
-#include "core/command_transport.h"
+#include "page_fixtures.h"
+
 #include "core/events.h"
 #include "core/matrix_option.h"
 #include "core/receive_module.h"
@@ -49,22 +50,14 @@ public:
     QStringList captions;
 };
 
-class RecordingTransport : public CommandTransport {
-public:
-    void Send(const char *bytes, int count) override { sent << QString::fromLatin1(bytes, count); }
-    QStringList sent;
-};
-
 // 4 inputs, 3 outputs; output 1 audio and video from 1, output 2 audio from 2
 // and video from 3, output 3 closed.
-struct Rig {
+struct Rig : RecordingConsole {
     Rig()
     {
         option.inputCount = 4;
         option.outputCount = 3;
         option.signalKind = 2;
-        option.connect.mode = ConnectOption::NET;
-        command.attach({&option, nullptr, &transport, nullptr});
         receive.model.attach(&host, &command);
         receive.attachPages(&pages);
         receive.model.Setup(&option);
@@ -86,11 +79,8 @@ struct Rig {
         return parts.join(' ');
     }
 
-    MatrixOption option;
     RecordingHost host;
     RecordingPages pages;
-    RecordingTransport transport;
-    TMatrixCommand command;
     TReceiveModule receive;
 };
 
@@ -169,7 +159,7 @@ void TestReceiveModule::routingEventsReachTheModel()
         QCOMPARE(rig.host.invalidated, (QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"}));
     }
     QVERIFY(rig.pages.calls.isEmpty());
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 void TestReceiveModule::presetEvents()
@@ -180,13 +170,13 @@ void TestReceiveModule::presetEvents()
     QCOMPARE(rig.host.captions, QStringList{"btnPreset4=Stage left"});
 
     rig.receive.Dispatch(EV_PRESET_CLEARED, 3, 0);
-    QCOMPARE(rig.transport.sent, QStringList{"/:NP3;"});
+    QCOMPARE(rig.sent.texts, QStringList{"/:NP3;"});
 
     rig.receive.Dispatch(EV_PRESET_SAVED, 2, 0);
     rig.receive.Dispatch(EV_PRESET_RECALLED, 0, 2);
     rig.receive.Dispatch(EV_PRESET_NAME, 3, 0); // no name: nothing to show
     QCOMPARE(rig.host.captions.size(), 1);
-    QCOMPARE(rig.transport.sent.size(), 1);
+    QCOMPARE(rig.sent.texts.size(), 1);
     QVERIFY(rig.host.invalidated.isEmpty());
     QCOMPARE(rig.routes(), StartRoutes);
 }
@@ -273,7 +263,7 @@ void TestReceiveModule::otherNumbersChangeNothing()
     QCOMPARE(rig.host.invalidated.size(), 3); // only the Select's repaint
     QVERIFY(rig.host.captions.isEmpty());
     QVERIFY(rig.pages.calls.isEmpty());
-    QVERIFY(rig.transport.sent.isEmpty());
+    QVERIFY(rig.sent.texts.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReceiveModule)

@@ -1,68 +1,16 @@
+#include "event_recorder.h"
+
 #include "core/events.h"
 #include "core/reply_parser.h"
 
 #include <QObject>
 #include <QTest>
 
-namespace {
-
-// One delivered event, with a copy of its payload taken while it was handled.
-struct Recorded {
-    int number = 0;
-    EventParam wParam = 0;
-    EventParam lParam = 0;
-    QByteArray text;
-    QString presetName;
-    DateFields date{};
-    TimeFields time{};
-    CaseReadings readings{};
-};
-
-class RecordingTarget : public QObject {
-public:
-    QList<Recorded> events;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (!IsInternalEvent(e->type()))
-            return QObject::event(e);
-        const auto *internal = static_cast<const InternalEvent *>(e);
-        Recorded r{internal->number(), internal->wParam, internal->lParam};
-        switch (r.number) {
-        case EV_B_TEXT:
-        case EV_INPUT_TEXT:
-        case EV_OUTPUT_TEXT:
-            r.text = QByteArray(reinterpret_cast<const char *>(r.lParam));
-            break;
-        case EV_PRESET_NAME:
-            r.presetName = PresetNameOf(r.lParam);
-            break;
-        case EV_DATE:
-            r.date = *reinterpret_cast<const DateFields *>(r.wParam);
-            break;
-        case EV_TIME:
-            r.time = *reinterpret_cast<const TimeFields *>(r.wParam);
-            break;
-        case EV_VOLTAGES:
-        case EV_TEMPERATURES:
-            r.readings = *reinterpret_cast<const CaseReadings *>(r.lParam);
-            break;
-        default:
-            break;
-        }
-        events.append(r);
-        return true;
-    }
-};
-
-} // namespace
-
 class TestReplyParser : public QObject {
     Q_OBJECT
 
 private:
-    RecordingTarget target;
+    EventRecorder target;
 
     bool parse(const QByteArray &line) { return ParseReply(&target, line.constData(), int(line.size())); }
 
@@ -282,7 +230,7 @@ void TestReplyParser::date()
 {
     QVERIFY(parse("Date: 2011-03-09 Wed!\r\n"));
     QCOMPARE(target.events.size(), 1);
-    const Recorded &r = target.events[0];
+    const RecordedEvent &r = target.events[0];
     QCOMPARE(r.number, int(EV_DATE));
     QCOMPARE(r.lParam, EventParam(0));
     QCOMPARE(r.date.year, 2011);
@@ -294,7 +242,7 @@ void TestReplyParser::time()
 {
     QVERIFY(parse("Time: 09:05:03!\r\n"));
     QCOMPARE(target.events.size(), 1);
-    const Recorded &r = target.events[0];
+    const RecordedEvent &r = target.events[0];
     QCOMPARE(r.number, int(EV_TIME));
     QCOMPARE(r.lParam, EventParam(0));
     QCOMPARE(r.time.hour, 9);
@@ -335,7 +283,7 @@ void TestReplyParser::caseReadings()
 
     QVERIFY(parse(line));
     QCOMPARE(target.events.size(), 1);
-    const Recorded &r = target.events[0];
+    const RecordedEvent &r = target.events[0];
     QCOMPARE(r.number, number);
     QCOMPARE(r.wParam, EventParam(0));
     for (int k = 0; k < 5; ++k)

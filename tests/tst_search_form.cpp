@@ -7,6 +7,7 @@
 #include "core/matrix_option.h"
 #include "core/option_ini.h"
 #include "core/user_prompt.h"
+#include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 #include "setup/catalogue.h"
 #include "setup/option_form.h"
@@ -14,63 +15,20 @@
 #include "setup/select_matrix_form.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <sys/ioctl.h>
-
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int Patience = 30000; // ms; a search here waits a few seconds at most
-
-// COM n on a pty pair, with the switcher's end answering model queries.
-class SerialLine {
-public:
-    SerialLine(const QString &dir, int comPort)
-        : comPort(comPort), pair(dir, QString("com%1").arg(comPort), QString("peer%1").arg(comPort)), peer(pair.b)
-    {
-    }
-    bool ready()
-    {
-        if (!pair.ready() || !peer.open())
-            return false;
-        mapComPort(comPort, pair.a);
-        return true;
-    }
-    // Bytes waiting at the console's end, not yet read by anybody.
-    int waitingAtConsole() const
-    {
-        QFile end(pair.a);
-        int count = 0;
-        if (end.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            ::ioctl(end.handle(), FIONREAD, &count);
-        return count;
-    }
-
-    int comPort;
-    PtyPair pair;
-    ModelQueryPeer peer;
-};
-
-QString ini(const QString &section, const QString &key)
-{
-    return ProfileFile(OptionIni::path()).read(section, key, "None");
-}
-
-QByteArray iniBytes()
-{
-    QFile file(OptionIni::path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every COM number nothing else was mapped to names a device that is not
 // there, so the search never touches the machine's own serial ports.
@@ -147,13 +105,13 @@ class TestSearchForm : public QObject {
 
 private:
     ModelCatalogue catalogue;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::optional<FreshOptionIni> ini;
     RecordingPrompt prompt;
     ScriptedDialogs seam;
 
     std::unique_ptr<SerialLine> line(int comPort)
     {
-        auto l = std::make_unique<SerialLine>(dir->path(), comPort);
+        auto l = std::make_unique<SerialLine>(ini->dir.path(), comPort);
         if (!l->ready())
             qWarning("COM%d: the pty pair did not come up", comPort);
         return l;
@@ -175,8 +133,7 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        OptionIni::setPath(dir->filePath("Option.ini"));
+        ini.emplace();
         prompt = RecordingPrompt();
         UserPrompt::install(&prompt);
         seam.answer = nullptr;
@@ -204,13 +161,13 @@ private slots:
     {
         QFETCH(QByteArray, stale);
         auto com3 = line(3);
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         saveComSettings("3", "9600");
         if (!stale.isEmpty()) {
             com3->peer.port.write(stale);
             QTRY_COMPARE_WITH_TIMEOUT(com3->waitingAtConsole(), int(stale.size()), Patience);
         }
-        const QByteArray before = iniBytes();
+        const QByteArray before = ini->content();
 
         TSearchForm form(catalogue);
         com3->peer.answer = [] { return QByteArray("VX-1616AV\r\n"); };
@@ -224,7 +181,7 @@ private slots:
         QCOMPARE(com3->peer.queries, 1);
         QCOMPARE(tipOf(form)->text(), QString("Find COM3 at baudrate 9600"));
         QCOMPARE(form.findChild<QLabel *>("txtDevice")->text(), "COM3 is " + com3->pair.a);
-        QCOMPARE(iniBytes(), before);
+        QCOMPARE(ini->content(), before);
         QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
     }
 
@@ -250,7 +207,7 @@ private slots:
         QFETCH(int, silentQueries);
         auto com1 = line(1);
         auto com3 = line(3);
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         if (!savedPort.isNull())
             saveComSettings(savedPort, savedRate);
 
@@ -264,8 +221,8 @@ private slots:
         QCOMPARE(outcome.foundPort, 3);
         QCOMPARE(outcome.foundBaud, switcherRate);
         QCOMPARE(com1->peer.queries, silentQueries);
-        QCOMPARE(ini("COM", "PortNo"), QString("3"));
-        QCOMPARE(ini("COM", "baudrate"), QString::number(switcherRate));
+        QCOMPARE(ini->read("COM", "PortNo"), QString("3"));
+        QCOMPARE(ini->read("COM", "baudrate"), QString::number(switcherRate));
         QVERIFY(prompt.messages.isEmpty());
     }
 
@@ -275,7 +232,7 @@ private slots:
     {
         auto com1 = line(1);
         auto com2 = line(2);
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         TSearchForm form(catalogue);
         com1->peer.answer = [] { return QByteArray("JOE'S BOX\r\n"); };
         com2->peer.answer = [] { return QByteArray("VX-0808V\r\n"); };
@@ -287,12 +244,12 @@ private slots:
         QCOMPARE(outcome.foundPort, 2);
         QCOMPARE(outcome.foundBaud, 9600);
         QCOMPARE(com1->peer.queries, 1);
-        QCOMPARE(ini("COM", "PortNo"), QString("2"));
+        QCOMPARE(ini->read("COM", "PortNo"), QString("2"));
     }
 
     void nothingAnswersAndResearchFindsTheSwitcherPluggedInSince()
     {
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         TSearchForm form(catalogue);
         QSignalSpy finished(&form, &QDialog::finished);
         form.show();
@@ -301,10 +258,8 @@ private slots:
         QVERIFY(finished.isEmpty());
 
         // The operator connects the switcher to COM4 and asks again.
-        auto com4 = std::make_unique<SerialLine>(dir->path(), 4);
-        QVERIFY(com4->pair.ready());
-        QVERIFY(com4->peer.open());
-        ProfileFile(OptionIni::path()).write("Ports", "COM4", com4->pair.a);
+        auto com4 = std::make_unique<SerialLine>(ini->dir.path(), 4);
+        QVERIFY(com4->ready());
         com4->peer.answer = [] { return QByteArray("CS-6464V\r\n"); };
         form.findChild<QPushButton *>("btnResearch")->click();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, Patience);
@@ -318,7 +273,7 @@ private slots:
     {
         auto com1 = line(1);
         auto com2 = line(2);
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         TSearchForm form(catalogue);
         WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
             com1->peer.answer = [] { return QByteArray("VX-0404A\r\n"); };
@@ -347,7 +302,7 @@ private slots:
         QFETCH(int, result);
         auto com1 = line(1);
         auto com2 = line(2);
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         TSearchForm form(catalogue);
         WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
             if (action.isEmpty())
@@ -363,7 +318,7 @@ private slots:
         QCOMPARE(com1->peer.queries, 5);
         QCOMPARE(tipOf(form)->text(), QString("Search COM2 at baudrate 9600"));
         QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
-        QCOMPARE(ini("COM", "PortNo"), QString("None"));
+        QCOMPARE(ini->read("COM", "PortNo"), QString("None"));
     }
 
     void tipBlinksOncePerQuery()
@@ -409,7 +364,7 @@ private slots:
         QFETCH(int, powerPanel);
         auto com2 = line(2);
         com2->peer.answer = [] { return QByteArray("VX-1616AV\r\n"); };
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         saveComSettings("2", "38400");
 
         QStringList offered;
@@ -449,12 +404,12 @@ private slots:
             QCOMPARE(option.matrixName, QString("VX-1616AV"));
             QCOMPARE(option.connect.comPort, 2);
             QCOMPARE(option.connect.baudRate, 38400);
-            QCOMPARE(ini("Matrix", "name"), QString("VX-1616AV"));
-            QCOMPARE(ini("Matrix", "type"), QString(""));
+            QCOMPARE(ini->read("Matrix", "name"), QString("VX-1616AV"));
+            QCOMPARE(ini->read("Matrix", "type"), QString(""));
         } else {
             QCOMPARE(option.matrixName, QString("CS-3232AV"));
             QCOMPARE(option.inputCount, 32);
-            QCOMPARE(ini("Matrix", "name"), QString("CS-3232AV"));
+            QCOMPARE(ini->read("Matrix", "name"), QString("CS-3232AV"));
         }
     }
 
@@ -478,7 +433,7 @@ private slots:
         QFETCH(bool, quitOptions);
         QFETCH(bool, started);
         QFETCH(QStringList, shown);
-        leaveOtherPortsEmpty(dir->path());
+        leaveOtherPortsEmpty(ini->dir.path());
         seam.answer = [&](QDialog &dialog) -> int {
             if (dialog.windowTitle() == "SEARCH") {
                 dialog.show();
@@ -499,7 +454,7 @@ private slots:
         QCOMPARE(RunStartupSequence(option, dialogs), started);
         QCOMPARE(seam.titles, shown);
         if (!started) {
-            QCOMPARE(ini("Matrix", "lastconect"), QString("None"));
+            QCOMPARE(ini->read("Matrix", "lastconect"), QString("None"));
             return;
         }
         QCOMPARE(option.connect.mode, int(ConnectOption::Emulate));

@@ -1,15 +1,12 @@
 #include "core/data_process.h"
 #include "core/main_form.h"
 #include "core/matrix_option.h"
-#include "core/option_ini.h"
-#include "core/profile_file.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "pages/second_device_page.h"
 #include "fresh_option_ini.h"
 #include "tcp_peer.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,10 +77,7 @@ private:
     RecordingPrompt prompt;
     std::optional<FreshOptionIni> ini;
 
-    QString rememberedAddress() const
-    {
-        return ProfileFile(OptionIni::path()).read("NET", "Device2_IP", "(none)");
-    }
+    QString rememberedAddress() const { return ini->read("NET", "Device2_IP", "(none)"); }
 
 private slots:
     void init()
@@ -97,7 +91,7 @@ private slots:
 
     void startsWithTheRememberedAddress_data()
     {
-        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("address");
 
         QTest::newRow("no file") << QByteArray() << "192.168.0.3";
@@ -107,13 +101,10 @@ private slots:
 
     void startsWithTheRememberedAddress()
     {
-        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, content);
         QFETCH(QString, address);
-        if (!ini.isEmpty()) {
-            QFile file(OptionIni::path());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(ini);
-        }
+        if (!content.isEmpty())
+            QVERIFY(ini->write(content));
         SecondDevicePage page;
         Controls controls(page);
         QCOMPARE(controls.ip->text(), address);

@@ -2,6 +2,8 @@
 // answers as exact bytes, the fault options, the command line, and its TCP
 // and pseudo-terminal fronts in-process.
 
+#include "event_recorder.h"
+
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/reply_parser.h"
@@ -102,19 +104,6 @@ QByteArray throughStatus(std::function<QByteArray(int)> exception = {})
 
 const QByteArray invalid = "Command Invalid!\r\n";
 const QByteArray outOfRange = "Out Of Range!\r\n";
-
-// Keeps the internal events the console raises for a reply line.
-class EventRecorder : public QObject {
-public:
-    bool event(QEvent *event) override
-    {
-        if (!IsInternalEvent(int(event->type())))
-            return QObject::event(event);
-        numbers << int(event->type());
-        return true;
-    }
-    QList<int> numbers;
-};
 
 } // namespace
 
@@ -507,7 +496,7 @@ private slots:
                 EventRecorder console;
                 TDataProcess replies(&console, nullptr);
                 replies.Append(line.constData(), int(line.size()));
-                QVERIFY2(console.numbers.size() == 1,
+                QVERIFY2(console.events.size() == 1,
                          qPrintable(QString("%1 -> %2").arg(QString::fromLatin1(command), QString::fromLatin1(line))));
             }
         }
@@ -576,7 +565,7 @@ private slots:
                 EventRecorder console;
                 TDataProcess replies(&console, nullptr);
                 replies.Append(line.constData(), int(line.size()));
-                QVERIFY2(console.numbers.isEmpty(), line.constData());
+                QVERIFY2(console.events.isEmpty(), line.constData());
             }
             QCOMPARE(withoutNoise, reply);
         }

@@ -1,11 +1,10 @@
+#include "catalogue_fixtures.h"
 #include "app/preset_startup.h"
 #include "app/startup_sequence.h"
 #include "core/matrix_option.h"
 #include "core/option_ini.h"
 #include "core/user_prompt.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,26 +101,6 @@ private:
     Script &s;
     ModelCatalogue &c;
 };
-
-// A catalogue file of its own holding the given rows ("('name', 'series',
-// 'reply', input, output, AV, ...)"), its integer columns without a declared
-// type so that every value is kept as written.
-bool writeCatalogue(const QString &path, const QString &rows)
-{
-    bool written = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "written");
-        db.setDatabaseName(path);
-        QSqlQuery q(db);
-        written = db.open() && q.exec("DROP TABLE IF EXISTS Matrix")
-                  && q.exec("CREATE TABLE Matrix (name TEXT, Series TEXT, ConnectString TEXT, input, output, AV,"
-                            " Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)")
-                  && q.exec("INSERT INTO Matrix VALUES " + rows);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("written");
-    return written;
-}
 
 class TestStartupSequence : public QObject {
     Q_OBJECT

@@ -4,11 +4,39 @@
 #include "pages/power_status_page.h"
 #include "pages/status_shape.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+// QColor's own debug text is long; tests compare and print (r, g, b).
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb &) const = default;
+};
+
+Rgb rgbOf(const QColor &colour)
+{
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+char *toString(const Rgb &c)
+{
+    return qstrdup(QByteArray("(" + QByteArray::number(c.r) + ", " + QByteArray::number(c.g) + ", " +
+                              QByteArray::number(c.b) + ")")
+                       .constData());
+}
+
+Q_DECLARE_METATYPE(Rgb)
+
+const Rgb Green{0, 255, 0};
+const Rgb Red{255, 0, 0};
+const Rgb Orange{255, 128, 0};
+const Rgb Yellow{255, 255, 0};
+const Rgb Silver{192, 192, 192};
 
 using Texts = QStringList;
 using Colours = QList<Rgb>;

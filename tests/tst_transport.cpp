@@ -1,5 +1,3 @@
-#include "core/option_ini.h"
-#include "core/profile_file.h"
 #include "core/reply_sink.h"
 #include "core/serial_ports.h"
 #include "core/socket_com.h"
@@ -8,15 +6,9 @@
 #include "serial_fixtures.h"
 #include "tcp_peer.h"
 
-#include <QFileInfo>
-#include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -22,17 +22,6 @@ protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
 };
 
-// The routing status of every output, a video and an audio line each.
-QByteArray statusBurst(int outputs)
-{
-    QByteArray bytes;
-    for (int out = 1; out <= outputs; ++out) {
-        bytes += QString::asprintf("V:%03d->%03d!\r\n", (out * 7) % outputs + 1, out).toLatin1();
-        bytes += QString::asprintf("A:%03d->%03d!\r\n", (out * 5) % outputs + 1, out).toLatin1();
-    }
-    return bytes;
-}
-
 } // namespace
 
 class TestViewRepaints : public QObject {
