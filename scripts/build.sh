@@ -2,7 +2,8 @@
 # Installs what the console needs (Debian 12; as root or through sudo), then
 # configures and builds it in build/. Quiet when everything is already there.
 # Arguments go to CMake's configure step (-DMATRIX_BUILD_BENCH=ON, ...);
-# MATRIX_BUILD_DIR and MATRIX_BUILD_TYPE choose another build folder and type.
+# MATRIX_BUILD_DIR and MATRIX_BUILD_TYPE choose another build folder and type;
+# MATRIX_BUILD_TARGETS (space-separated) builds only those targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,4 +14,6 @@ scripts/install-missing.sh "${packages[@]}"
 
 build_dir="${MATRIX_BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${MATRIX_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build_dir" -j2
+targets=()
+for target in ${MATRIX_BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build_dir" -j2 "${targets[@]}"

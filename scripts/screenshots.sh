@@ -30,15 +30,22 @@ cp build/app/matrix-console build/app/MatriOption.db "$scratch/"
 export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$scratch/runtime"
 
-build/sim/matrix-switcher-sim --model "$model" --series "$series" --listen 0 > "$scratch/sim.log" 2>&1 &
+# A fixed port: the status bar shows it, so the pictures stay the same from
+# run to run when nothing else changed.
+port=${MATRIX_SCREENSHOT_PORT:-47001}
+build/sim/matrix-switcher-sim --model "$model" --series "$series" --listen "$port" > "$scratch/sim.log" 2>&1 &
 pids+=($!)
-port=""
+listening=""
 for _ in $(seq 100); do
-  port=$(sed -n 's/^Listening on .*:\([0-9]*\)$/\1/p' "$scratch/sim.log")
-  [ -n "$port" ] && break
+  grep -q '^Listening on ' "$scratch/sim.log" && { listening=1; break; }
+  kill -0 "${pids[0]}" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$port" ] || { echo "The simulator did not start:" >&2; cat "$scratch/sim.log" >&2; exit 1; }
+[ -n "$listening" ] || {
+  echo "The simulator did not start on port $port (busy? set MATRIX_SCREENSHOT_PORT):" >&2
+  cat "$scratch/sim.log" >&2
+  exit 1
+}
 
 # Some routing to show: AV, video only, audio only, a closed output.
 exec 3<>"/dev/tcp/127.0.0.1/$port"
