@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
+#include "app/named_model.h"
 #include "core/serial_ports.h"
 #include "core/socket_com.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -25,12 +27,17 @@ struct ConsoleOptions {
     QCommandLineOption emulate{"emulate", "Work with the built-in emulator instead of a switcher."};
     QCommandLineOption net{"net", "Connect over TCP to the switcher at HOST:PORT.", "HOST:PORT"};
     QCommandLineOption com{"com",
-                           QString("Connect through serial port COM<N>, %1 ... %2.").arg(FirstComPort).arg(LastComPort),
+                           QString("Connect through serial port N, %1 ... %2, written as 3 or COM3 (any case).")
+                               .arg(FirstComPort)
+                               .arg(LastComPort),
                            "N"};
     QCommandLineOption baud{"baud", QString("Serial rate for --com: %1 (default 9600).").arg(rateList()), "RATE",
                             "9600"};
-    QCommandLineOption series{"series", "Catalogue series of the switcher.", "S", DefaultSeries};
-    QCommandLineOption model{"model", "Catalogue model of the switcher (any case).", "M", DefaultModel};
+    QCommandLineOption series{"series", "Catalogue series of --model, needed only when several series have a "
+                                        "model of that name (any case).",
+                              "S"};
+    QCommandLineOption model{"model", QString("Catalogue model of the switcher (any case; default %1).").arg(DefaultModel),
+                             "M"};
     QCommandLineOption listModels{"list-models", "Print the catalogue's models with their size and capabilities."};
     QCommandLineOption reconnect{"reconnect",
                                  "Reopen a lost or refused link by itself, after 1 s, then 2, 4, ... up to every 30 s\n"
@@ -45,8 +52,11 @@ struct ConsoleOptions {
             "the connection and model it used last.\n"
             "A start with --emulate, --net or --com is remembered in Option.ini for\n"
             "the next plain start once its connection is open (for --net: once the\n"
-            "switcher has accepted it), together with --series and --model.");
+            "switcher has accepted it), together with --series and --model.\n"
+            "Without --model and --series a start uses the model " + DefaultModel + " of series " + DefaultSeries +
+            ";\n--model alone is found in whichever series has it.");
         parser.addHelpOption();
+        parser.addVersionOption();
         parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});
     }
 };
@@ -64,9 +74,12 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         return choice;
     }
     if (parser.isSet("help") || parser.isSet("help-all")) {
-        choice.helpShown = true;
         choice.helpWithQtOptions = parser.isSet("help-all");
-        choice.error = parser.helpText().replace("<executable_name>", "matrix-console");
+        choice.answer = parser.helpText().replace("<executable_name>", "matrix-console");
+        return choice;
+    }
+    if (parser.isSet("version")) {
+        choice.answer = QString("matrix-console %1").arg(QCoreApplication::applicationVersion());
         return choice;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -95,10 +108,14 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         choice.error = "--baud goes with --com.";
         return choice;
     }
+    if (parser.isSet(o.series) && !parser.isSet(o.model)) {
+        choice.error = "--series names the series of --model: give --model too.";
+        return choice;
+    }
 
     PresetConnection c;
-    c.series = parser.value(o.series);
-    c.model = parser.value(o.model);
+    c.series = parser.isSet(o.model) ? parser.value(o.series) : DefaultSeries;
+    c.model = parser.isSet(o.model) ? parser.value(o.model) : DefaultModel;
     if (parser.isSet(o.net)) {
         const QString address = parser.value(o.net);
         const int colon = address.lastIndexOf(':');
@@ -112,10 +129,13 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         c.ip = address.left(colon);
         c.netPort = port;
     } else if (parser.isSet(o.com)) {
-        bool ok = false;
-        c.comPort = parser.value(o.com).toInt(&ok);
-        if (!ok || c.comPort < FirstComPort || c.comPort > LastComPort) {
-            choice.error = QString("--com wants a port number from %1 to %2, not \"%3\".")
+        // "3", "COM3", "com3"
+        static const QRegularExpression portForm(QRegularExpression::anchoredPattern("(?:COM)?([0-9]{1,9})"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch port = portForm.match(parser.value(o.com).trimmed());
+        c.comPort = port.hasMatch() ? port.captured(1).toInt() : 0;
+        if (c.comPort < FirstComPort || c.comPort > LastComPort) {
+            choice.error = QString("--com wants a port number from %1 to %2 (3 or COM3), not \"%3\".")
                                .arg(FirstComPort)
                                .arg(LastComPort)
                                .arg(parser.value(o.com));
@@ -138,7 +158,14 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
 bool AsksOnlyForText(const QStringList &arguments)
 {
     const CommandLineChoice choice = ParseCommandLine(arguments);
-    return !choice.error.isEmpty() || choice.listModels;
+    return !choice.error.isEmpty() || !choice.answer.isEmpty() || choice.listModels;
+}
+
+QString NamedModelProblem(ModelCatalogue &catalogue, const CommandLineChoice &choice)
+{
+    if (!choice.connection)
+        return {};
+    return FindNamedModel(catalogue, choice.connection->series, choice.connection->model).problem;
 }
 
 void ShowHelpWithQtOptions()

@@ -12,8 +12,8 @@ class TSocket_Com;
 // start-up runs; with one the console starts straight on that connection.
 struct CommandLineChoice {
     std::optional<PresetConnection> connection;
-    QString error; // non-empty: the arguments were wrong (with helpShown: the help text)
-    bool helpShown = false;
+    QString error;  // non-empty: the arguments were wrong
+    QString answer; // the help or the version: printed, and nothing starts
     bool helpWithQtOptions = false; // --help-all
     bool listModels = false;
     bool reconnect = false; // --reconnect: reopen a lost link by itself
@@ -23,9 +23,14 @@ struct CommandLineChoice {
 // out Qt's own options. Nothing is printed here.
 CommandLineChoice ParseCommandLine(const QStringList &arguments);
 
-// True when the arguments ask only for text (help, the model list, or an
-// error), so that no window system is needed to answer them.
+// True when the arguments ask only for text (help, version, the model list,
+// or an error), so that no window system is needed to answer them.
 bool AsksOnlyForText(const QStringList &arguments);
+
+// Why the catalogue cannot start what the command line names (no such
+// model or series, a name in several series): one line, a wrong argument
+// like any other. Empty when it can, or when the arguments start nothing.
+QString NamedModelProblem(ModelCatalogue &catalogue, const CommandLineChoice &choice);
 
 // --help-all: prints the help with Qt's own options and ends the program.
 [[noreturn]] void ShowHelpWithQtOptions();

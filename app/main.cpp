@@ -11,11 +11,13 @@
 #include "setup/catalogue.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QTextStream>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -26,13 +28,36 @@ void applyStyleSheet(QApplication &app)
         app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
-// Help, the model list and wrong arguments are text: they need no display,
-// so where there is none they get Qt's offscreen platform unless one was chosen.
+// Help, the version, the model list and wrong arguments are text: they need
+// no display, so where there is none they get Qt's offscreen platform, also
+// in place of one named in QT_QPA_PLATFORM (xcb would end the program there).
 void chooseTextPlatform(const QStringList &arguments)
 {
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && AsksOnlyForText(arguments))
+    if (noDisplay && AsksOnlyForText(arguments))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A model or series the catalogue does not have is a wrong argument: told on
+// standard error before anything needs a display. The catalogue wants an
+// application object, and a window-system one would need a display, so the
+// look-up runs under a plain one that ends before the real one starts.
+// Arguments with Qt's own options in them cannot be read yet; run() checks
+// those once the application has taken them out.
+std::optional<int> refuseUnknownModel(int &argc, char **argv, const QStringList &arguments)
+{
+    const CommandLineChoice choice = ParseCommandLine(arguments);
+    if (!choice.connection)
+        return std::nullopt;
+    QCoreApplication core(argc, argv);
+    ModelCatalogue catalogue;
+    if (!catalogue.open())
+        return std::nullopt; // run() tells that
+    const QString problem = NamedModelProblem(catalogue, choice);
+    if (problem.isEmpty())
+        return std::nullopt;
+    QTextStream(stderr) << problem << "\n";
+    return 2;
 }
 
 int listModels()
@@ -59,13 +84,13 @@ int run(QApplication &app, const CommandLineChoice &choice)
     std::optional<OptionIni::RememberedConnection> remembered;
     if (choice.connection) {
         // The command line names the connection: no dialogs.
-        PresetStartupDialogs dialogs(catalogue, *choice.connection);
-        const std::optional<CatalogueRow> row = dialogs.chosenRow();
-        if (!row) {
-            UserPrompt::instance().inform(QString("The catalogue has no model \"%1\" in series \"%2\".")
-                                              .arg(choice.connection->model, choice.connection->series));
+        const QString problem = NamedModelProblem(catalogue, choice);
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << problem << "\n";
             return 2;
         }
+        PresetStartupDialogs dialogs(catalogue, *choice.connection);
+        const std::optional<CatalogueRow> row = dialogs.chosenRow();
         if (!RunStartupSequence(option, dialogs)) {
             // A catalogue row the console cannot use ends a command-line start.
             if (dialogs.refusal().isEmpty())
@@ -101,19 +126,26 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     chooseTextPlatform(rawArguments);
+    if (const std::optional<int> refused = refuseUnknownModel(argc, argv, rawArguments))
+        return *refused;
 
     // Qt takes out its own options (-platform, -style, ...); the rest are the console's.
     QApplication app(argc, argv);
     QApplication::setApplicationName("matrix-console");
+    QApplication::setApplicationVersion(MATRIX_VERSION);
     QApplication::setApplicationDisplayName("Matrix Console");
     QApplication::setWindowIcon(QIcon(":/matrix-console.svg")); // the menu entry's icon too
     QGuiApplication::setDesktopFileName("matrix-console");
     const CommandLineChoice choice = ParseCommandLine(QApplication::arguments());
     if (choice.helpWithQtOptions)
         ShowHelpWithQtOptions();
+    if (!choice.answer.isEmpty()) {
+        QTextStream(stdout) << choice.answer << "\n";
+        return 0;
+    }
     if (!choice.error.isEmpty()) {
-        QTextStream(choice.helpShown ? stdout : stderr) << choice.error << "\n";
-        return choice.helpShown ? 0 : 2;
+        QTextStream(stderr) << choice.error << "\n";
+        return 2;
     }
     if (choice.listModels)
         return listModels();

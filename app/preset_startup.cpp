@@ -1,5 +1,6 @@
 #include "app/preset_startup.h"
 
+#include "app/named_model.h"
 #include "core/option_ini.h"
 
 namespace {
@@ -92,13 +93,7 @@ std::unique_ptr<ModelSelectionStep> PresetStartupDialogs::createModelSelection()
 
 std::optional<CatalogueRow> PresetStartupDialogs::chosenRow() const
 {
-    if (auto row = catalogue.model(connection.model, connection.series))
-        return row;
-    // After a device search "name" holds the switcher's own reply.
-    const QList<CatalogueRow> answering = catalogue.byConnectString(connection.model);
-    if (!answering.isEmpty())
-        return answering.first();
-    return std::nullopt;
+    return FindNamedModel(catalogue, connection.series, connection.model).row;
 }
 
 std::unique_ptr<OptionsStep> PresetStartupDialogs::createOptions()

@@ -12,11 +12,12 @@ struct PresetConnection {
     int baudRate = 9600;
     QString ip;
     int netPort = 0;
-    QString series;
+    QString series; // empty: whichever series holds the model
     QString model;
 };
 
-// The model the console starts with when nothing else is known.
+// The model the console starts with when nothing else is known, and the
+// command line's when it names neither a model nor a series.
 inline const QString DefaultSeries = QStringLiteral("Vertex");
 inline const QString DefaultModel = QStringLiteral("VX-1616AV");
 
@@ -34,8 +35,8 @@ public:
     bool rowRefused(const QString &message) override;
     QString refusal() const { return refused; }
 
-    // The catalogue row the options step will hand over; empty when the
-    // named model is not in the catalogue.
+    // The catalogue row the options step will hand over (FindNamedModel);
+    // empty when the catalogue has none for the model and series named.
     std::optional<CatalogueRow> chosenRow() const;
 
 private:

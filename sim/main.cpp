@@ -101,11 +101,16 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("matrix-switcher-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MATRIX_VERSION));
 
     const ParsedSimOptions parsed = ParseSimArguments(QCoreApplication::arguments());
     const SimOptions &options = parsed.options;
     if (options.help) {
         Print(stdout, SimUsage());
+        return 0;
+    }
+    if (options.version) {
+        Print(stdout, QStringLiteral("matrix-switcher-sim %1").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
     if (!parsed.error.isEmpty()) {

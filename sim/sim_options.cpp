@@ -70,6 +70,8 @@ ParsedSimOptions ParseSimArguments(const QStringList &arguments)
         QString error;
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
             o.help = true;
+        } else if (name == QLatin1String("--version")) {
+            o.version = true;
         } else if (name == QLatin1String("--model")) {
             o.model = value;
         } else if (name == QLatin1String("--series")) {
@@ -110,7 +112,7 @@ ParsedSimOptions ParseSimArguments(const QStringList &arguments)
         }
     }
 
-    if (o.help || o.listModels)
+    if (o.help || o.version || o.listModels)
         return parsed;
     if (o.model.isEmpty())
         parsed.error = QStringLiteral("Say which model to play: --model NAME (--list-models shows them).");
@@ -135,6 +137,7 @@ QString SimUsage()
         "  --pty [LINK]          answer on a new pseudo-terminal, and make LINK point at it\n"
         "  --verbose             print every command and its reply\n"
         "  -h, --help            this text\n"
+        "  --version             the program's version\n"
         "\n"
         "Faults, for testing a console (all off by default):\n"
         "  --chunk N|random      send replies in writes of N bytes, or of random sizes\n"

@@ -13,6 +13,7 @@ struct SimOptions {
     QString catalogue;      // empty: where the console looks for it
     bool listModels = false;
     bool help = false;
+    bool version = false;
     bool verbose = false;
 
     bool listen = false;

@@ -1,3 +1,4 @@
+#include "catalogue_fixtures.h"
 #include "app/command_line.h"
 #include "app/preset_startup.h"
 #include "app/startup_sequence.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -52,13 +54,18 @@ public:
             p.kill();
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    // Starts the window, which runs until stop().
+    // Starts the window, which runs until stop(). The platform comes from
+    // the environment, so the arguments are the console's alone, as an
+    // operator's are: it looks the model up before its window-system start.
     void start(const QStringList &arguments)
     {
         stop();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        running.setProcessEnvironment(environment);
         running.setStandardOutputFile(QProcess::nullDevice());
         running.setStandardErrorFile(QProcess::nullDevice());
-        running.start(program(), QStringList{"-platform", "offscreen"} + arguments);
+        running.start(program(), arguments);
     }
     void stop()
     {
@@ -72,6 +79,36 @@ public:
     QProcess running;
     bool ok = false;
 };
+
+struct Answer {
+    bool ended = false; // by itself, not killed and not crashed
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program as from a terminal with no window system: no DISPLAY, and
+// the given Qt platform (none: Qt's own choice, which needs a display).
+Answer answerWithoutDisplay(const QString &program, const QStringList &arguments, const QString &platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LOGGING_RULES"})
+        environment.remove(name);
+    if (!platform.isEmpty())
+        environment.insert("QT_QPA_PLATFORM", platform);
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(program, arguments);
+    Answer a;
+    a.ended = p.waitForFinished(Patience) && p.exitStatus() == QProcess::NormalExit;
+    if (!a.ended)
+        p.kill();
+    p.waitForFinished(Patience);
+    a.code = p.exitCode();
+    a.out = QString::fromUtf8(p.readAllStandardOutput());
+    a.err = QString::fromUtf8(p.readAllStandardError());
+    return a;
+}
 
 } // namespace
 
@@ -107,6 +144,9 @@ private slots:
                                         << "127.0.0.1:4001 CS-3232AV";
         QTest::newRow("com with rate") << QStringList{"--com", "2", "--baud", "115200"} << 1 << "2@115200";
         QTest::newRow("com without rate: 9600") << QStringList{"--com", "16"} << 1 << "16@9600";
+        QTest::newRow("com written COM3") << QStringList{"--com", "COM3"} << 1 << "3@9600";
+        QTest::newRow("com written com12") << QStringList{"--com", "com12", "--baud", "38400"} << 1 << "12@38400";
+        QTest::newRow("com written Com16") << QStringList{"--com", "Com16"} << 1 << "16@9600";
         QTest::newRow("slowest rate") << QStringList{"--com", "1", "--baud", "4800"} << 1 << "1@4800";
     }
 
@@ -164,7 +204,11 @@ private slots:
         QTest::newRow("rate that is no number") << QStringList{"--com", "1", "--baud", "fast"} << "fast";
         QTest::newRow("COM17") << QStringList{"--com", "17"} << "from 1 to 16";
         QTest::newRow("COM0") << QStringList{"--com", "0"} << "from 1 to 16";
-        QTest::newRow("port that is no number") << QStringList{"--com", "COM2"} << "COM2";
+        QTest::newRow("port that is no number") << QStringList{"--com", "two"} << "\"two\"";
+        QTest::newRow("COM17 with letters") << QStringList{"--com", "COM17"} << "from 1 to 16";
+        QTest::newRow("letters without a number") << QStringList{"--com", "COM"} << "3 or COM3";
+        QTest::newRow("another port name") << QStringList{"--com", "ttyS0"} << "ttyS0";
+        QTest::newRow("series without model") << QStringList{"--emulate", "--series", "Castra"} << "give --model";
         QTest::newRow("net without port") << QStringList{"--net", "127.0.0.1"} << "HOST:PORT";
         QTest::newRow("net port beyond 65535") << QStringList{"--net", "127.0.0.1:70000"} << "HOST:PORT";
         QTest::newRow("two modes") << QStringList{"--emulate", "--com", "1"} << "one of";
@@ -182,7 +226,7 @@ private slots:
         QFETCH(QString, says);
         const CommandLineChoice choice = parse(arguments);
         QVERIFY(!choice.connection);
-        QVERIFY(!choice.helpShown);
+        QVERIFY(choice.answer.isEmpty());
         QVERIFY2(choice.error.contains(says), qPrintable(choice.error));
         QVERIFY(AsksOnlyForText(QStringList{"matrix-console"} + arguments));
     }
@@ -190,31 +234,100 @@ private slots:
     void helpAndModelList_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("help");
+        QTest::addColumn<QStringList>("answerHolds"); // empty: no text answer
         QTest::addColumn<bool>("withQtOptions");
 
-        QTest::newRow("--help") << QStringList{"--help"} << true << false;
-        QTest::newRow("-h") << QStringList{"-h"} << true << false;
-        QTest::newRow("--help-all") << QStringList{"--help-all"} << true << true;
-        QTest::newRow("--list-models") << QStringList{"--list-models"} << false << false;
+        const QStringList help{"--list-models", "remembered in Option.ini", "VX-1616AV of series Vertex",
+                               "COM3 (any case)", "--version"};
+        QTest::newRow("--help") << QStringList{"--help"} << help << false;
+        QTest::newRow("-h") << QStringList{"-h"} << help << false;
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << help << true;
+        QTest::newRow("--version") << QStringList{"--version"} << QStringList{"matrix-console "} << false;
+        QTest::newRow("-v, with a start") << QStringList{"-v", "--emulate"} << QStringList{"matrix-console "}
+                                          << false;
+        QTest::newRow("--list-models") << QStringList{"--list-models"} << QStringList{} << false;
     }
 
     void helpAndModelList()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, help);
+        QFETCH(QStringList, answerHolds);
         QFETCH(bool, withQtOptions);
         const CommandLineChoice choice = parse(arguments);
         QVERIFY(!choice.connection);
-        QCOMPARE(choice.helpShown, help);
+        QVERIFY(choice.error.isEmpty());
         QCOMPARE(choice.helpWithQtOptions, withQtOptions);
-        QCOMPARE(choice.listModels, !help);
-        if (help) {
-            QVERIFY(choice.error.contains("--list-models"));
-            QVERIFY(choice.error.contains("remembered in Option.ini"));
-        }
+        QCOMPARE(choice.listModels, answerHolds.isEmpty());
+        QCOMPARE(choice.answer.isEmpty(), answerHolds.isEmpty());
+        for (const QString &part : answerHolds)
+            QVERIFY2(choice.answer.contains(part), qPrintable(part + " in\n" + choice.answer));
         QVERIFY(AsksOnlyForText(QStringList{"matrix-console"} + arguments));
         QVERIFY(!AsksOnlyForText({"matrix-console", "--emulate"}));
+    }
+
+    // Which catalogue row a start on the command line gets, in a catalogue
+    // where one name is in two series and one model answers with a reply
+    // that is no model's name.
+    void modelAndSeries_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("row");     // "Series/name"; empty: refused
+        QTest::addColumn<QString>("problem"); // what the refusal says
+
+        QTest::newRow("neither: the default") << QStringList{} << "Vertex/VX-1616AV" << "";
+        QTest::newRow("model in the series named")
+            << QStringList{"--series", "Castra", "--model", "CS-3232AV"} << "Castra/CS-3232AV" << "";
+        QTest::newRow("both in other case")
+            << QStringList{"--series", "castra", "--model", "cs-3232av"} << "Castra/CS-3232AV" << "";
+        QTest::newRow("model only, held by Vertex") << QStringList{"--model", "VX-0808V"} << "Vertex/VX-0808V" << "";
+        QTest::newRow("model only, held by Castra") << QStringList{"--model", "CS-3232AV"} << "Castra/CS-3232AV"
+                                                    << "";
+        QTest::newRow("model of another series")
+            << QStringList{"--series", "Castra", "--model", "VX-0808V"} << ""
+            << "The catalogue has no model \"VX-0808V\" in series \"Castra\"; it is in Vertex.";
+        QTest::newRow("unknown series")
+            << QStringList{"--series", "NOPE", "--model", "VX-1616AV"} << ""
+            << "The catalogue has no series \"NOPE\"; it has Vertex and Castra.";
+        QTest::newRow("unknown model") << QStringList{"--model", "NOPE"} << ""
+                                       << "The catalogue has no model \"NOPE\" (--list-models shows them).";
+        QTest::newRow("unknown model in a known series")
+            << QStringList{"--series", "Vertex", "--model", "NOPE"} << ""
+            << "The catalogue has no model \"NOPE\" in series \"Vertex\" (--list-models shows them).";
+        QTest::newRow("name in two series, no series named")
+            << QStringList{"--model", "twin-88"} << ""
+            << "Model \"twin-88\" is in the series Vertex and Castra: choose one with --series.";
+        QTest::newRow("name in two series, one named")
+            << QStringList{"--series", "Castra", "--model", "TWIN-88"} << "Castra/TWIN-88" << "";
+        QTest::newRow("reply text, no series named") << QStringList{"--model", "LAB-REPLY"} << "Castra/Lab Unit" << "";
+        QTest::newRow("reply text, its own series")
+            << QStringList{"--series", "Castra", "--model", "lab-reply"} << "Castra/Lab Unit" << "";
+        QTest::newRow("reply text of another series' model")
+            << QStringList{"--series", "Vertex", "--model", "LAB-REPLY"} << ""
+            << "The catalogue has no model \"LAB-REPLY\" in series \"Vertex\" (--list-models shows them).";
+    }
+
+    void modelAndSeries()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, row);
+        QFETCH(QString, problem);
+        const QString path = dir.filePath("twins.db");
+        QVERIFY(writeCatalogue(path, "('VX-1616AV', 'Vertex', 'VX-1616AV', 16, 16, 2, 5, 5, 5, 1, 1, 1, 16, 1),"
+                                     " ('VX-0808V', 'Vertex', 'VX-0808V', 8, 8, 1, 5, 5, 5, 1, 1, 1, 8, 1),"
+                                     " ('TWIN-88', 'Vertex', 'TWIN-88', 8, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0),"
+                                     " ('CS-3232AV', 'Castra', 'CS-3232AV', 32, 32, 2, 5, 1, 0, 1, 1, 1, 32, 1),"
+                                     " ('TWIN-88', 'Castra', 'TWIN-88C', 8, 8, 1, 0, 0, 0, 0, 0, 0, 4, 0),"
+                                     " ('Lab Unit', 'Castra', 'LAB-REPLY', 4, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0)"));
+        ModelCatalogue twins;
+        QVERIFY(twins.open(path));
+
+        const CommandLineChoice choice = parse(QStringList{"--emulate"} + arguments);
+        QVERIFY2(choice.error.isEmpty(), qPrintable(choice.error));
+        QCOMPARE(NamedModelProblem(twins, choice), problem);
+        const std::optional<CatalogueRow> chosen = PresetStartupDialogs(twins, *choice.connection).chosenRow();
+        QCOMPARE(chosen ? chosen->series + "/" + chosen->name : QString(), row);
+        if (chosen) // what a start remembers is the row's own series
+            QCOMPARE(RememberedFor(*choice.connection, *chosen).series, chosen->series);
     }
 
     void modelListShowsSizeAndCapabilities()
@@ -358,6 +471,63 @@ private slots:
         QCOMPARE(code, exitCode);
         QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(console.optionIni()));
+    }
+
+    // From a terminal with no window system: a wrong argument is one line on
+    // standard error and exit code 2, the version a line on standard output;
+    // no window, no Option.ini, and nothing that waits for an answer.
+    void answersNeedNoDisplay_data()
+    {
+        QTest::addColumn<bool>("simulator"); // else the console
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        const QString noModel = "The catalogue has no model \"NOPE\" (--list-models shows them).\n";
+        QTest::newRow("unknown model") << false << QStringList{"--emulate", "--model", "NOPE"} << "" << 2 << ""
+                                       << noModel;
+        QTest::newRow("unknown model, platform xcb")
+            << false << QStringList{"--net", "127.0.0.1:9", "--model", "NOPE"} << "xcb" << 2 << "" << noModel;
+        QTest::newRow("unknown model, -platform offscreen")
+            << false << QStringList{"-platform", "offscreen", "--emulate", "--model", "NOPE"} << "" << 2 << ""
+            << noModel;
+        QTest::newRow("unknown series")
+            << false << QStringList{"--emulate", "--series", "NOPE", "--model", "VX-1616AV"} << "" << 2 << ""
+            << "The catalogue has no series \"NOPE\"; it has Vertex and Castra.\n";
+        QTest::newRow("model of another series")
+            << false << QStringList{"--emulate", "--series", "Castra", "--model", "VX-0808V"} << "xcb" << 2 << ""
+            << "The catalogue has no model \"VX-0808V\" in series \"Castra\"; it is in Vertex.\n";
+        QTest::newRow("series without model") << false << QStringList{"--emulate", "--series", "Castra"} << "" << 2
+                                              << "" << "--series names the series of --model: give --model too.\n";
+        QTest::newRow("port 17") << false << QStringList{"--com", "COM17"} << "" << 2 << ""
+                                 << "--com wants a port number from 1 to 16 (3 or COM3), not \"COM17\".\n";
+        QTest::newRow("console version") << false << QStringList{"--version"} << "" << 0
+                                         << "matrix-console " MATRIX_VERSION "\n" << "";
+        QTest::newRow("console version, platform xcb")
+            << false << QStringList{"--version"} << "xcb" << 0 << "matrix-console " MATRIX_VERSION "\n" << "";
+        QTest::newRow("simulator version") << true << QStringList{"--version"} << "" << 0
+                                           << "matrix-switcher-sim " MATRIX_VERSION "\n" << "";
+    }
+
+    void answersNeedNoDisplay()
+    {
+        QFETCH(bool, simulator);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        InstalledConsole console;
+        QVERIFY(console.ok);
+        const Answer a = answerWithoutDisplay(simulator ? QString(MATRIX_SIM_PROGRAM) : console.program(), arguments,
+                                              platform);
+        QVERIFY2(a.ended, qPrintable(a.err));
+        QCOMPARE(a.code, exitCode);
+        QCOMPARE(a.out, out);
+        QCOMPARE(a.err, err);
         QVERIFY(!QFile::exists(console.optionIni()));
     }
 

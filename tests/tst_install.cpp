@@ -167,13 +167,14 @@ private slots:
         console.start(installed("bin/matrix-console"),
                       {"-platform", "offscreen", "--emulate", "--series", "Vertex", "--model", "VX-1616AV"});
         const QString settings = home.filePath(".config/matrix-console/Option.ini");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settings), Patience);
+        // The keys are written one by one, the mode last: the file can be
+        // there before the start is remembered.
+        QTRY_VERIFY_WITH_TIMEOUT(linesOf(settings).contains("lastconect=2\r"), Patience);
         QCOMPARE(console.state(), QProcess::Running);
         console.kill();
         console.waitForFinished(Patience);
 
         QVERIFY(!QFileInfo::exists(installed("bin/Option.ini")));
-        QVERIFY(linesOf(settings).contains("lastconect=2\r"));
     }
 
     // The manual page is written from --help at build time: every option

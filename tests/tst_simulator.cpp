@@ -659,6 +659,7 @@ private slots:
                                         << "error: Unknown option \"--fast\"";
         QTest::newRow("help needs nothing else") << QStringList{"--help"} << "help";
         QTest::newRow("listing needs nothing else") << QStringList{"--list-models"} << "list";
+        QTest::newRow("version needs nothing else") << QStringList{"--version"} << "version";
     }
 
     void commandLine()
@@ -672,6 +673,8 @@ private slots:
             summary = "error: " + parsed.error;
         } else if (o.help) {
             summary = "help";
+        } else if (o.version) {
+            summary = "version";
         } else if (o.listModels) {
             summary = "list";
         } else {
