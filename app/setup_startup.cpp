@@ -59,11 +59,7 @@ public:
     QString netPortText() const override { return result.netPortText; }
     QString ipText() const override { return result.ipText; }
     QString modelName() const override { return result.modelName; }
-    std::array<int, 11> modelRow() const override
-    {
-        const CatalogueRow &r = result.modelRow;
-        return {r.input, r.output, r.av, r.power, r.fan, r.temp, r.dsvp, r.time, r.limTemp, r.preset, r.uBaudrate};
-    }
+    CatalogueRow modelRow() const override { return result.modelRow; }
 
 private:
     TfrmOption form;

@@ -45,20 +45,7 @@ Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<Catalog
 // and nothing is taken.
 QString takeOptions(MatrixOption &option, const OptionsStep &dialog)
 {
-    const std::array<int, 11> r = dialog.modelRow();
-    CatalogueRow row;
-    row.name = dialog.modelName();
-    row.input = r[0];
-    row.output = r[1];
-    row.av = r[2];
-    row.power = r[3];
-    row.fan = r[4];
-    row.temp = r[5];
-    row.dsvp = r[6];
-    row.time = r[7];
-    row.limTemp = r[8];
-    row.preset = r[9];
-    row.uBaudrate = r[10];
+    const CatalogueRow row = dialog.modelRow();
     const QString problem = CatalogueRowProblem(row);
     if (!problem.isEmpty())
         return problem;

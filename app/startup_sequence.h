@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <memory>
 
 struct MatrixOption;
@@ -48,8 +47,9 @@ public:
     virtual QString netPortText() const = 0;
     virtual QString ipText() const = 0;
     virtual QString modelName() const = 0;
-    // input, output, AV, Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate
-    virtual std::array<int, 11> modelRow() const = 0;
+    // The chosen model's catalogue row as read, so that a refusal can name
+    // its series and the value as stored.
+    virtual CatalogueRow modelRow() const = 0;
 };
 
 // Makes the three dialogs; the application shows real ones, tests stand-ins.
