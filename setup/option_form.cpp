@@ -18,6 +18,7 @@
 namespace {
 
 const QString NotFindDevices = QStringLiteral("Not Find Devices!");
+const QString ChooseAModel = QStringLiteral("Choose a model");
 
 // Pauses in one 100 ms tick of the rate search and the network test.
 constexpr int PausesPerLongTick = 10;
@@ -308,10 +309,15 @@ void TfrmOption::bsSkinButton7Click()
 {
     if (testing)
         return;
+    // The model is checked before any test, and nothing is remembered of a
+    // model the console cannot run with.
+    const std::optional<CatalogueRow> row = acceptableModel();
+    if (!row)
+        return;
     okPressed = true;
     modelName = ui->bsSkinComboBox4->currentText();
     const QString series = ui->bsSkinComboBox3->currentText();
-    modelRow = catalogue.model(modelName, series).value_or(CatalogueRow{});
+    modelRow = *row;
     const DeviceTest result = mode == 2 ? DeviceTest::Found : TestDevice();
     // Quit during the test: nothing is accepted or remembered.
     if (closed)
@@ -339,6 +345,23 @@ void TfrmOption::bsSkinButton8Click()
     reject();
 }
 
+std::optional<CatalogueRow> TfrmOption::acceptableModel()
+{
+    const QString model = ui->bsSkinComboBox4->currentText();
+    const std::optional<CatalogueRow> row =
+        model.isEmpty() ? std::nullopt : catalogue.model(model, ui->bsSkinComboBox3->currentText());
+    if (!row) {
+        UserPrompt::instance().inform(ChooseAModel);
+        return std::nullopt;
+    }
+    const QString problem = CatalogueRowProblem(*row);
+    if (!problem.isEmpty()) {
+        UserPrompt::instance().inform(problem);
+        return std::nullopt;
+    }
+    return row;
+}
+
 int TfrmOption::chosenComPort() const
 {
     return portNumberText(ui->bsSkinComboBox1->currentText()).toInt();
@@ -363,9 +386,11 @@ std::optional<QByteArray> TfrmOption::askModel(int pauses)
     return AskModel(*YbCommDevice1, pauses, [this] { return closed; });
 }
 
-void TfrmOption::selectText(QComboBox *box, const QString &text)
+bool TfrmOption::selectText(QComboBox *box, const QString &text)
 {
     const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        box->setCurrentIndex(index);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
 }

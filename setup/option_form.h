@@ -23,7 +23,7 @@ struct OptionChoice {
     QString netPortText;
     QString ipText;
     QString modelName;
-    CatalogueRow modelRow; // the chosen model's eleven integer columns
+    CatalogueRow modelRow; // the chosen model as the catalogue holds it
 };
 
 // "SETTING": the operator chooses COM, NET or Emulate, the port and rate or
@@ -73,8 +73,11 @@ private:
     bool waitUnlessClosed(int pauses);
     // One model query on the open serial port; nothing when the dialog closed meanwhile.
     std::optional<QByteArray> askModel(int pauses);
-    // Selects the first item equal to text; a box without one keeps its selection.
-    static void selectText(QComboBox *box, const QString &text);
+    // The chosen model's row; empty after telling the operator why it cannot be taken.
+    std::optional<CatalogueRow> acceptableModel();
+    // Selects the first item equal to text; a box without one keeps its
+    // selection and false is returned.
+    static bool selectText(QComboBox *box, const QString &text);
 
     std::unique_ptr<Ui::TfrmOption> ui;
     ModelCatalogue &catalogue;

@@ -6,6 +6,7 @@
 #include "core/option_ini.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
+#include "refused_rows.h"
 #include "serial_fixtures.h"
 #include "setup/catalogue.h"
 #include "setup/option_form.h"
@@ -34,6 +35,7 @@ constexpr int Patience = 30000; // ms
 enum Mode { Net = 0, Com = 1, Emulate = 2 };
 
 const QString NotFind = "Not Find Devices!";
+const QString ChooseAModel = "Choose a model";
 
 // The shipped catalogue with a bench series whose model names contain one
 // another, and names with apostrophes.
@@ -296,6 +298,68 @@ private slots:
         // No test: no port was ever named, let alone opened.
         QVERIFY(d.port()->portName().isEmpty());
         QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // Ok with no model chosen asks for one, before any test, and the dialog
+    // stays open with nothing remembered; a later close still quits.
+    void okWithoutAModelAsksForOne_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Emulate") << int(Emulate);
+        QTest::newRow("COM") << int(Com);
+        QTest::newRow("NET") << int(Net);
+    }
+
+    void okWithoutAModelAsksForOne()
+    {
+        QFETCH(int, mode);
+        const QByteArray before = QString("[Matrix]\r\nlastconect=%1\r\n").arg(mode).toLatin1();
+        QVERIFY(ini->write(before));
+        TcpSwitcher switcher("CS-3232AV\r\n");
+        Dialog d(catalogue);
+        QCOMPARE(d.box(4)->currentText(), QString());
+        d.edit(1)->setText(QString::number(switcher.port()));
+        d.edit(2)->setText("127.0.0.1");
+        d.button(7)->click();
+
+        QCOMPARE(prompt.messages, QStringList{ChooseAModel});
+        QVERIFY(!d.closed());
+        QCOMPARE(ini->content(), before);
+        QVERIFY(d.port()->portName().isEmpty());
+        QCOMPARE(switcher.queries, 0);
+
+        d.form.close();
+        QVERIFY(d.closed());
+        QVERIFY(d.form.choice().quitRequested);
+        QCOMPARE(prompt.messages, QStringList{ChooseAModel});
+    }
+
+    // A model whose catalogue row the console cannot run with is refused at
+    // Ok, naming its series and the value as stored; the dialog stays open
+    // and "Option.ini" is left as it was, to the byte.
+    void okRefusesAModelItCannotRunWith_data() { refusedRowsTable(); }
+
+    void okRefusesAModelItCannotRunWith()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(writeRefusedCatalogue(dir.filePath("refused.db"), values));
+        ModelCatalogue refused;
+        QVERIFY(refused.open(dir.filePath("refused.db")));
+        const QByteArray before("; kept as it is\r\n[Matrix]\r\nlastconect=2\r\nname=VX-0404A\r\ntype=Vertex\r\n");
+        QVERIFY(ini->write(before));
+        Dialog d(refused);
+        d.radio(3)->click();
+        d.chooseModel(RefusedSeries, RefusedModel);
+        d.button(7)->click();
+
+        QCOMPARE(prompt.messages, QStringList{message});
+        QVERIFY(!d.closed());
+        QCOMPARE(ini->content(), before);
+        d.form.close();
+        QVERIFY(d.closed());
+        QVERIFY(d.form.choice().quitRequested);
     }
 
     void okInComModeTestsThePort_data()
