@@ -60,6 +60,10 @@ public:
     QString ipText() const override { return result.ipText; }
     QString modelName() const override { return result.modelName; }
     CatalogueRow modelRow() const override { return result.modelRow; }
+    void preselectFound(const CatalogueRow &row, int comPort, int baudRate) override
+    {
+        form.preselectFound(row, comPort, baudRate);
+    }
 
 private:
     TfrmOption form;

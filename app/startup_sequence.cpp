@@ -36,7 +36,9 @@ Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<Catalog
     option.connect.mode = ConnectOption::COM;
     option.connect.comPort = search.foundPort();
     option.connect.baudRate = search.foundBaud();
-    OptionIni::setModelSeries(QString());
+    // "name" keeps the switcher's own reply; "type" the chosen row's series,
+    // so that the options dialog can start from this model next time.
+    OptionIni::setModelSeries(row.series);
     OptionIni::setModelName(search.connectString());
     return Choice::Taken;
 }
@@ -104,8 +106,11 @@ bool RunStartupSequence(MatrixOption &option, StartupDialogs &dialogs)
         break;
     }
 
+    const bool found = search->searchResult() == SearchStep::Found && !rows.isEmpty();
     for (;;) {
         std::unique_ptr<OptionsStep> options = dialogs.createOptions();
+        if (found)
+            options->preselectFound(rows.first(), search->foundPort(), search->foundBaud());
         options->exec();
         if (options->quitRequested())
             return false;

@@ -50,6 +50,10 @@ public:
     // The chosen model's catalogue row as read, so that a refusal can name
     // its series and the value as stored.
     virtual CatalogueRow modelRow() const = 0;
+    // Before exec, when the device search found the switcher but the operator
+    // wants the options: start from the first model that answered so, at the
+    // port and rate where it answered.
+    virtual void preselectFound(const CatalogueRow & /*row*/, int /*comPort*/, int /*baudRate*/) {}
 };
 
 // Makes the three dialogs; the application shows real ones, tests stand-ins.

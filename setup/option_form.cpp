@@ -94,7 +94,8 @@ void TfrmOption::FormCreate()
 
     selectText(ui->bsSkinComboBox3, savedSeries);
     FillModels();
-    selectText(ui->bsSkinComboBox4, modelName);
+    if (!selectText(ui->bsSkinComboBox4, modelName))
+        selectModelByReply(modelName);
 
     ui->Edit1->setText(netPortText);
     ui->Edit2->setText(ipText);
@@ -138,6 +139,30 @@ OptionChoice TfrmOption::choice() const
     c.modelName = modelName;
     c.modelRow = modelRow;
     return c;
+}
+
+void TfrmOption::preselectFound(const CatalogueRow &row, int comPort, int baudRate)
+{
+    if (selectText(ui->bsSkinComboBox3, row.series)) {
+        FillModels();
+        selectText(ui->bsSkinComboBox4, row.name);
+    }
+    selectText(ui->bsSkinComboBox1, QStringLiteral("COM%1").arg(comPort));
+    selectText(ui->bsSkinComboBox2, QString::number(baudRate));
+}
+
+void TfrmOption::selectModelByReply(const QString &reply)
+{
+    const QString series = ui->bsSkinComboBox3->currentText();
+    for (const CatalogueRow &row : catalogue.byConnectString(reply)) {
+        if (!series.isEmpty() && row.series.compare(series, Qt::CaseInsensitive) != 0)
+            continue;
+        if (series.isEmpty() && !selectText(ui->bsSkinComboBox3, row.series))
+            continue;
+        FillModels();
+        selectText(ui->bsSkinComboBox4, row.name);
+        return;
+    }
 }
 
 void TfrmOption::FillModels()

@@ -41,6 +41,11 @@ public:
 
     OptionChoice choice() const;
 
+    // The device search found the switcher: start from the series and model
+    // of the catalogue row that answered so, and the port and rate where it
+    // answered, whatever rate the model would otherwise suggest.
+    void preselectFound(const CatalogueRow &row, int comPort, int baudRate);
+
     // The model box filled with the series box's models, the first selected.
     void FillModels();
     // Sends the model query the chosen way; Invalid when the settings cannot
@@ -73,6 +78,10 @@ private:
     bool waitUnlessClosed(int pauses);
     // One model query on the open serial port; nothing when the dialog closed meanwhile.
     std::optional<QByteArray> askModel(int pauses);
+    // After a device search "name" holds the switcher's reply, not a model
+    // name: the first model that answers so, within the preselected series
+    // if there is one.
+    void selectModelByReply(const QString &reply);
     // The chosen model's row; empty after telling the operator why it cannot be taken.
     std::optional<CatalogueRow> acceptableModel();
     // Selects the first item equal to text; a box without one keeps its

@@ -32,6 +32,12 @@ CatalogueRow typedRow(const std::array<int, 11> &v)
     return row;
 }
 
+// What the options stand-in was told to start from.
+struct Preselection {
+    QString model;
+    int comPort = 0;
+    int baudRate = 0;
+};
 
 // Stand-in dialogs that answer as a test tells them and record what was shown.
 struct Script {
@@ -44,6 +50,7 @@ struct Script {
     // Taken one per showing of its dialog, before it answers; the last stays.
     QList<int> selectedIndexes;
     QList<CatalogueRow> optionRows{typedRow({12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0})};
+    QList<Preselection> preselected; // one per showing of the options
 
     QStringList shown;
     QStringList selectionItems;
@@ -92,6 +99,10 @@ private:
 class ScriptedOptions : public OptionsStep {
 public:
     explicit ScriptedOptions(Script &s) : s(s) {}
+    void preselectFound(const CatalogueRow &found, int comPort, int baudRate) override
+    {
+        s.preselected << Preselection{found.name, comPort, baudRate};
+    }
     void exec() override
     {
         s.shown << "options";
@@ -207,9 +218,9 @@ private slots:
         QCOMPARE(option.connect.mode, int(ConnectOption::COM));
         QCOMPARE(option.connect.comPort, 3);
         QCOMPARE(option.connect.baudRate, 38400);
-        // The switcher's own reply is remembered, with an empty series.
+        // The switcher's own reply is remembered, with the chosen row's series.
         QCOMPARE(OptionIni::modelName(), QString("VX-1616AV"));
-        QCOMPARE(OptionIni::modelSeries(), QString(""));
+        QCOMPARE(OptionIni::modelSeries(), QString("Vertex"));
     }
 
     void noOrSkipLeadsToTheOptions_data()
@@ -255,6 +266,14 @@ private slots:
         QVERIFY(!option.userBaudrate);
         // Nothing of the search reaches the file on this path.
         QCOMPARE(OptionIni::modelName(), QString("None"));
+        // A switcher the search found is where the options start: the first
+        // model that answered so, at the port and rate where it answered.
+        QCOMPARE(s.preselected.size(), searchResult == SearchStep::Found ? 1 : 0);
+        if (searchResult == SearchStep::Found) {
+            QCOMPARE(s.preselected.first().model, QString("VX-1616AV"));
+            QCOMPARE(s.preselected.first().comPort, 3);
+            QCOMPARE(s.preselected.first().baudRate, 38400);
+        }
     }
 
     void savedConnection_data()
