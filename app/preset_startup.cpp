@@ -39,11 +39,7 @@ public:
     QString netPortText() const override { return QString::number(c.netPort); }
     QString ipText() const override { return c.ip; }
     QString modelName() const override { return row.name; }
-    std::array<int, 11> modelRow() const override
-    {
-        return {row.input, row.output, row.av,    row.power,  row.fan,      row.temp,
-                row.dsvp,  row.time,   row.limTemp, row.preset, row.uBaudrate};
-    }
+    CatalogueRow modelRow() const override { return row; }
 
 private:
     PresetConnection c;

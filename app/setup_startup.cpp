@@ -59,10 +59,10 @@ public:
     QString netPortText() const override { return result.netPortText; }
     QString ipText() const override { return result.ipText; }
     QString modelName() const override { return result.modelName; }
-    std::array<int, 11> modelRow() const override
+    CatalogueRow modelRow() const override { return result.modelRow; }
+    void preselectFound(const CatalogueRow &row, int comPort, int baudRate) override
     {
-        const CatalogueRow &r = result.modelRow;
-        return {r.input, r.output, r.av, r.power, r.fan, r.temp, r.dsvp, r.time, r.limTemp, r.preset, r.uBaudrate};
+        form.preselectFound(row, comPort, baudRate);
     }
 
 private:

@@ -36,7 +36,9 @@ Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<Catalog
     option.connect.mode = ConnectOption::COM;
     option.connect.comPort = search.foundPort();
     option.connect.baudRate = search.foundBaud();
-    OptionIni::setModelSeries(QString());
+    // "name" keeps the switcher's own reply; "type" the chosen row's series,
+    // so that the options dialog can start from this model next time.
+    OptionIni::setModelSeries(row.series);
     OptionIni::setModelName(search.connectString());
     return Choice::Taken;
 }
@@ -45,20 +47,7 @@ Choice chooseModel(MatrixOption &option, SearchStep &search, const QList<Catalog
 // and nothing is taken.
 QString takeOptions(MatrixOption &option, const OptionsStep &dialog)
 {
-    const std::array<int, 11> r = dialog.modelRow();
-    CatalogueRow row;
-    row.name = dialog.modelName();
-    row.input = r[0];
-    row.output = r[1];
-    row.av = r[2];
-    row.power = r[3];
-    row.fan = r[4];
-    row.temp = r[5];
-    row.dsvp = r[6];
-    row.time = r[7];
-    row.limTemp = r[8];
-    row.preset = r[9];
-    row.uBaudrate = r[10];
+    const CatalogueRow row = dialog.modelRow();
     const QString problem = CatalogueRowProblem(row);
     if (!problem.isEmpty())
         return problem;
@@ -117,8 +106,11 @@ bool RunStartupSequence(MatrixOption &option, StartupDialogs &dialogs)
         break;
     }
 
+    const bool found = search->searchResult() == SearchStep::Found && !rows.isEmpty();
     for (;;) {
         std::unique_ptr<OptionsStep> options = dialogs.createOptions();
+        if (found)
+            options->preselectFound(rows.first(), search->foundPort(), search->foundBaud());
         options->exec();
         if (options->quitRequested())
             return false;

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <memory>
 
 struct MatrixOption;
@@ -48,8 +47,13 @@ public:
     virtual QString netPortText() const = 0;
     virtual QString ipText() const = 0;
     virtual QString modelName() const = 0;
-    // input, output, AV, Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate
-    virtual std::array<int, 11> modelRow() const = 0;
+    // The chosen model's catalogue row as read, so that a refusal can name
+    // its series and the value as stored.
+    virtual CatalogueRow modelRow() const = 0;
+    // Before exec, when the device search found the switcher but the operator
+    // wants the options: start from the first model that answered so, at the
+    // port and rate where it answered.
+    virtual void preselectFound(const CatalogueRow & /*row*/, int /*comPort*/, int /*baudRate*/) {}
 };
 
 // Makes the three dialogs; the application shows real ones, tests stand-ins.

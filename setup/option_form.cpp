@@ -18,6 +18,7 @@
 namespace {
 
 const QString NotFindDevices = QStringLiteral("Not Find Devices!");
+const QString ChooseAModel = QStringLiteral("Choose a model");
 
 // Pauses in one 100 ms tick of the rate search and the network test.
 constexpr int PausesPerLongTick = 10;
@@ -93,7 +94,8 @@ void TfrmOption::FormCreate()
 
     selectText(ui->bsSkinComboBox3, savedSeries);
     FillModels();
-    selectText(ui->bsSkinComboBox4, modelName);
+    if (!selectText(ui->bsSkinComboBox4, modelName))
+        selectModelByReply(modelName);
 
     ui->Edit1->setText(netPortText);
     ui->Edit2->setText(ipText);
@@ -137,6 +139,30 @@ OptionChoice TfrmOption::choice() const
     c.modelName = modelName;
     c.modelRow = modelRow;
     return c;
+}
+
+void TfrmOption::preselectFound(const CatalogueRow &row, int comPort, int baudRate)
+{
+    if (selectText(ui->bsSkinComboBox3, row.series)) {
+        FillModels();
+        selectText(ui->bsSkinComboBox4, row.name);
+    }
+    selectText(ui->bsSkinComboBox1, QStringLiteral("COM%1").arg(comPort));
+    selectText(ui->bsSkinComboBox2, QString::number(baudRate));
+}
+
+void TfrmOption::selectModelByReply(const QString &reply)
+{
+    const QString series = ui->bsSkinComboBox3->currentText();
+    for (const CatalogueRow &row : catalogue.byConnectString(reply)) {
+        if (!series.isEmpty() && row.series.compare(series, Qt::CaseInsensitive) != 0)
+            continue;
+        if (series.isEmpty() && !selectText(ui->bsSkinComboBox3, row.series))
+            continue;
+        FillModels();
+        selectText(ui->bsSkinComboBox4, row.name);
+        return;
+    }
 }
 
 void TfrmOption::FillModels()
@@ -308,10 +334,15 @@ void TfrmOption::bsSkinButton7Click()
 {
     if (testing)
         return;
+    // The model is checked before any test, and nothing is remembered of a
+    // model the console cannot run with.
+    const std::optional<CatalogueRow> row = acceptableModel();
+    if (!row)
+        return;
     okPressed = true;
     modelName = ui->bsSkinComboBox4->currentText();
     const QString series = ui->bsSkinComboBox3->currentText();
-    modelRow = catalogue.model(modelName, series).value_or(CatalogueRow{});
+    modelRow = *row;
     const DeviceTest result = mode == 2 ? DeviceTest::Found : TestDevice();
     // Quit during the test: nothing is accepted or remembered.
     if (closed)
@@ -339,6 +370,23 @@ void TfrmOption::bsSkinButton8Click()
     reject();
 }
 
+std::optional<CatalogueRow> TfrmOption::acceptableModel()
+{
+    const QString model = ui->bsSkinComboBox4->currentText();
+    const std::optional<CatalogueRow> row =
+        model.isEmpty() ? std::nullopt : catalogue.model(model, ui->bsSkinComboBox3->currentText());
+    if (!row) {
+        UserPrompt::instance().inform(ChooseAModel);
+        return std::nullopt;
+    }
+    const QString problem = CatalogueRowProblem(*row);
+    if (!problem.isEmpty()) {
+        UserPrompt::instance().inform(problem);
+        return std::nullopt;
+    }
+    return row;
+}
+
 int TfrmOption::chosenComPort() const
 {
     return portNumberText(ui->bsSkinComboBox1->currentText()).toInt();
@@ -363,9 +411,11 @@ std::optional<QByteArray> TfrmOption::askModel(int pauses)
     return AskModel(*YbCommDevice1, pauses, [this] { return closed; });
 }
 
-void TfrmOption::selectText(QComboBox *box, const QString &text)
+bool TfrmOption::selectText(QComboBox *box, const QString &text)
 {
     const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        box->setCurrentIndex(index);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
 }

@@ -23,7 +23,7 @@ struct OptionChoice {
     QString netPortText;
     QString ipText;
     QString modelName;
-    CatalogueRow modelRow; // the chosen model's eleven integer columns
+    CatalogueRow modelRow; // the chosen model as the catalogue holds it
 };
 
 // "SETTING": the operator chooses COM, NET or Emulate, the port and rate or
@@ -40,6 +40,11 @@ public:
     ~TfrmOption() override;
 
     OptionChoice choice() const;
+
+    // The device search found the switcher: start from the series and model
+    // of the catalogue row that answered so, and the port and rate where it
+    // answered, whatever rate the model would otherwise suggest.
+    void preselectFound(const CatalogueRow &row, int comPort, int baudRate);
 
     // The model box filled with the series box's models, the first selected.
     void FillModels();
@@ -73,8 +78,15 @@ private:
     bool waitUnlessClosed(int pauses);
     // One model query on the open serial port; nothing when the dialog closed meanwhile.
     std::optional<QByteArray> askModel(int pauses);
-    // Selects the first item equal to text; a box without one keeps its selection.
-    static void selectText(QComboBox *box, const QString &text);
+    // After a device search "name" holds the switcher's reply, not a model
+    // name: the first model that answers so, within the preselected series
+    // if there is one.
+    void selectModelByReply(const QString &reply);
+    // The chosen model's row; empty after telling the operator why it cannot be taken.
+    std::optional<CatalogueRow> acceptableModel();
+    // Selects the first item equal to text; a box without one keeps its
+    // selection and false is returned.
+    static bool selectText(QComboBox *box, const QString &text);
 
     std::unique_ptr<Ui::TfrmOption> ui;
     ModelCatalogue &catalogue;

@@ -6,6 +6,7 @@
 #include "core/option_ini.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
+#include "refused_rows.h"
 #include "serial_fixtures.h"
 #include "setup/catalogue.h"
 #include "setup/option_form.h"
@@ -34,6 +35,7 @@ constexpr int Patience = 30000; // ms
 enum Mode { Net = 0, Com = 1, Emulate = 2 };
 
 const QString NotFind = "Not Find Devices!";
+const QString ChooseAModel = "Choose a model";
 
 // The shipped catalogue with a bench series whose model names contain one
 // another, and names with apostrophes.
@@ -165,6 +167,16 @@ private slots:
         QTest::newRow("values no box holds")
             << QByteArray("[Matrix]\nlastconect=7\nname=Nothing\ntype=Nope\n[COM]\nbaudrate=1234\nPortNo=99\n")
             << int(Com) << "" << "" << "COM1" << "9600" << "None" << "None";
+        // After a device search "name" holds the switcher's reply.
+        QTest::newRow("after a device search: the reply and the chosen series")
+            << QByteArray("[Matrix]\nlastconect=1\nname=VX-1616AV\ntype=Vertex\n[COM]\nbaudrate=38400\nPortNo=2\n")
+            << int(Com) << "Vertex" << "VX-1616AV" << "COM2" << "38400" << "None" << "None";
+        QTest::newRow("after a device search, older file without a series")
+            << QByteArray("[Matrix]\nlastconect=1\nname=CS-6464V\ntype=\n[COM]\nbaudrate=19200\nPortNo=5\n")
+            << int(Com) << "Castra" << "CS-6464V" << "COM5" << "19200" << "None" << "None";
+        QTest::newRow("reply of two models, no series: the first")
+            << QByteArray("[Matrix]\nlastconect=1\nname=vx-1616av\ntype=\n[COM]\nbaudrate=19200\n")
+            << int(Com) << "Vertex" << "VX-1616AV" << "COM1" << "19200" << "None" << "None";
         QTest::newRow("a mode that is not a number opens on COM")
             << QByteArray("[Matrix]\nlastconect=NET\n") << int(Com) << "" << "" << "COM1" << "9600" << "None"
             << "None";
@@ -191,6 +203,39 @@ private slots:
         QCOMPARE(d.control<QGroupBox>("bsSkinGroupBox2")->isVisible(), mode == Net);
         QCOMPARE(d.form.choice().mode, mode);
         QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // The start-up hands over the switcher the device search found; what
+    // "Option.ini" held gives way, and the rate the switcher answered at is
+    // kept even for a model that would open at 9600.
+    void foundSwitcherIsPreselected_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("comPort");
+        QTest::addColumn<int>("baudRate");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("model");
+
+        QTest::newRow("UBaudrate 0 model found at 19200") << "VX-0404A" << 5 << 19200 << "Vertex" << "VX-0404A";
+        QTest::newRow("reply of two models: the first") << "VX-1616AV" << 16 << 115200 << "Vertex" << "VX-1616AV";
+        QTest::newRow("apostrophes") << "OH'8" << 1 << 4800 << "Joe's" << "O'Hara 8x8";
+    }
+
+    void foundSwitcherIsPreselected()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, comPort);
+        QFETCH(int, baudRate);
+        QVERIFY(ini->write("[Matrix]\nlastconect=1\nname=CS-3232AV\ntype=Castra\n[COM]\nbaudrate=38400\nPortNo=12\n"));
+        const QList<CatalogueRow> rows = catalogue.byConnectString(reply);
+        QVERIFY(!rows.isEmpty());
+        Dialog d(catalogue);
+        d.form.preselectFound(rows.first(), comPort, baudRate);
+        QTEST(d.box(3)->currentText(), "series");
+        QTEST(d.box(4)->currentText(), "model");
+        QCOMPARE(d.box(1)->currentText(), QString("COM%1").arg(comPort));
+        QCOMPARE(d.box(2)->currentText(), QString::number(baudRate));
+        QVERIFY(d.radio(1)->isChecked());
     }
 
     void boxesHoldTheirFixedItems()
@@ -296,6 +341,68 @@ private slots:
         // No test: no port was ever named, let alone opened.
         QVERIFY(d.port()->portName().isEmpty());
         QVERIFY(prompt.messages.isEmpty());
+    }
+
+    // Ok with no model chosen asks for one, before any test, and the dialog
+    // stays open with nothing remembered; a later close still quits.
+    void okWithoutAModelAsksForOne_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Emulate") << int(Emulate);
+        QTest::newRow("COM") << int(Com);
+        QTest::newRow("NET") << int(Net);
+    }
+
+    void okWithoutAModelAsksForOne()
+    {
+        QFETCH(int, mode);
+        const QByteArray before = QString("[Matrix]\r\nlastconect=%1\r\n").arg(mode).toLatin1();
+        QVERIFY(ini->write(before));
+        TcpSwitcher switcher("CS-3232AV\r\n");
+        Dialog d(catalogue);
+        QCOMPARE(d.box(4)->currentText(), QString());
+        d.edit(1)->setText(QString::number(switcher.port()));
+        d.edit(2)->setText("127.0.0.1");
+        d.button(7)->click();
+
+        QCOMPARE(prompt.messages, QStringList{ChooseAModel});
+        QVERIFY(!d.closed());
+        QCOMPARE(ini->content(), before);
+        QVERIFY(d.port()->portName().isEmpty());
+        QCOMPARE(switcher.queries, 0);
+
+        d.form.close();
+        QVERIFY(d.closed());
+        QVERIFY(d.form.choice().quitRequested);
+        QCOMPARE(prompt.messages, QStringList{ChooseAModel});
+    }
+
+    // A model whose catalogue row the console cannot run with is refused at
+    // Ok, naming its series and the value as stored; the dialog stays open
+    // and "Option.ini" is left as it was, to the byte.
+    void okRefusesAModelItCannotRunWith_data() { refusedRowsTable(); }
+
+    void okRefusesAModelItCannotRunWith()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(writeRefusedCatalogue(dir.filePath("refused.db"), values));
+        ModelCatalogue refused;
+        QVERIFY(refused.open(dir.filePath("refused.db")));
+        const QByteArray before("; kept as it is\r\n[Matrix]\r\nlastconect=2\r\nname=VX-0404A\r\ntype=Vertex\r\n");
+        QVERIFY(ini->write(before));
+        Dialog d(refused);
+        d.radio(3)->click();
+        d.chooseModel(RefusedSeries, RefusedModel);
+        d.button(7)->click();
+
+        QCOMPARE(prompt.messages, QStringList{message});
+        QVERIFY(!d.closed());
+        QCOMPARE(ini->content(), before);
+        d.form.close();
+        QVERIFY(d.closed());
+        QVERIFY(d.form.choice().quitRequested);
     }
 
     void okInComModeTestsThePort_data()

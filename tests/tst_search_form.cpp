@@ -61,6 +61,15 @@ QLabel *tipOf(QDialog &form)
     return form.findChild<QLabel *>("txtTips");
 }
 
+// Series, model, port and rate as the options dialog shows them.
+QStringList shownChoice(QDialog &options)
+{
+    QStringList shown;
+    for (int box : {3, 4, 1, 2})
+        shown << options.findChild<QComboBox *>(QString("bsSkinComboBox%1").arg(box))->currentText();
+    return shown;
+}
+
 // Calls act once, the first time the search's tip reads `tip`.
 class WhenTipReads : public QObject {
 public:
@@ -369,13 +378,16 @@ private slots:
 
         QStringList offered;
         int preselected = -1;
+        QStringList optionsOpenedOn;
         seam.answer = [&](QDialog &dialog) {
             if (dialog.windowTitle() == "SEARCH") {
                 runUntilClosed(dialog);
                 return dialog.result();
             }
-            if (dialog.windowTitle() == "SETTING")
+            if (dialog.windowTitle() == "SETTING") {
+                optionsOpenedOn = shownChoice(dialog);
                 return acceptEmulated(dialog, "Castra", "CS-3232AV");
+            }
             auto &selection = static_cast<TFrmSelectMatrix &>(dialog);
             for (QRadioButton *item : selection.findChild<QGroupBox *>("bsrgSelect")->findChildren<QRadioButton *>())
                 offered << item->text();
@@ -405,12 +417,48 @@ private slots:
             QCOMPARE(option.connect.comPort, 2);
             QCOMPARE(option.connect.baudRate, 38400);
             QCOMPARE(ini->read("Matrix", "name"), QString("VX-1616AV"));
-            QCOMPARE(ini->read("Matrix", "type"), QString(""));
+            QCOMPARE(ini->read("Matrix", "type"), QString("Vertex"));
+            // The next start's options dialog (say the switcher is off by
+            // then) opens on the model and where it was found.
+            TfrmOption next(catalogue);
+            QCOMPARE(shownChoice(next), QStringList({"Vertex", "VX-1616AV", "COM2", "38400"}));
         } else {
+            // No: the options open on the first model that answered so.
+            QCOMPARE(optionsOpenedOn, QStringList({"Vertex", "VX-1616AV", "COM2", "38400"}));
             QCOMPARE(option.matrixName, QString("CS-3232AV"));
             QCOMPARE(option.inputCount, 32);
             QCOMPARE(ini->read("Matrix", "name"), QString("CS-3232AV"));
         }
+    }
+
+    // The scan finds a model that would open at 9600, at 19200; No: the
+    // options dialog shows the rate the switcher answered at.
+    void noAfterTheScanKeepsTheFoundRate()
+    {
+        QVERIFY(ini->write("[Matrix]\nlastconect=1\nname=CS-3232AV\ntype=Castra\n"));
+        auto com4 = line(4);
+        leaveOtherPortsEmpty(ini->dir.path());
+        QStringList optionsOpenedOn;
+        seam.answer = [&](QDialog &dialog) {
+            if (dialog.windowTitle() == "SEARCH") {
+                com4->peer.answer = answerAt(static_cast<TSearchForm &>(dialog), 19200, "VX-0404A\r\n");
+                runUntilClosed(dialog);
+                return dialog.result();
+            }
+            if (dialog.windowTitle() == "SETTING") {
+                optionsOpenedOn = shownChoice(dialog);
+                dialog.findChild<QPushButton *>("bsSkinButton8")->click();
+                return dialog.result();
+            }
+            dialog.findChild<QPushButton *>("btnSkip")->click();
+            return dialog.result();
+        };
+
+        SetupStartupDialogs dialogs(catalogue);
+        MatrixOption option;
+        QVERIFY(!RunStartupSequence(option, dialogs));
+        QCOMPARE(seam.titles, QStringList({"SEARCH", "SELECT MATRIX", "SETTING"}));
+        QCOMPARE(optionsOpenedOn, QStringList({"Vertex", "VX-0404A", "COM4", "19200"}));
     }
 
     void skipOrQuitWithoutHardware_data()

@@ -1,4 +1,5 @@
 #include "catalogue_fixtures.h"
+#include "refused_rows.h"
 #include "app/preset_startup.h"
 #include "app/startup_sequence.h"
 #include "core/matrix_option.h"
@@ -7,6 +8,36 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
+
+// A row as a typed-in model of the options stand-in: input, output, AV,
+// Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate.
+CatalogueRow typedRow(const std::array<int, 11> &v)
+{
+    CatalogueRow row;
+    row.name = "Typed Model";
+    row.series = "Typed";
+    row.input = v[0];
+    row.output = v[1];
+    row.av = v[2];
+    row.power = v[3];
+    row.fan = v[4];
+    row.temp = v[5];
+    row.dsvp = v[6];
+    row.time = v[7];
+    row.limTemp = v[8];
+    row.preset = v[9];
+    row.uBaudrate = v[10];
+    return row;
+}
+
+// What the options stand-in was told to start from.
+struct Preselection {
+    QString model;
+    int comPort = 0;
+    int baudRate = 0;
+};
 
 // Stand-in dialogs that answer as a test tells them and record what was shown.
 struct Script {
@@ -18,7 +49,8 @@ struct Script {
     int optionsMode = ConnectOption::Emulate;
     // Taken one per showing of its dialog, before it answers; the last stays.
     QList<int> selectedIndexes;
-    QList<std::array<int, 11>> optionRows{{12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0}};
+    QList<CatalogueRow> optionRows{typedRow({12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0})};
+    QList<Preselection> preselected; // one per showing of the options
 
     QStringList shown;
     QStringList selectionItems;
@@ -67,6 +99,10 @@ private:
 class ScriptedOptions : public OptionsStep {
 public:
     explicit ScriptedOptions(Script &s) : s(s) {}
+    void preselectFound(const CatalogueRow &found, int comPort, int baudRate) override
+    {
+        s.preselected << Preselection{found.name, comPort, baudRate};
+    }
     void exec() override
     {
         s.shown << "options";
@@ -80,11 +116,11 @@ public:
     QString netPortText() const override { return "4001"; }
     QString ipText() const override { return "127.0.0.1"; }
     QString modelName() const override { return "Typed Model"; }
-    std::array<int, 11> modelRow() const override { return row; }
+    CatalogueRow modelRow() const override { return row; }
 
 private:
     Script &s;
-    std::array<int, 11> row{};
+    CatalogueRow row;
 };
 
 class ScriptedDialogs : public StartupDialogs {
@@ -182,9 +218,9 @@ private slots:
         QCOMPARE(option.connect.mode, int(ConnectOption::COM));
         QCOMPARE(option.connect.comPort, 3);
         QCOMPARE(option.connect.baudRate, 38400);
-        // The switcher's own reply is remembered, with an empty series.
+        // The switcher's own reply is remembered, with the chosen row's series.
         QCOMPARE(OptionIni::modelName(), QString("VX-1616AV"));
-        QCOMPARE(OptionIni::modelSeries(), QString(""));
+        QCOMPARE(OptionIni::modelSeries(), QString("Vertex"));
     }
 
     void noOrSkipLeadsToTheOptions_data()
@@ -230,6 +266,14 @@ private slots:
         QVERIFY(!option.userBaudrate);
         // Nothing of the search reaches the file on this path.
         QCOMPARE(OptionIni::modelName(), QString("None"));
+        // A switcher the search found is where the options start: the first
+        // model that answered so, at the port and rate where it answered.
+        QCOMPARE(s.preselected.size(), searchResult == SearchStep::Found ? 1 : 0);
+        if (searchResult == SearchStep::Found) {
+            QCOMPARE(s.preselected.first().model, QString("VX-1616AV"));
+            QCOMPARE(s.preselected.first().comPort, 3);
+            QCOMPARE(s.preselected.first().baudRate, 38400);
+        }
     }
 
     void savedConnection_data()
@@ -274,10 +318,10 @@ private slots:
             << int(SearchStep::Found) << QStringList{"search", "selection", "selection"} << "Good"
             << "Model \"Huge\" (series \"Test\") of the model catalogue cannot be used: its column \"input\" "
                "holds 4294967312, but a switcher has 1 to 256 inputs.";
-        QTest::newRow("options, 257 outputs, then a usable model")
+        QTest::newRow("options, outputs stored as text, then a usable model")
             << int(SearchStep::Skip) << QStringList{"search", "options", "options"} << "Typed Model"
-            << "Model \"Typed Model\" of the model catalogue cannot be used: its column \"output\" holds 257, but "
-               "a switcher has 1 to 256 outputs.";
+            << "Model \"Wordy\" (series \"Test\") of the model catalogue cannot be used: its column \"output\" holds "
+               "\"many\", but a switcher has 1 to 256 outputs.";
     }
 
     void refusedModelIsChosenAgain()
@@ -289,7 +333,8 @@ private slots:
         // Two models that answer alike: a row out of bounds, then a good one.
         const QString path = dir.filePath("alike.db");
         QVERIFY(writeCatalogue(path, "('Huge', 'Test', 'ALIKE', 4294967312, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0),"
-                                     " ('Good', 'Test', 'ALIKE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0)"));
+                                     " ('Good', 'Test', 'ALIKE', 16, 16, 2, 5, 5, 5, 1, 1, 1, 8, 0),"
+                                     " ('Wordy', 'Test', 'WORDY', 16, 'many', 2, 5, 5, 5, 1, 1, 1, 8, 0)"));
         ModelCatalogue alike;
         QVERIFY(alike.open(path));
 
@@ -299,7 +344,7 @@ private slots:
         s.searchResult = searchResult;
         s.connectString = searchResult == SearchStep::Found ? "ALIKE" : "";
         s.selectedIndexes = {0, 1};
-        s.optionRows = {{16, 257, 2, 5, 5, 5, 1, 1, 1, 8, 0}, {12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0}};
+        s.optionRows = {*alike.model("Wordy", "Test"), typedRow({12, 24, 1, 5, 1, 7, 0, 3, 0, 16, 0})};
         ScriptedDialogs dialogs(s, alike);
         MatrixOption option;
         const bool accepted = RunStartupSequence(option, dialogs);
@@ -331,6 +376,27 @@ private slots:
         UserPrompt::install(nullptr);
         QVERIFY(prompt.messages.isEmpty()); // the entry tells it, and exits with 1
         QVERIFY2(dialogs.refusal().contains("column \"preset\" holds 33"), qPrintable(dialogs.refusal()));
+    }
+
+    // The command line (or what it remembered) names a model whose row is
+    // refused: the reason names the series and the value as stored.
+    void refusedRowOfAPresetStartNamesWhatIsStored_data() { refusedRowsTable(); }
+
+    void refusedRowOfAPresetStartNamesWhatIsStored()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, message);
+        const QString path = dir.filePath("refused.db");
+        QVERIFY(writeRefusedCatalogue(path, values));
+        ModelCatalogue refused;
+        QVERIFY(refused.open(path));
+        PresetConnection c;
+        c.series = RefusedSeries;
+        c.model = RefusedModel;
+        PresetStartupDialogs dialogs(refused, c);
+        MatrixOption option;
+        QVERIFY(!RunStartupSequence(option, dialogs));
+        QCOMPARE(dialogs.refusal(), message);
     }
 
     void savedModelAfterSearchIsFoundByItsReply()
