@@ -250,6 +250,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), 2, Patience);
     }
 
+    // Why the link is down stands beside the red state, and the automatic
+    // tries go on at their usual waits.
+    void downLinkShowsWhyAndTriesOn_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("reason"); // %1: the port
+        QTest::newRow("nobody listens") << false << "127.0.0.1:%1 refused the connection";
+        QTest::newRow("nobody answers") << true << "no answer from 127.0.0.1:%1 within 1 s";
+    }
+
+    void downLinkShowsWhyAndTriesOn()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, reason);
+        QVERIFY(ini->write("[NET]\r\nconnect_timeout=1\r\n"));
+        SilentPeer peer;
+        QTRY_VERIFY_WITH_TIMEOUT(peer.ready(), Patience);
+        const quint16 port = silent ? peer.port() : unusedPort();
+        LinkedConsole console(netModel(port));
+        console.form.setAutomaticReconnect(true);
+        console.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console.form));
+        const int width = console.form.width();
+        QCOMPARE(console.state(), QString("connecting"));
+        QCOMPARE(console.indicator().reasonText(), QString());
+
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected, next try in 1 s"), Patience);
+        QCOMPARE(console.colour(), Red);
+        QCOMPARE(console.indicator().reasonText(), reason.arg(port));
+        // Shown whole, in the window's own width: the counts give way.
+        auto *shown = console.control<QLabel>("lblLinkReason");
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible() && shown->width() >= shown->sizeHint().width(), Patience);
+        QCOMPARE(console.form.width(), width);
+        // The first try fails the same way and the next wait is the usual 2 s.
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected, next try in 2 s"), Patience);
+        QCOMPARE(console.indicator().reasonText(), reason.arg(port));
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
     // ---- COM -------------------------------------------------------------
 
     // The far end of the serial line goes away, comes back, Reconnect.
