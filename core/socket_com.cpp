@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 enum Mode { Net = 0, Com = 1, Emulate = 2 };
@@ -284,10 +286,28 @@ void TSocket_Com::reportLoss(const QString &report)
 {
     const bool shown = lossReports;
     emit linkLost(report);
-    // Shown once the notification has returned: the box's own event loop
-    // must not run inside the socket's or port's signal.
-    if (shown)
-        QTimer::singleShot(0, this, [report] { UserPrompt::instance().inform(report); });
+    // Shown once the notification has returned: nothing of the prompt's
+    // runs inside the socket's or port's signal.
+    if (shown) {
+        pendingLossNotice = report;
+        QTimer::singleShot(0, this, &TSocket_Com::showLossNotice);
+    }
+}
+
+void TSocket_Com::showLossNotice()
+{
+    // A link that is back already has nothing left to tell.
+    if (pendingLossNotice.isEmpty())
+        return;
+    shownLossNotice = std::exchange(pendingLossNotice, QString());
+    UserPrompt::instance().showNotice(shownLossNotice);
+}
+
+void TSocket_Com::closeLossNotice()
+{
+    pendingLossNotice.clear();
+    if (!shownLossNotice.isEmpty())
+        UserPrompt::instance().closeNotice(std::exchange(shownLossNotice, QString()));
 }
 
 void TSocket_Com::followLinkState(bool afterOpen)
@@ -296,6 +316,9 @@ void TSocket_Com::followLinkState(bool afterOpen)
     if (opening || (state == shownState && !afterOpen))
         return;
     shownState = state;
+    // A loss message under a working link would be untrue.
+    if (state == LinkState::Connected)
+        closeLossNotice();
     emit linkStateChanged(state);
 }
 

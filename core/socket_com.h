@@ -46,8 +46,8 @@ public:
     // 10.0.0.20:4001 within 5 s", "127.0.0.1:4001 refused the connection";
     // empty while the link is up or being opened, or when nothing is known.
     QString linkProblem() const { return problem; }
-    // Whether a lost link is told to the operator with a message box; it is
-    // signalled as linkLost either way.
+    // Whether a lost link is told to the operator with a notice, taken down
+    // again when the link is back; it is signalled as linkLost either way.
     void setLossReports(bool shown) { lossReports = shown; }
 
     // The second device, driven by its page. Connecting only starts: the
@@ -91,6 +91,8 @@ private:
     void closeSerialPort();
     void giveUpConnecting();
     void reportLoss(const QString &report);
+    void showLossNotice();
+    void closeLossNotice();
     // Signals the state when it changed, and always once an Open has settled.
     void followLinkState(bool afterOpen = false);
 
@@ -105,6 +107,9 @@ private:
     // a minute or two; this ends it sooner.
     QTimer *connectTimer = nullptr;
     int connectTimeoutSeconds = 0;
+    // The loss waiting to be told, and the one whose notice is up.
+    QString pendingLossNotice;
+    QString shownLossNotice;
     quint16 switcherPort = 0;
     // What the last Open was given, for Reopen.
     int openedNetPort = 0;

@@ -77,6 +77,8 @@ private slots:
     {
         ini.emplace(); // every test starts with no "Option.ini" of its own
         prompt.messages.clear();
+        prompt.noticesUp.clear();
+        prompt.noticesClosed.clear();
         UserPrompt::install(&prompt);
     }
 
@@ -160,6 +162,9 @@ private slots:
         QCOMPARE(seen, (QList<LinkState>{LinkState::Connecting, LinkState::Connected, LinkState::Disconnected,
                                          LinkState::Connecting, LinkState::Connected}));
         QCOMPARE(prompt.messages.size(), 1);
+        // The loss notice did not outlive the loss.
+        QVERIFY(prompt.noticesUp.isEmpty());
+        QCOMPARE(prompt.noticesClosed, QStringList{"Matrix network disconnect"});
     }
 
     // Why a NET link is down, in the status bar's words; none of it is a
