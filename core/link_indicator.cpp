@@ -17,6 +17,7 @@ constexpr int RefreshInterval = 250; // ms
 LinkIndicator::LinkIndicator(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::LinkIndicator>())
 {
     ui->setupUi(this);
+    ui->lblLinkReason->hide(); // until there is a reason
     refreshTimer = new QTimer(this);
     refreshTimer->setInterval(RefreshInterval);
     connect(refreshTimer, &QTimer::timeout, this, &LinkIndicator::refresh);
@@ -30,8 +31,10 @@ void LinkIndicator::follow(TSocket_Com *transport, LinkKeeper *keeper, Counts co
     this->transport = transport;
     this->keeper = keeper;
     this->counts = std::move(counts);
-    if (transport)
+    if (transport) {
         connect(transport, &TSocket_Com::linkStateChanged, this, &LinkIndicator::refresh);
+        connect(transport, &TSocket_Com::linkProblemChanged, this, &LinkIndicator::refresh);
+    }
     if (keeper)
         connect(keeper, &LinkKeeper::retryChanged, this, &LinkIndicator::refresh);
     refreshTimer->start();
@@ -60,6 +63,12 @@ void LinkIndicator::refresh()
         colour = now;
         ui->lblLinkLamp->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(colour.name()));
         ui->lblLinkState->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+        ui->lblLinkReason->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    }
+    const QString reason = transport && state == LinkState::Disconnected ? transport->linkProblem() : QString();
+    if (ui->lblLinkReason->text() != reason) {
+        ui->lblLinkReason->setText(reason);
+        ui->lblLinkReason->setVisible(!reason.isEmpty());
     }
     const QString target = transport ? transport->linkTarget() : QString();
     if (ui->lblLinkTarget->text() != target)
@@ -67,14 +76,21 @@ void LinkIndicator::refresh()
     if (counts) {
         const auto [lines, commands] = counts();
         const QString shown = LinkCountsText(lines, commands);
-        if (ui->lblLinkCounts->text() != shown)
+        if (ui->lblLinkCounts->text() != shown) {
             ui->lblLinkCounts->setText(shown);
+            ui->lblLinkCounts->setToolTip(shown);
+        }
     }
 }
 
 QString LinkIndicator::stateText() const
 {
     return ui->lblLinkState->text();
+}
+
+QString LinkIndicator::reasonText() const
+{
+    return ui->lblLinkReason->text();
 }
 
 QColor LinkIndicator::stateColour() const

@@ -15,7 +15,7 @@ class LinkKeeper;
 class TSocket_Com;
 
 // The status bar's picture of the link to the switcher: a lamp and the
-// state in words, where the console talks to, the model, how many lines
+// state in words, why it is down, where the console talks to, the model, how many lines
 // came in and commands went out, and the Reconnect button.
 class LinkIndicator : public QWidget {
     Q_OBJECT
@@ -38,6 +38,9 @@ public:
 
     QString stateText() const;
     QColor stateColour() const;
+    // Why the link is down, as the transport knows it; empty (and hidden)
+    // while it is up or being opened.
+    QString reasonText() const;
     QString targetText() const;
     QString countsText() const;
 

@@ -11,11 +11,6 @@ LinkKeeper::LinkKeeper(TSocket_Com &transport, QObject *parent) : QObject(parent
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &LinkKeeper::tryAgain);
     connect(&transport, &TSocket_Com::linkStateChanged, this, &LinkKeeper::settle);
-    connect(&transport, &TSocket_Com::linkLost, this, [this] {
-        // The first loss has been told; the tries that follow are shown in the status bar.
-        if (automaticTries)
-            this->transport.setLossReports(false);
-    });
 }
 
 void LinkKeeper::setAutomatic(bool on)
@@ -38,8 +33,6 @@ void LinkKeeper::reconnect()
         return;
     retryTimer.stop();
     failedTries = 0;
-    // The operator is here again: a later loss is worth a message.
-    transport.setLossReports(true);
     reopen();
     if (transport.linkState() == LinkState::Disconnected && !transport.lastOpenError().isEmpty())
         UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"), transport.lastOpenError());

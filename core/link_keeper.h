@@ -10,8 +10,8 @@ class TSocket_Com;
 // Brings the link to the switcher back: at once when the operator asks
 // (Reconnect), and, when switched on, by itself whenever the link is down,
 // after 1 s, then 2, 4, 8, 16 and from then on every 30 s, until it is up.
-// With automatic tries the loss of the link is told once; the status bar
-// shows the rest.
+// Tries that fail say nothing (the status bar shows them): only a link that
+// was up and went down is told, by the transport, once per loss.
 class LinkKeeper : public QObject {
     Q_OBJECT
 public:

@@ -35,3 +35,33 @@ UserPrompt::Answer MessageBoxPrompt::ask(const QString &text)
         return Cancel;
     }
 }
+
+MessageBoxPrompt::~MessageBoxPrompt()
+{
+    for (const QPointer<QMessageBox> &box : std::as_const(notices))
+        delete box.data();
+}
+
+void MessageBoxPrompt::showNotice(const QString &text)
+{
+    QPointer<QMessageBox> &box = notices[text];
+    if (!box) {
+        box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                              QApplication::activeWindow());
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // A notice left up does not keep the program running once its window is closed.
+        box->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    box->show();
+    box->raise();
+}
+
+void MessageBoxPrompt::closeNotice(const QString &text)
+{
+    const QPointer<QMessageBox> box = notices.take(text);
+    if (box) {
+        box->hide();
+        box->deleteLater();
+    }
+}

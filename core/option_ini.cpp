@@ -75,6 +75,15 @@ QString OptionIni::device2Ip() { return file().read(Net, "Device2_IP", QStringLi
 void OptionIni::setDevice2Ip(const QString &ip) { file().write(Net, "Device2_IP", ip); }
 bool OptionIni::autoReconnect() { return file().read(Net, "reconnect", Missing).trimmed() == QLatin1String("1"); }
 
+int OptionIni::connectTimeout()
+{
+    // The system gives up by itself after about two minutes: ten is surely a slip.
+    constexpr int Longest = 600;
+    bool whole = false;
+    const int seconds = file().read(Net, "connect_timeout", Missing).trimmed().toInt(&whole);
+    return whole && seconds >= 1 && seconds <= Longest ? seconds : DefaultConnectTimeout;
+}
+
 void OptionIni::rememberConnection(const RememberedConnection &connection)
 {
     setComBaudrate(connection.baudrate);

@@ -60,6 +60,11 @@ public:
     // itself (NET and COM alike); anything else, or nothing, leaves it to the
     // operator's Reconnect. Only read: the operator writes it.
     static bool autoReconnect();
+    // [NET] connect_timeout: seconds a TCP connect may go unanswered before
+    // the console gives up on it; a whole number from 1 to 600, anything
+    // else or nothing means DefaultConnectTimeout. Only read.
+    static int connectTimeout();
+    static constexpr int DefaultConnectTimeout = 5;
     // Writes all seven keys, in the order the options dialog writes them.
     static void rememberConnection(const RememberedConnection &connection);
     // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,

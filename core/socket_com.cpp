@@ -1,5 +1,6 @@
 #include "core/socket_com.h"
 
+#include "core/option_ini.h"
 #include "core/reply_sink.h"
 #include "core/serial_ports.h"
 #include "core/user_prompt.h"
@@ -9,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -21,8 +24,11 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
       ClientSocket1(new QTcpSocket(this)),
       ClientSocket2(new QTcpSocket(this)),
       YbCommDevice1(new QSerialPort(this)),
-      replies(replies)
+      replies(replies),
+      connectTimer(new QTimer(this))
 {
+    connectTimer->setSingleShot(true);
+    connect(connectTimer, &QTimer::timeout, this, &TSocket_Com::giveUpConnecting);
     YbCommDevice1->setBaudRate(QSerialPort::Baud9600);
     PrepareSwitcherPort(*YbCommDevice1);
 
@@ -35,7 +41,11 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
     connect(ClientSocket2, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket2Connect);
     connect(ClientSocket2, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket2Disconnect);
     connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket2Error);
-    connect(ClientSocket1, &QTcpSocket::stateChanged, this, [this] { followLinkState(); });
+    connect(ClientSocket1, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+        if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
+            connectTimer->stop();
+        followLinkState();
+    });
 }
 
 TSocket_Com::~TSocket_Com()
@@ -67,6 +77,7 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
     const QString device = resolveSerialDevice(comPort);
     YbCommDevice1->setPortName(device);
     openError.clear();
+    problem.clear();
     if (IsSerialRate(baudRate))
         YbCommDevice1->setBaudRate(baudRate);
 
@@ -80,7 +91,11 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
             openError = QStringLiteral("%1, TCP port %2: a TCP port is a number from 1 to 65535.").arg(ip).arg(netPort);
             return false;
         }
+        connectTimeoutSeconds = OptionIni::connectTimeout();
         ClientSocket1->connectToHost(switcherAddress, switcherPort);
+        if (ClientSocket1->state() == QAbstractSocket::HostLookupState
+            || ClientSocket1->state() == QAbstractSocket::ConnectingState)
+            connectTimer->start(connectTimeoutSeconds * 1000);
         return true;
     case Com:
         closeSwitcherSocket();
@@ -212,6 +227,7 @@ void TSocket_Com::deliverAll(QIODevice *device)
 void TSocket_Com::ClientSocket1Connect()
 {
     switcherConnected = true;
+    problem.clear();
 }
 
 void TSocket_Com::ClientSocket1Disconnect()
@@ -222,9 +238,36 @@ void TSocket_Com::ClientSocket1Disconnect()
     reportLoss(QStringLiteral("Matrix network disconnect"));
 }
 
-void TSocket_Com::ClientSocket1Error(QAbstractSocket::SocketError)
+void TSocket_Com::ClientSocket1Error(QAbstractSocket::SocketError error)
 {
-    // A switcher that cannot be reached shows nothing; commands are dropped.
+    // A switcher that cannot be reached gets no message box, only its reason
+    // in the status bar; commands are dropped.
+    const QString place = QStringLiteral("%1:%2").arg(switcherAddress).arg(switcherPort);
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        problem = QStringLiteral("%1 refused the connection").arg(place);
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        problem = QStringLiteral("%1 closed the connection").arg(place);
+        break;
+    default:
+        problem = ClientSocket1->errorString();
+        break;
+    }
+    emit linkProblemChanged(problem);
+}
+
+void TSocket_Com::giveUpConnecting()
+{
+    if (linkState() != LinkState::Connecting)
+        return;
+    problem = QStringLiteral("no answer from %1:%2 within %3 s")
+                  .arg(switcherAddress)
+                  .arg(switcherPort)
+                  .arg(connectTimeoutSeconds);
+    emit linkProblemChanged(problem);
+    // Signals the link down, and so the keeper's next try.
+    ClientSocket1->abort();
 }
 
 void TSocket_Com::YbCommDevice1Error(QSerialPort::SerialPortError error)
@@ -243,10 +286,28 @@ void TSocket_Com::reportLoss(const QString &report)
 {
     const bool shown = lossReports;
     emit linkLost(report);
-    // Shown once the notification has returned: the box's own event loop
-    // must not run inside the socket's or port's signal.
-    if (shown)
-        QTimer::singleShot(0, this, [report] { UserPrompt::instance().inform(report); });
+    // Shown once the notification has returned: nothing of the prompt's
+    // runs inside the socket's or port's signal.
+    if (shown) {
+        pendingLossNotice = report;
+        QTimer::singleShot(0, this, &TSocket_Com::showLossNotice);
+    }
+}
+
+void TSocket_Com::showLossNotice()
+{
+    // A link that is back already has nothing left to tell.
+    if (pendingLossNotice.isEmpty())
+        return;
+    shownLossNotice = std::exchange(pendingLossNotice, QString());
+    UserPrompt::instance().showNotice(shownLossNotice);
+}
+
+void TSocket_Com::closeLossNotice()
+{
+    pendingLossNotice.clear();
+    if (!shownLossNotice.isEmpty())
+        UserPrompt::instance().closeNotice(std::exchange(shownLossNotice, QString()));
 }
 
 void TSocket_Com::followLinkState(bool afterOpen)
@@ -255,6 +316,9 @@ void TSocket_Com::followLinkState(bool afterOpen)
     if (opening || (state == shownState && !afterOpen))
         return;
     shownState = state;
+    // A loss message under a working link would be untrue.
+    if (state == LinkState::Connected)
+        closeLossNotice();
     emit linkStateChanged(state);
 }
 
@@ -277,6 +341,7 @@ void TSocket_Com::closeSwitcherSocket()
 {
     // Our own close is not the switcher going away.
     switcherConnected = false;
+    connectTimer->stop();
     ClientSocket1->abort();
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 
 class QTcpSocket;
+class QTimer;
 class ReplySink;
 
 // The transport: one connection to the switcher (TCP or serial port, nothing
@@ -41,8 +42,12 @@ public:
     int linkMode() const { return mode; }
     bool wasOpened() const { return everOpened; }
     QString linkTarget() const;
-    // Whether a lost link is told to the operator with a message box; it is
-    // signalled as linkLost either way.
+    // Why the link is down, for the status bar: "no answer from
+    // 10.0.0.20:4001 within 5 s", "127.0.0.1:4001 refused the connection";
+    // empty while the link is up or being opened, or when nothing is known.
+    QString linkProblem() const { return problem; }
+    // Whether a lost link is told to the operator with a notice, taken down
+    // again when the link is back; it is signalled as linkLost either way.
     void setLossReports(bool shown) { lossReports = shown; }
 
     // The second device, driven by its page. Connecting only starts: the
@@ -66,6 +71,9 @@ signals:
     void linkStateChanged(LinkState state);
     // A link that was up went down; report is the message for the operator.
     void linkLost(const QString &report);
+    // linkProblem() has a new text; the system tells why a connect failed
+    // only after the link's state has changed.
+    void linkProblemChanged(const QString &problem);
 
 private:
     void ClientSocket1Read();
@@ -81,7 +89,10 @@ private:
     void deliverAll(QIODevice *device);
     void closeSwitcherSocket();
     void closeSerialPort();
+    void giveUpConnecting();
     void reportLoss(const QString &report);
+    void showLossNotice();
+    void closeLossNotice();
     // Signals the state when it changed, and always once an Open has settled.
     void followLinkState(bool afterOpen = false);
 
@@ -91,6 +102,14 @@ private:
     std::array<char, ReadChunk> rxBuffer{};
     QString switcherAddress;
     QString openError;
+    QString problem;
+    // A TCP connect nobody answers would wait for the system's own give-up,
+    // a minute or two; this ends it sooner.
+    QTimer *connectTimer = nullptr;
+    int connectTimeoutSeconds = 0;
+    // The loss waiting to be told, and the one whose notice is up.
+    QString pendingLossNotice;
+    QString shownLossNotice;
     quint16 switcherPort = 0;
     // What the last Open was given, for Reopen.
     int openedNetPort = 0;

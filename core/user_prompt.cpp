@@ -28,6 +28,15 @@ void UserPrompt::warn(const QString &, const QString &text)
     inform(text);
 }
 
+void UserPrompt::showNotice(const QString &text)
+{
+    inform(text);
+}
+
+void UserPrompt::closeNotice(const QString &)
+{
+}
+
 UserPrompt &UserPrompt::instance()
 {
     static LoggingPrompt fallback;

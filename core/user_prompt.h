@@ -20,6 +20,13 @@ public:
     virtual void warn(const QString &title, const QString &text);
     // A yes/no question; Cancel when the box is closed without an answer.
     virtual Answer ask(const QString &text) = 0;
+    // A message that stays up while the console goes on ("Matrix network
+    // disconnect"), until the operator closes it or closeNotice takes it down
+    // because it is no longer true. Showing a text that is up already shows
+    // it once. A face that cannot take a message down again informs.
+    virtual void showNotice(const QString &text);
+    // Takes down the notice of that text, if it is still up.
+    virtual void closeNotice(const QString &text);
 
     // The process-wide seam. Without one installed, messages go to the log
     // and questions answer No.
@@ -46,10 +53,23 @@ public:
         questions.append(text);
         return answer;
     }
+    void showNotice(const QString &text) override
+    {
+        informDetailed(text, QString());
+        noticesUp.removeAll(text);
+        noticesUp.append(text);
+    }
+    void closeNotice(const QString &text) override
+    {
+        if (noticesUp.removeAll(text) > 0)
+            noticesClosed.append(text);
+    }
 
-    QStringList messages;
+    QStringList messages; // notices too
     QStringList details; // one per message, empty where there was none
     QStringList questions;
     QStringList warningTitles; // one per warning, in order
+    QStringList noticesUp;     // shown and not closed yet
+    QStringList noticesClosed; // each close of a notice that was up, in order
     Answer answer = Yes;
 };

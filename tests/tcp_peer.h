@@ -47,3 +47,26 @@ inline quint16 unusedPort()
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
 }
+
+// A listener on loopback that never answers a connect: its queue of
+// connections waiting to be accepted holds one, never taken, and is full,
+// so the system drops every further connection request unanswered and a
+// connect to `port` hangs as it would for a switcher that is switched off.
+class SilentPeer {
+public:
+    SilentPeer()
+    {
+        server.setListenBacklogSize(0);
+        listening = server.listen(QHostAddress::LocalHost);
+        server.pauseAccepting();
+        filler.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    }
+
+    // Once the queue is full.
+    bool ready() const { return listening && filler.state() == QAbstractSocket::ConnectedState; }
+    quint16 port() const { return server.serverPort(); }
+
+    QTcpServer server;
+    QTcpSocket filler;
+    bool listening = false;
+};

@@ -5,13 +5,17 @@
 #include "console_fixtures.h"
 #include "core/link_indicator.h"
 #include "core/link_keeper.h"
+#include "core/message_box_prompt.h"
 #include "core/user_prompt.h"
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 #include "tcp_peer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
@@ -60,6 +64,8 @@ private slots:
         ini.emplace();
         prompt.messages.clear();
         prompt.details.clear();
+        prompt.noticesUp.clear();
+        prompt.noticesClosed.clear();
         UserPrompt::install(&prompt);
     }
 
@@ -223,31 +229,128 @@ private slots:
         QVERIFY(prompt.messages.isEmpty());
     }
 
-    // While the console keeps trying, the loss is told once, not per try.
-    void automaticReconnectTellsALossOnce()
+    // Each loss is told once, however the link comes back, and its notice
+    // goes when the link is back; the tries between say nothing.
+    void eachLossToldOnceAndClosedOnReturn_data()
     {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("awayForATry");
+        QTest::newRow("back by itself at once") << true << false;
+        QTest::newRow("back by itself after a failed try") << true << true;
+        QTest::newRow("back on Reconnect") << false << false;
+        QTest::newRow("back on the second Reconnect") << false << true;
+    }
+
+    void eachLossToldOnceAndClosedOnReturn()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, awayForATry);
         TcpPeer switcher;
-        LinkedConsole console(netModel(switcher.port()));
-        console.form.setAutomaticReconnect(true);
+        const quint16 port = switcher.port();
+        LinkedConsole console(netModel(port));
+        console.form.setAutomaticReconnect(automatic);
         QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
 
-        for (int loss = 0; loss < 2; ++loss) {
+        const QString lost = "Matrix network disconnect";
+        for (int loss = 1; loss <= 2; ++loss) {
             QPointer<QTcpSocket> before = switcher.link;
+            if (awayForATry)
+                switcher.server.close();
             before->disconnectFromHost();
-            QTRY_VERIFY_WITH_TIMEOUT(console.state() != "connected", Patience);
-            // The listener is still there: the next try gets through.
+            QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), loss, Patience);
+            QCOMPARE(prompt.noticesUp, QStringList{lost});
+            QVERIFY(console.state().startsWith("disconnected"));
+            QCOMPARE(console.indicator().reasonText(), QString("127.0.0.1:%1 closed the connection").arg(port));
+
+            if (awayForATry) {
+                QSignalSpy states(&console.transport, &TSocket_Com::linkStateChanged);
+                if (!automatic)
+                    console.reconnect()->trigger();
+                QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2, Patience); // connecting, then refused
+                QCOMPARE(console.transport.linkState(), LinkState::Disconnected);
+                QCOMPARE(console.indicator().reasonText(), QString("127.0.0.1:%1 refused the connection").arg(port));
+                QCOMPARE(prompt.noticesUp, QStringList{lost}); // still true, still up
+                QVERIFY(switcher.server.listen(QHostAddress::LocalHost, port));
+            }
+            if (!automatic)
+                console.reconnect()->trigger();
             QTRY_VERIFY_WITH_TIMEOUT(switcher.link != before, Patience);
             QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
+            QVERIFY(prompt.noticesUp.isEmpty());
+            QCOMPARE(prompt.noticesClosed.size(), loss);
+            QCOMPARE(console.indicator().reasonText(), QString());
         }
-        QCOMPARE(prompt.messages, QStringList{"Matrix network disconnect"});
+        QCOMPARE(prompt.messages, QStringList({lost, lost}));
+    }
 
-        // The operator's Reconnect makes the next loss worth a message again.
+    // The real message box for a loss lets the console go on (it is not
+    // modal) and is gone once the link is back.
+    void lossBoxDoesNotStopTheConsoleAndGoesOnReturn()
+    {
+        MessageBoxPrompt boxes;
+        UserPrompt::install(&boxes);
+        TcpPeer switcher;
+        LinkedConsole console(netModel(switcher.port()));
+        console.form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
+        const auto lossBoxes = [] {
+            QList<QMessageBox *> shown;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+                    shown << box;
+            return shown;
+        };
+
+        switcher.link->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(lossBoxes().size(), 1, Patience);
+        QCOMPARE(lossBoxes().first()->text(), QString("Matrix network disconnect"));
+        QVERIFY(!QApplication::activeModalWidget());
+
         console.reconnect()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
-        QTRY_VERIFY_WITH_TIMEOUT(switcher.link && switcher.link->state() == QAbstractSocket::ConnectedState, Patience);
-        switcher.link->disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages.size(), 2, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(lossBoxes().isEmpty(), Patience);
+        UserPrompt::install(&prompt);
+    }
+
+    // Why the link is down stands beside the red state, and the automatic
+    // tries go on at their usual waits.
+    void downLinkShowsWhyAndTriesOn_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("reason"); // %1: the port
+        QTest::newRow("nobody listens") << false << "127.0.0.1:%1 refused the connection";
+        QTest::newRow("nobody answers") << true << "no answer from 127.0.0.1:%1 within 1 s";
+    }
+
+    void downLinkShowsWhyAndTriesOn()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, reason);
+        QVERIFY(ini->write("[NET]\r\nconnect_timeout=1\r\n"));
+        SilentPeer peer;
+        QTRY_VERIFY_WITH_TIMEOUT(peer.ready(), Patience);
+        const quint16 port = silent ? peer.port() : unusedPort();
+        LinkedConsole console(netModel(port));
+        console.form.setAutomaticReconnect(true);
+        console.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console.form));
+        const int width = console.form.width();
+        QCOMPARE(console.state(), QString("connecting"));
+        QCOMPARE(console.indicator().reasonText(), QString());
+
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected, next try in 1 s"), Patience);
+        QCOMPARE(console.colour(), Red);
+        QCOMPARE(console.indicator().reasonText(), reason.arg(port));
+        // Shown whole, in the window's own width: the counts give way.
+        auto *shown = console.control<QLabel>("lblLinkReason");
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible() && shown->width() >= shown->sizeHint().width(), Patience);
+        QCOMPARE(console.form.width(), width);
+        // The first try fails the same way and the next wait is the usual 2 s.
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected, next try in 2 s"), Patience);
+        QCOMPARE(console.indicator().reasonText(), reason.arg(port));
+        QVERIFY(prompt.messages.isEmpty());
     }
 
     // ---- COM -------------------------------------------------------------
@@ -272,6 +375,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected"), Patience);
         QCOMPARE(console.colour(), Red);
         QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix serial port lost"}, Patience);
+        QCOMPARE(prompt.noticesUp, QStringList{"Matrix serial port lost"});
         console.form.consoleProject().command.BellOn();
         QCOMPARE(console.sentCommands().last(), QString("/:BellOn;  (not sent)"));
 
@@ -288,6 +392,9 @@ private slots:
         QCOMPARE(console.state(), QString("connected"));
         QTRY_VERIFY_WITH_TIMEOUT(switcher.received.contains("Status."), Patience);
         QCOMPARE(prompt.messages, (QStringList{"Matrix serial port lost", "Connect Erro!!"}));
+        // The port is back: its loss notice is not left up.
+        QVERIFY(prompt.noticesUp.isEmpty());
+        QCOMPARE(prompt.noticesClosed, QStringList{"Matrix serial port lost"});
     }
 
     // Switched on from the start, automatic reconnect also takes up a serial

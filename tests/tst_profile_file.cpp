@@ -247,6 +247,40 @@ private slots:
         OptionIni::setPath(path);
         QCOMPARE(OptionIni::autoReconnect(), on);
     }
+
+    // Seconds a TCP connect may wait for an answer; what is no whole number
+    // of seconds in range gets the default of 5.
+    void connectTimeoutKey_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("no file") << QByteArray() << 5;
+        QTest::newRow("no key") << QByteArray("[NET]\r\nIP=10.0.0.20\r\n") << 5;
+        QTest::newRow("one second") << QByteArray("[NET]\r\nconnect_timeout=1\r\n") << 1;
+        QTest::newRow("other case and blanks") << QByteArray("[net]\r\n Connect_Timeout = 12 \r\n") << 12;
+        QTest::newRow("the longest, 600") << QByteArray("[NET]\r\nconnect_timeout=600\r\n") << 600;
+        QTest::newRow("601 is too long") << QByteArray("[NET]\r\nconnect_timeout=601\r\n") << 5;
+        QTest::newRow("zero") << QByteArray("[NET]\r\nconnect_timeout=0\r\n") << 5;
+        QTest::newRow("negative") << QByteArray("[NET]\r\nconnect_timeout=-3\r\n") << 5;
+        QTest::newRow("a fraction") << QByteArray("[NET]\r\nconnect_timeout=2.5\r\n") << 5;
+        QTest::newRow("with a unit") << QByteArray("[NET]\r\nconnect_timeout=3s\r\n") << 5;
+        QTest::newRow("empty") << QByteArray("[NET]\r\nconnect_timeout=\r\n") << 5;
+        QTest::newRow("in another section") << QByteArray("[COM]\r\nconnect_timeout=2\r\n") << 5;
+    }
+
+    void connectTimeoutKey()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, seconds);
+        const QString path = dir.filePath(QString("timeout-%1.ini").arg(QTest::currentDataTag()));
+        if (!file.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        OptionIni::setPath(path);
+        QCOMPARE(OptionIni::connectTimeout(), seconds);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProfileFile)

@@ -77,6 +77,8 @@ private slots:
     {
         ini.emplace(); // every test starts with no "Option.ini" of its own
         prompt.messages.clear();
+        prompt.noticesUp.clear();
+        prompt.noticesClosed.clear();
         UserPrompt::install(&prompt);
     }
 
@@ -160,6 +162,70 @@ private slots:
         QCOMPARE(seen, (QList<LinkState>{LinkState::Connecting, LinkState::Connected, LinkState::Disconnected,
                                          LinkState::Connecting, LinkState::Connected}));
         QCOMPARE(prompt.messages.size(), 1);
+        // The loss notice did not outlive the loss.
+        QVERIFY(prompt.noticesUp.isEmpty());
+        QCOMPARE(prompt.noticesClosed, QStringList{"Matrix network disconnect"});
+    }
+
+    // Why a NET link is down, in the status bar's words; none of it is a
+    // loss, or a message box, except the switcher closing a link that was up.
+    void linkProblemSaysWhyTheLinkIsDown_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("problem"); // %1: the peer's port
+        QTest::addColumn<int>("losses");
+        QTest::newRow("nobody listens") << "none" << "127.0.0.1:%1 refused the connection" << 0;
+        QTest::newRow("nobody answers within the time-out") << "silent" << "no answer from 127.0.0.1:%1 within 1 s"
+                                                            << 0;
+        QTest::newRow("the switcher closes the link") << "closing" << "127.0.0.1:%1 closed the connection" << 1;
+    }
+
+    void linkProblemSaysWhyTheLinkIsDown()
+    {
+        QFETCH(QString, peer);
+        QFETCH(QString, problem);
+        QFETCH(int, losses);
+        QVERIFY(ini->write("[NET]\r\nconnect_timeout=1\r\n"));
+        SilentPeer silent;
+        TcpPeer switcher;
+        quint16 port = unusedPort();
+        if (peer == "silent") {
+            QTRY_VERIFY_WITH_TIMEOUT(silent.ready(), Patience);
+            port = silent.port();
+        } else if (peer == "closing") {
+            port = switcher.port();
+        }
+        RecordingSink sink;
+        TSocket_Com transport(&sink);
+        QSignalSpy states(&transport, &TSocket_Com::linkStateChanged);
+        QSignalSpy lost(&transport, &TSocket_Com::linkLost);
+
+        QVERIFY(transport.Open(Net, "127.0.0.1", port, 9600, 1));
+        QCOMPARE(transport.linkState(), LinkState::Connecting);
+        QCOMPARE(transport.linkProblem(), QString());
+        if (peer == "closing") {
+            QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
+            QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
+            QCOMPARE(transport.linkProblem(), QString());
+            switcher.link->disconnectFromHost();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Disconnected, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkProblem(), problem.arg(port), Patience);
+        // Given up for good, not left trying in the background.
+        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QList<LinkState> seen;
+        for (const QVariantList &call : states)
+            seen << call.at(0).value<LinkState>();
+        QCOMPARE(seen.first(), LinkState::Connecting);
+        QCOMPARE(seen.last(), LinkState::Disconnected);
+        QCOMPARE(seen.size(), losses ? 3 : 2);
+        QCOMPARE(lost.size(), losses);
+        QTest::qWait(50); // a message would be on its way by now
+        QCOMPARE(prompt.messages.size(), losses);
+
+        // Opening again forgets the old reason.
+        QVERIFY(transport.Reopen());
+        QCOMPARE(transport.linkProblem(), QString());
     }
 
     // With the losses told elsewhere, the transport only signals them.
