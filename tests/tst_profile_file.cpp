@@ -1,6 +1,8 @@
 #include "core/file_replace.h"
 #include "core/option_ini.h"
 #include "core/profile_file.h"
+#include "core/settings_save_notice.h"
+#include "core/user_prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,6 +294,40 @@ private slots:
         QVERIFY(ProfileFile(link).write("Matrix", "name", "V"));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(contentOf(target), QByteArray("[Matrix]\nname=V\n"));
+    }
+
+    // The first failed write of a run is told, naming the file and the
+    // reason: in a box while no window can show it, else to the window's
+    // teller; the writes after it say nothing more.
+    void failedWriteIsToldOncePerRun_data()
+    {
+        QTest::addColumn<bool>("windowShows");
+        QTest::newRow("before the main window: a box") << false;
+        QTest::newRow("main window up: its status bar") << true;
+    }
+
+    void failedWriteIsToldOncePerRun()
+    {
+        QFETCH(bool, windowShows);
+        RecordingPrompt prompt;
+        UserPrompt::install(&prompt);
+        QStringList toldInWindow;
+        if (windowShows)
+            SettingsSaveNotice::setTeller([&](const QString &message) { toldInWindow << message; });
+        SettingsSaveNotice::reset();
+        const QString path = dir.filePath(QString("told-%1/Option.ini").arg(windowShows));
+        QVERIFY(QDir().mkpath(path));
+        OptionIni::setPath(path);
+
+        OptionIni::rememberConnection({"9600", "3", "4001", "10.0.0.7", "Vertex", "VX-0808V", 1});
+        OptionIni::setDevice2Ip("10.0.0.3");
+
+        SettingsSaveNotice::setTeller({});
+        UserPrompt::install(nullptr);
+        const QStringList told = windowShows ? toldInWindow : prompt.messages;
+        QCOMPARE(told, QStringList{"Settings not saved (a folder stands in its place): cannot write " + path});
+        QCOMPARE(prompt.messages.size(), windowShows ? 0 : 1);
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     void optionFileLocation_data()
