@@ -9,6 +9,7 @@
 #include "core/link_keeper.h"
 #include "core/matrix_option.h"
 #include "core/pause.h"
+#include "core/settings_save_notice.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 #include "pages/date_time_page.h"
@@ -97,6 +98,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     linkIndicator->setReconnectAction(actReconnect);
     connect(actReconnect, &QAction::triggered, this, &TMainForm::actReconnectExecute);
     resize(width(), height() + ui->statusBar->sizeHint().height());
+    // While the window is up, a settings file that cannot be written is told
+    // in the bar, for the rest of the run: it comes from connecting, and a box
+    // would stop the operator for what is no fault of the link.
+    SettingsSaveNotice::setTeller([this](const QString &message) { showSettingsNotSaved(message); });
 
     tInite = new QTimer(this);
     tInite->setObjectName("tInite");
@@ -108,9 +113,21 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
 
 TMainForm::~TMainForm()
 {
+    SettingsSaveNotice::setTeller({});
     // The model's views and the reply processor must go before the pages they point at.
     project.receive.model.attach(nullptr, &project.command);
     dataProcess.reset();
+}
+
+void TMainForm::showSettingsNotSaved(const QString &message)
+{
+    auto *note = new QLabel(message, ui->statusBar);
+    note->setObjectName("lblSettingsNotSaved");
+    note->setToolTip(message);
+    note->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // A long path is cut rather than widening the window.
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->statusBar->addPermanentWidget(note, 1);
 }
 
 void TMainForm::buildPages()

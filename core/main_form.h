@@ -100,6 +100,8 @@ private:
     void openGroup(QWidget *panel);
     void reenterGroup(QButtonGroup *group);
     void showPage(int tag);
+    // The settings file could not be written: said in the status bar.
+    void showSettingsNotSaved(const QString &message);
 
     std::unique_ptr<Ui::TMainForm> ui;
     const MatrixOption *option = nullptr;

@@ -73,4 +73,6 @@ public:
 
 private:
     static ProfileFile file();
+    // Writes one key; a failure is told once per run (SettingsSaveNotice).
+    static void save(const QString &section, const QString &key, const QString &value);
 };

@@ -2,60 +2,89 @@
 
 #include <QByteArrayList>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <optional>
 
 namespace {
 
 constexpr int MaxValueLength = 1023;
 
 // How the file is stored. Windows editors save profile files with a UTF-8
-// byte-order mark or as UTF-16; the work below is done on 8-bit text (UTF-8
-// or Latin-1) and a rewrite puts the file back the way it was stored.
-enum class Storage { Plain, Utf8Bom, Utf16LE, Utf16BE };
+// byte-order mark or as UTF-16, with or without its mark; the work below is
+// done on 8-bit text (UTF-8 or Latin-1) and a rewrite puts the file back the
+// way it was stored.
+enum class Encoding { EightBit, Utf16LE, Utf16BE };
+
+struct Storage {
+    Encoding encoding = Encoding::EightBit;
+    bool marked = false;
+};
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
 const QByteArray Utf16LEMark("\xFF\xFE");
 const QByteArray Utf16BEMark("\xFE\xFF");
 
 struct Contents {
-    Storage storage = Storage::Plain;
+    Storage storage;
     QByteArray text; // without the byte-order mark; UTF-8 for the UTF-16 files
 };
 
+// UTF-16 saved without a mark: in the first line every character's high byte
+// is NUL and its low byte is not (the first line is a section header or a
+// comment, so plain ASCII in practice). Plain text never holds a NUL.
+bool unmarkedUtf16(const QByteArray &file, int lowByte)
+{
+    if (file.size() < 2)
+        return false;
+    for (qsizetype i = 0; i + 1 < file.size(); i += 2) {
+        const char low = file[i + lowByte];
+        if (file[i + 1 - lowByte] != '\0' || low == '\0')
+            return false;
+        if (low == '\n' || low == '\r')
+            break;
+    }
+    return true;
+}
+
 Contents unwrap(const QByteArray &file)
 {
-    auto fromUtf16 = [&](QStringConverter::Encoding encoding, Storage storage) {
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        return Contents{storage, QString(decoder.decode(file.mid(2))).toUtf8()};
+    auto fromUtf16 = [&](Encoding encoding, bool marked) {
+        QStringDecoder decoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        return Contents{{encoding, marked}, QString(decoder.decode(file.mid(marked ? 2 : 0))).toUtf8()};
     };
     if (file.startsWith(Utf8Mark))
-        return {Storage::Utf8Bom, file.mid(Utf8Mark.size())};
+        return {{Encoding::EightBit, true}, file.mid(Utf8Mark.size())};
     if (file.startsWith(Utf16LEMark))
-        return fromUtf16(QStringConverter::Utf16LE, Storage::Utf16LE);
+        return fromUtf16(Encoding::Utf16LE, true);
     if (file.startsWith(Utf16BEMark))
-        return fromUtf16(QStringConverter::Utf16BE, Storage::Utf16BE);
-    return {Storage::Plain, file};
+        return fromUtf16(Encoding::Utf16BE, true);
+    if (unmarkedUtf16(file, 0))
+        return fromUtf16(Encoding::Utf16LE, false);
+    if (unmarkedUtf16(file, 1))
+        return fromUtf16(Encoding::Utf16BE, false);
+    return {{}, file};
 }
 
 QByteArray wrap(const Contents &contents)
 {
     auto toUtf16 = [&](QStringConverter::Encoding encoding, const QByteArray &mark) {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
-        return mark + QByteArray(encoder.encode(QString::fromUtf8(contents.text)));
+        return (contents.storage.marked ? mark : QByteArray())
+            + QByteArray(encoder.encode(QString::fromUtf8(contents.text)));
     };
-    switch (contents.storage) {
-    case Storage::Utf8Bom:
-        return Utf8Mark + contents.text;
-    case Storage::Utf16LE:
+    switch (contents.storage.encoding) {
+    case Encoding::Utf16LE:
         return toUtf16(QStringConverter::Utf16LE, Utf16LEMark);
-    case Storage::Utf16BE:
+    case Encoding::Utf16BE:
         return toUtf16(QStringConverter::Utf16BE, Utf16BEMark);
-    case Storage::Plain:
+    case Encoding::EightBit:
         break;
     }
-    return contents.text;
+    return contents.storage.marked ? Utf8Mark + contents.text : contents.text;
 }
 
 QString decode(const QByteArray &bytes)
@@ -67,18 +96,40 @@ QString decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-// Lines with their own line ends, so that a rewrite keeps them byte for byte.
+// Lines with their own line ends (CR LF, LF or a lone CR), so that a
+// rewrite keeps them byte for byte.
 QByteArrayList splitKeepingEnds(const QByteArray &data)
 {
     QByteArrayList lines;
     qsizetype start = 0;
     while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        end = end < 0 ? data.size() : end + 1;
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end < data.size())
+            end += data.mid(end, 2) == "\r\n" ? 2 : 1;
         lines.append(data.mid(start, end - start));
         start = end;
     }
     return lines;
+}
+
+QByteArray lineEnd(const QByteArray &line)
+{
+    if (line.endsWith("\r\n"))
+        return "\r\n";
+    if (line.endsWith('\n'))
+        return "\n";
+    if (line.endsWith('\r'))
+        return "\r";
+    return {};
+}
+
+// The end new lines take: the file's first, CR LF when it has none.
+QByteArray fileLineEnd(const QByteArrayList &lines)
+{
+    const QByteArray end = lines.isEmpty() ? QByteArray() : lineEnd(lines.first());
+    return end.isEmpty() ? QByteArray("\r\n") : end;
 }
 
 QByteArray withoutEnd(const QByteArray &line)
@@ -119,11 +170,18 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QByteArray readAll(const QString &path)
+// The file's bytes: none when it is not there; no value, with the reason in
+// `error`, when it is there but cannot be read.
+std::optional<QByteArray> readAll(const QString &path, QString *error = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
     return file.readAll();
 }
 
@@ -134,7 +192,7 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
 QString ProfileFile::read(const QString &section, const QString &key, const QString &fallback) const
 {
     bool inSection = false;
-    for (const QByteArray &line : splitKeepingEnds(unwrap(readAll(path_)).text)) {
+    for (const QByteArray &line : splitKeepingEnds(unwrap(readAll(path_).value_or(QByteArray())).text)) {
         const QString header = sectionOf(line);
         if (!header.isNull()) {
             inSection = sameName(header, section);
@@ -151,12 +209,21 @@ QString ProfileFile::read(const QString &section, const QString &key, const QStr
     return fallback;
 }
 
-bool ProfileFile::write(const QString &section, const QString &key, const QString &value) const
+FileWriteResult ProfileFile::write(const QString &section, const QString &key, const QString &value) const
 {
-    Contents contents = unwrap(readAll(path_));
-    const QByteArray &data = contents.text;
-    QByteArrayList lines = splitKeepingEnds(data);
-    const QByteArray eol = data.isEmpty() || data.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    if (QFileInfo(path_).isDir())
+        return {false, QStringLiteral("a folder stands in its place")};
+    // A file that cannot be read is not rewritten: its other lines would be lost.
+    QString error;
+    const std::optional<QByteArray> file = readAll(path_, &error);
+    if (!file)
+        return {false, error};
+    Contents contents = unwrap(*file);
+    // Neither text nor UTF-16 found in the first line: writing would damage it.
+    if (contents.storage.encoding == Encoding::EightBit && contents.text.contains('\0'))
+        return {false, QStringLiteral("not a text file: it holds NUL bytes")};
+    QByteArrayList lines = splitKeepingEnds(contents.text);
+    const QByteArray eol = fileLineEnd(lines);
     const QByteArray entry = key.trimmed().toUtf8() + '=' + value.toUtf8();
 
     qsizetype sectionLine = -1;
@@ -174,9 +241,7 @@ bool ProfileFile::write(const QString &section, const QString &key, const QStrin
         if (sectionLine < 0)
             continue;
         if (keyMatches(lines[i], key)) {
-            const QByteArray &old = lines[i];
-            const QByteArray end = old.endsWith("\r\n") ? "\r\n" : old.endsWith('\n') ? "\n" : "";
-            lines[i] = entry + end;
+            lines[i] = entry + lineEnd(lines[i]);
             done = true;
         } else if (!withoutEnd(lines[i]).trimmed().isEmpty()) {
             lastInSection = i;
@@ -184,7 +249,7 @@ bool ProfileFile::write(const QString &section, const QString &key, const QStrin
     }
 
     if (!done) {
-        if (!lines.isEmpty() && !lines.last().endsWith('\n'))
+        if (!lines.isEmpty() && lineEnd(lines.last()).isEmpty())
             lines.last() += eol;
         if (sectionLine >= 0)
             lines.insert(lastInSection + 1, entry + eol);
@@ -192,10 +257,6 @@ bool ProfileFile::write(const QString &section, const QString &key, const QStrin
             lines << '[' + section.trimmed().toUtf8() + ']' + eol << entry + eol;
     }
 
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     contents.text = lines.join();
-    file.write(wrap(contents));
-    return file.commit();
+    return ReplaceFileContent(path_, wrap(contents));
 }

@@ -4,15 +4,18 @@
 #include "core/main_form.h"
 #include "core/matrix_option.h"
 #include "core/option_ini.h"
+#include "core/settings_save_notice.h"
 #include "core/socket_com.h"
 #include "core/user_prompt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -451,6 +454,27 @@ private slots:
         for (const char *box : {"cbxYear", "cbxMonth", "cbxDay", "cbxHour", "cbxMinute", "cbxSecond"})
             shown << form.findChild<QComboBox *>(box)->currentText();
         QCOMPARE(shown, (QStringList{"2026", "02", "14", "17", "08", "09"}));
+    }
+
+    // While the window is up, a settings file that cannot be written is told
+    // once, in the status bar beside the link, not in a box.
+    void unsavedSettingsAreToldInTheStatusBar()
+    {
+        TMainForm form;
+        const QString folderInPlace = dir.filePath("folder-in-place/Option.ini");
+        QVERIFY(QDir().mkpath(folderInPlace));
+        OptionIni::setPath(folderInPlace);
+        SettingsSaveNotice::reset();
+        OptionIni::setDevice2Ip("10.0.0.3");
+        OptionIni::setModelName("VX-0816AV");
+        OptionIni::setPath(dir.filePath("Option.ini"));
+
+        const auto notes = form.statusBar()->findChildren<QLabel *>("lblSettingsNotSaved");
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0]->text(),
+                 "Settings not saved (a folder stands in its place): cannot write " + folderInPlace);
+        QVERIFY(!form.statusBar()->findChild<QWidget *>("LinkIndicator")->isHidden());
+        QCOMPARE(prompt.messages, QStringList{});
     }
 
     // The first queries wait for the configuration, however late it comes.

@@ -1,5 +1,8 @@
+#include "core/file_replace.h"
 #include "core/option_ini.h"
 #include "core/profile_file.h"
+#include "core/settings_save_notice.h"
+#include "core/user_prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,18 +11,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 // The text as a Windows editor may save it: with or without a byte-order mark, UTF-8 or UTF-16.
 QByteArray stored(const QString &text, const QString &encoding)
 {
+    const QByteArray le = QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    const QByteArray be = QStringEncoder(QStringConverter::Utf16BE).encode(text);
     if (encoding == "UTF-8 with mark")
         return "\xEF\xBB\xBF" + text.toUtf8();
-    if (encoding == "UTF-16 LE")
-        return "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
-    if (encoding == "UTF-16 BE")
-        return "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+    if (encoding == "UTF-16 LE with mark")
+        return "\xFF\xFE" + le;
+    if (encoding == "UTF-16 BE with mark")
+        return "\xFE\xFF" + be;
+    if (encoding == "UTF-16 LE without mark")
+        return le;
+    if (encoding == "UTF-16 BE without mark")
+        return be;
     return text.toUtf8();
+}
+
+// Writes through the folder's permissions are the operating system's to
+// refuse; root passes them all.
+bool runAsRoot()
+{
+    return ::geteuid() == 0;
 }
 
 } // namespace
@@ -61,6 +79,10 @@ private slots:
         QTest::newRow("blanks around names and value")
             << QByteArray("[ Matrix ]\n  name  =  VX 1  \n") << "Matrix" << "name" << "VX 1";
         QTest::newRow("CR LF line ends") << QByteArray("[Matrix]\r\nname=VX\r\n") << "Matrix" << "name" << "VX";
+        QTest::newRow("CR line ends (old Mac)")
+            << QByteArray("[COM]\rPortNo=1\r[Matrix]\rname=VX\r") << "Matrix" << "name" << "VX";
+        QTest::newRow("mixed line ends")
+            << QByteArray("[COM]\rPortNo=1\n[Matrix]\r\ntype=S\rname=VX") << "Matrix" << "name" << "VX";
         QTest::newRow("key of another section")
             << QByteArray("[COM]\nname=VX\n[Matrix]\nother=1\n") << "Matrix" << "name" << "None";
         QTest::newRow("missing section") << QByteArray("[COM]\nbaudrate=9600\n") << "Matrix" << "name" << "None";
@@ -114,6 +136,15 @@ private slots:
         QTest::newRow("same key in another section untouched")
             << QByteArray("[COM]\nname=x\n[Matrix]\nname=y\n") << "Matrix" << "name"
             << QByteArray("[COM]\nname=x\n[Matrix]\nname=V\n");
+        QTest::newRow("CR-only file: replace keeps the CR")
+            << QByteArray("[Matrix]\rname=old\rtype=S\r") << "Matrix" << "name"
+            << QByteArray("[Matrix]\rname=V\rtype=S\r");
+        QTest::newRow("CR-only file: a new section takes CR, one section only")
+            << QByteArray("[COM]\rPortNo=1") << "Matrix" << "name" << QByteArray("[COM]\rPortNo=1\r[Matrix]\rname=V\r");
+        QTest::newRow("mixed ends: new lines take the first line's end")
+            << QByteArray("[Matrix]\ntype=S\r\n") << "Matrix" << "name" << QByteArray("[Matrix]\ntype=S\r\nname=V\n");
+        QTest::newRow("no line end at all: CR LF")
+            << QByteArray("[Matrix]") << "Matrix" << "name" << QByteArray("[Matrix]\r\nname=V\r\n");
         QTest::newRow("key in last section of file")
             << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\n") << "Matrix" << "name"
             << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\nname=V\n");
@@ -150,16 +181,21 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QString>("eol");
 
-        QTest::newRow("UTF-8 without mark, CR LF") << "UTF-8" << "\r\n";
-        QTest::newRow("UTF-8 with mark, CR LF") << "UTF-8 with mark" << "\r\n";
-        QTest::newRow("UTF-8 with mark, LF") << "UTF-8 with mark" << "\n";
-        QTest::newRow("UTF-16 LE with mark, CR LF") << "UTF-16 LE" << "\r\n";
-        QTest::newRow("UTF-16 LE with mark, LF") << "UTF-16 LE" << "\n";
-        QTest::newRow("UTF-16 BE with mark, CR LF") << "UTF-16 BE" << "\r\n";
+        const QStringList encodings{"UTF-8",
+                                    "UTF-8 with mark",
+                                    "UTF-16 LE with mark",
+                                    "UTF-16 BE with mark",
+                                    "UTF-16 LE without mark",
+                                    "UTF-16 BE without mark"};
+        const QList<std::pair<QString, QString>> ends{{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+        for (const QString &encoding : encodings)
+            for (const auto &[name, eol] : ends)
+                QTest::addRow("%s, %s", qPrintable(encoding), qPrintable(name)) << encoding << eol;
     }
 
     // The mark is no part of the first section's name, and a write keeps the
-    // encoding, the mark and the line ends.
+    // encoding, the byte order, the mark (or its absence) and the line ends:
+    // every line not written stays byte for byte.
     void encodingsOfWindowsEditors()
     {
         QFETCH(QString, encoding);
@@ -178,6 +214,120 @@ private slots:
                                 "port=4001", "[COM]", "PortNo=Ünï", ""};
         QCOMPARE(contentOf(path), stored(after.join(eol), encoding));
         QCOMPARE(file.read("COM", "PortNo", "None"), QString("Ünï"));
+    }
+
+    // A writable file in a folder the console may not write to: no side file
+    // can be made, so the file is written in place, whole. The folder is made
+    // read-only, which stops everyone but root; for root too, a folder stands
+    // where the side file would go, which no one can open as a file.
+    void readOnlyFolderIsWrittenInPlace()
+    {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath("Option.ini");
+        const QByteArray before("; kept\r\n[Matrix]\r\nname=old\r\n[COM]\r\nPortNo=3\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        QVERIFY(QDir().mkdir(SideFilePath(path)));
+        const QFile::Permissions writable = QFile::permissions(folder.path());
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+        const FileWriteResult result = ProfileFile(path).write("Matrix", "name", "VX-0808V");
+        QFile::setPermissions(folder.path(), writable);
+        QVERIFY2(result, qPrintable(result.reason));
+        QCOMPARE(contentOf(path), QByteArray("; kept\r\n[Matrix]\r\nname=VX-0808V\r\n[COM]\r\nPortNo=3\r\n"));
+        QVERIFY(QFileInfo(SideFilePath(path)).isDir());
+    }
+
+    // What cannot be written is not, with a reason; the file stays as it was.
+    void writesThatCannotBeDone_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("a folder in the file's place") << QByteArray() << true << "a folder stands in its place";
+        QTest::newRow("NUL bytes, neither text nor UTF-16")
+            << QByteArray("[Matrix]\r\nname=a").append('\0').append("b\r\n") << false << "not a text file: it holds NUL bytes";
+    }
+
+    void writesThatCannotBeDone()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, folderInItsPlace);
+        QFETCH(QString, reason);
+        const QString path = folderInItsPlace ? dir.filePath("folder.ini") : fileWith(before);
+        if (folderInItsPlace)
+            QVERIFY(QDir().mkpath(path));
+
+        const FileWriteResult result = ProfileFile(path).write("Matrix", "name", "V");
+        QVERIFY(!result);
+        QCOMPARE(result.reason, reason);
+        if (folderInItsPlace)
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(contentOf(path), before);
+        QVERIFY(!QFileInfo::exists(SideFilePath(path)));
+    }
+
+    // Renaming over it would replace a file someone made read-only.
+    void readOnlyFileIsLeftAlone()
+    {
+        if (runAsRoot())
+            QSKIP("root may write to a read-only file");
+        const QByteArray before("[Matrix]\r\nname=old\r\n");
+        const QString path = fileWith(before);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const FileWriteResult result = ProfileFile(path).write("Matrix", "name", "V");
+        QVERIFY(!result);
+        QCOMPARE(result.reason, QString("the file is read-only"));
+        QCOMPARE(contentOf(path), before);
+    }
+
+    void symbolicLinkIsWrittenThrough()
+    {
+        const QString target = fileWith("[Matrix]\nname=old\n");
+        const QString link = dir.filePath("link.ini");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(ProfileFile(link).write("Matrix", "name", "V"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contentOf(target), QByteArray("[Matrix]\nname=V\n"));
+    }
+
+    // The first failed write of a run is told, naming the file and the
+    // reason: in a box while no window can show it, else to the window's
+    // teller; the writes after it say nothing more.
+    void failedWriteIsToldOncePerRun_data()
+    {
+        QTest::addColumn<bool>("windowShows");
+        QTest::newRow("before the main window: a box") << false;
+        QTest::newRow("main window up: its status bar") << true;
+    }
+
+    void failedWriteIsToldOncePerRun()
+    {
+        QFETCH(bool, windowShows);
+        RecordingPrompt prompt;
+        UserPrompt::install(&prompt);
+        QStringList toldInWindow;
+        if (windowShows)
+            SettingsSaveNotice::setTeller([&](const QString &message) { toldInWindow << message; });
+        SettingsSaveNotice::reset();
+        const QString path = dir.filePath(QString("told-%1/Option.ini").arg(windowShows));
+        QVERIFY(QDir().mkpath(path));
+        OptionIni::setPath(path);
+
+        OptionIni::rememberConnection({"9600", "3", "4001", "10.0.0.7", "Vertex", "VX-0808V", 1});
+        OptionIni::setDevice2Ip("10.0.0.3");
+
+        SettingsSaveNotice::setTeller({});
+        UserPrompt::install(nullptr);
+        const QStringList told = windowShows ? toldInWindow : prompt.messages;
+        QCOMPARE(told, QStringList{"Settings not saved (a folder stands in its place): cannot write " + path});
+        QCOMPARE(prompt.messages.size(), windowShows ? 0 : 1);
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     void optionFileLocation_data()
