@@ -7,16 +7,13 @@
 #include "pages/page_layout.h"
 #include "page_fixtures.h"
 #include "protocol/matrix_command.h"
-#include "views/control_module.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,12 +180,7 @@ private slots:
     void logBoxesTakeTheLayoutsPlaces()
     {
         LoggingConsole console;
-        QStackedWidget notebook;
-        notebook.resize(733, 648);
-        notebook.addWidget(&console.page);
-        const auto giveBack = qScopeGuard([&] { console.page.setParent(nullptr); });
-        TControlModule model;
-        ApplyPageLayout(&notebook, model);
+        ApplyPageLayout(&console.page);
         for (const char *name : {"gbReceive", "gbSend"})
             QCOMPARE(console.page.findChild<QGroupBox *>(name)->height(), 628);
         QCOMPARE(console.page.findChild<QGroupBox *>("gbReceive")->x(), 61);

@@ -230,6 +230,32 @@ private slots:
         QCOMPARE(controls.paintBoxWidth, 765);
     }
 
+    // Below 19 rows the blocks keep their height, so on a low view the box
+    // grows to all that is drawn, "Follow" included, and scrolls.
+    void boxHoldsTheWholeDrawing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("boxHeight");
+        QTest::newRow("two blocks, 626 high: the view's height") << 2 << 626 << 626;
+        QTest::newRow("two blocks, 400 high: down to the Follow caption") << 2 << 400 << 497 + 45;
+        QTest::newRow("video only, 400 high: down to the block's frame") << 1 << 400 << 497 + 5;
+    }
+    void boxHoldsTheWholeDrawing()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, height);
+        GroupModel group(kind, 16, 16, height);
+        const QImage image = group.render();
+        const auto &controls = group.model.groupViewControls;
+        QTEST(controls.paintBoxHeight, "boxHeight");
+        // Nothing is drawn below the box.
+        for (int y = controls.paintBoxHeight; y < image.height(); ++y)
+            QCOMPARE(lineStyle(image, y, 0, image.width() - 1, Qt::lightGray), QString("solid"));
+        if (controls.followBoxShown)
+            QVERIFY(controls.followBoxAt.y() + controls.followBoxHeight <= controls.paintBoxHeight);
+    }
+
     void tooLowWindow_data()
     {
         QTest::addColumn<int>("height");

@@ -165,7 +165,8 @@ void TControlModule::PlaceGroupViewControls(int horizontalPosition, int vertical
         controls.followBoxShown = false;
     }
     controls.paintBoxWidth = layout.viewWidth();
-    controls.paintBoxHeight = viewHeight;
+    // Never shorter than the drawing, so that all of it can be scrolled to.
+    controls.paintBoxHeight = std::max(viewHeight, layout.drawingBottom());
 }
 
 void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers,
