@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -101,7 +102,16 @@ private slots:
         QCOMPARE(form.windowTitle(), QString("Matrix Console"));
         for (auto *button : form.findChildren<QAbstractButton *>(QRegularExpression("^sBtn")))
             QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
-        QVERIFY(form.findChild<QWidget *>("sBtnGroup")->isHidden());
+        // The control group offers every view, the grouped one included, in the navigation's order.
+        QStringList controlButtons;
+        QLayout *controlPanel = form.findChild<QWidget *>("fcPanelControl")->layout();
+        for (int i = 0; i < controlPanel->count(); ++i) {
+            QWidget *button = controlPanel->itemAt(i)->widget();
+            QVERIFY2(!button->isHidden(), qPrintable(button->objectName()));
+            controlButtons << button->objectName();
+        }
+        QCOMPARE(controlButtons,
+                 QStringList({"sBtnLine", "sBtnCrossPoints", "sBtnGroup", "sBtnPreset", "sBtnKeyBoard"}));
     }
 
     void configurationTakesTheOptions()
@@ -120,6 +130,7 @@ private slots:
         // The view pages took their steps: grid size and "Follow" for an audio-and-video switcher.
         QCOMPARE(form.findChild<QWidget *>("pbCrossPoints")->size(), QSize(470, 265));
         QVERIFY(form.findChild<QCheckBox *>("cbLineView")->isChecked());
+        QVERIFY(form.findChild<QCheckBox *>("cbLineWithGroup")->isChecked());
         QCOMPARE(model.crossPointSignal, 2);
         QVERIFY(prompt.messages.isEmpty());
     }
