@@ -1,3 +1,4 @@
+#include "app/application_identity.h"
 #include "console_fixtures.h"
 #include "core/data_process.h"
 #include "core/events.h"
@@ -10,10 +11,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -112,6 +115,26 @@ private slots:
         }
         QCOMPARE(controlButtons,
                  QStringList({"sBtnLine", "sBtnCrossPoints", "sBtnGroup", "sBtnPreset", "sBtnKeyBoard"}));
+    }
+
+    // The window manager shows the title the console sets and nothing more:
+    // Qt appends the application's display name to a window title unless none
+    // is set or the title ends with it already.
+    void titleIsTheConsolesOwn()
+    {
+        const QString programName = QCoreApplication::applicationName();
+        const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(programName); });
+        NameApplication();
+        TMainForm form;
+        QCOMPARE(form.windowTitle(), QString("Matrix Console"));
+        const MatrixOption option = emulatedModel();
+        form.ConfigureFromOptions(&option);
+        const QString title = form.windowTitle();
+        QCOMPARE(title, QString("Matrix Console--VX-0816AV"));
+        const QString displayName = QGuiApplication::applicationDisplayName();
+        const bool displayNameSet = displayName != QCoreApplication::applicationName();
+        QVERIFY2(!displayNameSet || title.endsWith(displayName),
+                 qPrintable(title + QString::fromUtf8(" \u2014 ") + displayName));
     }
 
     void configurationTakesTheOptions()
