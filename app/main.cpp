@@ -1,3 +1,4 @@
+#include "app/application_identity.h"
 #include "app/command_line.h"
 #include "app/preset_startup.h"
 #include "app/setup_startup.h"
@@ -131,11 +132,9 @@ int main(int argc, char *argv[])
 
     // Qt takes out its own options (-platform, -style, ...); the rest are the console's.
     QApplication app(argc, argv);
-    QApplication::setApplicationName("matrix-console");
+    NameApplication();
     QApplication::setApplicationVersion(MATRIX_VERSION);
-    QApplication::setApplicationDisplayName("Matrix Console");
     QApplication::setWindowIcon(QIcon(":/matrix-console.svg")); // the menu entry's icon too
-    QGuiApplication::setDesktopFileName("matrix-console");
     const CommandLineChoice choice = ParseCommandLine(QApplication::arguments());
     if (choice.helpWithQtOptions)
         ShowHelpWithQtOptions();

@@ -16,6 +16,7 @@
 #include "pages/dsvp_status_page.h"
 #include "pages/limit_temperature_page.h"
 #include "pages/page_layout.h"
+#include "pages/page_scroll_area.h"
 #include "pages/power_status_page.h"
 #include "pages/keyboard_page.h"
 #include "pages/preset_actions.h"
@@ -42,6 +43,19 @@ const char *const PageCaptions[TMainForm::PageCount] = {
     "Power Status", "DSVP Status", "Receive Send Code", "Date/Time", "Limit Temperature", "LineView",
     "CrossPointView", "GroupLineView", "Global Preset", "Keyboard", "Second Device IP", "LogoPage",
 };
+
+bool hasFixedLayout(TMainForm::Page page)
+{
+    switch (page) {
+    case TMainForm::LineViewPageIndex:
+    case TMainForm::CrossPointViewPage:
+    case TMainForm::GroupLineViewPageIndex:
+    case TMainForm::LogoPage:
+        return false;
+    default:
+        return true;
+    }
+}
 
 int tagOf(const QObject *button)
 {
@@ -173,6 +187,10 @@ void TMainForm::buildPages()
             page = new QWidget(ui->nbView);
             break;
         }
+        // The pages laid out at fixed places scroll when the window is smaller
+        // than they are; the views scroll on their own.
+        if (hasFixedLayout(Page(index)))
+            page = new PageScrollArea(page, ui->nbView);
         page->setObjectName(PageCaptions[index]);
         page->setWindowTitle(PageCaptions[index]);
         ui->nbView->addWidget(page);
@@ -431,7 +449,7 @@ void TMainForm::resizeEvent(QResizeEvent *event)
             layout->activate();
         }
     }
-    ApplyPageLayout(ui->nbView, project.receive.model);
+    ApplyViewSize(ui->nbView, project.receive.model);
 }
 
 void TMainForm::ShowDevice2Status(bool connected)

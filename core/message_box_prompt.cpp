@@ -3,14 +3,22 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace {
+
+// The console's name over its message boxes (the application sets no display
+// name, which the platform would append to every window title).
+const QString BoxTitle = QStringLiteral("Matrix Console");
+
+} // namespace
+
 void MessageBoxPrompt::inform(const QString &text)
 {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    QMessageBox::information(QApplication::activeWindow(), BoxTitle, text);
 }
 
 void MessageBoxPrompt::informDetailed(const QString &text, const QString &detail)
 {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Information, BoxTitle, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     // Under the fixed text, where the operator reads it without asking for more.
     box.setInformativeText(detail);
@@ -24,7 +32,7 @@ void MessageBoxPrompt::warn(const QString &title, const QString &text)
 
 UserPrompt::Answer MessageBoxPrompt::ask(const QString &text)
 {
-    const auto answer = QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+    const auto answer = QMessageBox::question(QApplication::activeWindow(), BoxTitle,
                                               text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     switch (answer) {
     case QMessageBox::Yes:

@@ -8,6 +8,7 @@
 #include "core/user_prompt.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -61,9 +62,12 @@ void CommandLogsPage::btnSSaveClick()
 
 void CommandLogsPage::exportLog(const CommandLog &log)
 {
-    const QString path = DialogSeam::instance().saveFileName(this, LoadStr(21), ExportFilter);
+    QString path = DialogSeam::instance().saveFileName(this, LoadStr(21), ExportFilter);
     if (path.isEmpty())
         return;
+    // The chooser offers text files only: a name typed without a suffix gets ".txt".
+    if (QFileInfo(path).suffix().isEmpty())
+        path += path.endsWith(u'.') ? QStringLiteral("txt") : QStringLiteral(".txt");
     const QString failure = log.exportTo(path);
     if (!failure.isEmpty())
         UserPrompt::instance().inform(

@@ -4,6 +4,8 @@
 
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 struct BoxWidth {
@@ -37,6 +39,12 @@ constexpr int LogBoxWidth = 300;
 constexpr int LogBoxGap = 10;
 constexpr int MemoTop = 31;
 constexpr int MemoToButtons = 15;
+
+// Room kept around a page's boxes when the page is as small as it gets.
+constexpr int PageMargin = 5;
+// A page whose boxes stretch to its height shows them whole from this height
+// on: the logs keep 220 pixels of lines, the input-frequency grid 260.
+constexpr int StretchedPageLeastHeight = 320;
 
 // Division rounding toward zero, as C++ does, so a box wider than the notebook
 // sticks out equally on both sides.
@@ -89,13 +97,13 @@ PageLayout LayOutPages(int width, int height)
     return layout;
 }
 
-void ApplyPageLayout(QWidget *notebook, TControlModule &model)
+void ApplyPageLayout(QWidget *page)
 {
-    const PageLayout layout = LayOutPages(notebook->width(), notebook->height());
+    const PageLayout layout = LayOutPages(page->width(), page->height());
     for (const Placement &placement : layout.placements) {
-        QWidget *parent = notebook;
+        QWidget *parent = page;
         if (!placement.box.isEmpty())
-            parent = notebook->findChild<QWidget *>(placement.box);
+            parent = page->findChild<QWidget *>(placement.box);
         QWidget *control = parent ? parent->findChild<QWidget *>(placement.control) : nullptr;
         if (!control)
             continue;
@@ -108,8 +116,33 @@ void ApplyPageLayout(QWidget *notebook, TControlModule &model)
             geometry.setHeight(*placement.height);
         control->setGeometry(geometry);
     }
+}
 
+QSize LeastPageSize(const QWidget *page)
+{
+    // Where the boxes stand around the middle of a wide page tells how wide
+    // the page must be for each to stand whole in it, the log pair included.
+    constexpr int ProbeWidth = 2000;
+    QSize least(0, 0);
+    for (const Placement &placement : LayOutPages(ProbeWidth, 0).placements) {
+        if (!placement.box.isEmpty() || !placement.left)
+            continue; // not one of the page's own boxes
+        const auto *box = page->findChild<QWidget *>(placement.control);
+        if (!box)
+            continue;
+        const int left = *placement.left;
+        const int halfWidth = std::max(ProbeWidth / 2 - left, left + box->width() - ProbeWidth / 2);
+        const int bottom = placement.height ? StretchedPageLeastHeight
+                                            : box->mapTo(page, QPoint(0, box->height())).y() + PageMargin;
+        least = least.expandedTo(QSize(2 * (halfWidth + PageMargin), bottom));
+    }
+    return least;
+}
+
+void ApplyViewSize(QWidget *notebook, TControlModule &model)
+{
     // The line views lay themselves out in the room their scroll box has.
+    const int viewHeight = LayOutPages(notebook->width(), notebook->height()).viewHeight;
     const auto *lineScroll = notebook->findChild<QScrollArea *>(QStringLiteral("ScrBoxLineView"));
-    model.SetViewSize(lineScroll ? lineScroll->width() : notebook->width(), layout.viewHeight);
+    model.SetViewSize(lineScroll ? lineScroll->width() : notebook->width(), viewHeight);
 }

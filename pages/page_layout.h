@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -29,6 +30,15 @@ struct PageLayout {
 // input-frequency and log boxes stretched to its height, the logs side by side.
 PageLayout LayOutPages(int width, int height);
 
-// Lays the notebook's pages out for its current size, skipping controls it
-// does not hold, then tells the model the room the line views have.
-void ApplyPageLayout(QWidget *notebook, TControlModule &model);
+// Lays out the fixed-layout controls `page` holds for its current size,
+// skipping those it does not hold.
+void ApplyPageLayout(QWidget *page);
+
+// The least size at which a fixed-layout page shows each of its boxes whole
+// (read from their design places, so before the page is first laid out):
+// the widest box with a margin on each side, the lowest with a margin below;
+// boxes that stretch to the height need room for a few lines only.
+QSize LeastPageSize(const QWidget *page);
+
+// Tells the model the room the line views have in the notebook.
+void ApplyViewSize(QWidget *notebook, TControlModule &model);

@@ -167,9 +167,9 @@ visit() {
 }
 
 # What this model shows: Status has System Status, DSVP Status and
-# Receive/Send Code; Control has Line view, CrossPoints view, Global presets
-# and Keyboard (no grouped line view at this size).
-visit 2 1 4 cross-point-view.png
-visit 2 0 4 line-view.png
-visit 2 3 4 keyboard-page.png
+# Receive/Send Code; Control has Line view, CrossPoints view, Line view with
+# group, Global presets and Keyboard.
+visit 2 1 5 cross-point-view.png
+visit 2 0 5 line-view.png
+visit 2 4 5 keyboard-page.png
 visit 0 0 3 status-page.png

@@ -7,16 +7,14 @@
 #include "pages/page_layout.h"
 #include "page_fixtures.h"
 #include "protocol/matrix_command.h"
-#include "views/control_module.h"
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,6 +133,33 @@ private slots:
         QVERIFY(file.contains(receiveLog ? "\r\nV:005->012!\r\n" : "\r\nStatus.\r\n"));
     }
 
+    // The chooser offers text files: a name typed without a suffix is given ".txt".
+    void exportNameGetsTheTextSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix: .txt added") << "sent" << "sent.txt";
+        QTest::newRow("ending in a dot: txt added") << "sent." << "sent.txt";
+        QTest::newRow("a dotted folder, no suffix: .txt added") << "v1.2/sent" << "v1.2/sent.txt";
+        QTest::newRow(".txt kept") << "sent.txt" << "sent.txt";
+        QTest::newRow("another suffix kept as is") << "sent.log" << "sent.log";
+    }
+
+    void exportNameGetsTheTextSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        LoggingConsole console;
+        console.command.SwitchVideo(5, 3);
+        QVERIFY(QDir(dir->path()).mkpath("v1.2"));
+        dialogs.chosenFile = dir->filePath(typed);
+        console.click("btnSSave");
+        QCOMPARE(contentsOf(dir->filePath(written)), console.sendLog.exportText());
+        // Nothing under the name as typed, when that is another.
+        QCOMPARE(QFileInfo::exists(dir->filePath(typed)), typed == written);
+        QVERIFY(prompt.messages.isEmpty());
+    }
+
     void cancelledExportWritesNothing()
     {
         LoggingConsole console;
@@ -183,12 +208,7 @@ private slots:
     void logBoxesTakeTheLayoutsPlaces()
     {
         LoggingConsole console;
-        QStackedWidget notebook;
-        notebook.resize(733, 648);
-        notebook.addWidget(&console.page);
-        const auto giveBack = qScopeGuard([&] { console.page.setParent(nullptr); });
-        TControlModule model;
-        ApplyPageLayout(&notebook, model);
+        ApplyPageLayout(&console.page);
         for (const char *name : {"gbReceive", "gbSend"})
             QCOMPARE(console.page.findChild<QGroupBox *>(name)->height(), 628);
         QCOMPARE(console.page.findChild<QGroupBox *>("gbReceive")->x(), 61);

@@ -208,9 +208,19 @@ private slots:
         QCOMPARE(controls.paintBoxWidth, 375);
     }
 
-    void twoBlocksWithBracket()
+    // "Follow" ties the two blocks as in the line view: ticked, a green
+    // bracket under both; cleared, none. Its caption stays either way.
+    void followTiesTheBlocks_data()
     {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("Follow ticked: a bracket under both blocks") << true;
+        QTest::newRow("Follow cleared: no bracket") << false;
+    }
+    void followTiesTheBlocks()
+    {
+        QFETCH(bool, follow);
         GroupModel group(2);
+        group.model.groupViewControls.followTicked = follow;
         group.output(16)->currentVideo = group.input(16);
         group.output(16)->currentAudio = group.input(16);
         const QImage image = group.render(30, 4);
@@ -219,15 +229,43 @@ private slots:
         QCOMPARE(lineStyle(image, 425, 446, 552, Green), QString("solid"));
         QCOMPARE(lineStyle(image, 425, 446, 552, Navy), QString("none"));
         // The green bracket: sides from the blocks' bottom down, and a bottom edge.
-        QCOMPARE(image.pixelColor(182, 505), Green);
-        QCOMPARE(image.pixelColor(182 + 364, 505), Green);
-        QCOMPARE(image.pixelColor(300, 511), Green);
-        QCOMPARE(image.pixelColor(300, 505), QColor(Qt::white));
+        const QColor bracket = follow ? Green : QColor(Qt::lightGray);
+        QCOMPARE(image.pixelColor(182, 505), bracket);
+        QCOMPARE(image.pixelColor(182 + 364, 505), bracket);
+        QCOMPARE(image.pixelColor(300, 511), bracket);
+        QCOMPARE(image.pixelColor(300, 505), follow ? QColor(Qt::white) : QColor(Qt::lightGray));
         QCOMPARE(image.pixelColor(182, 490), QColor(Qt::white));
+        QVERIFY(hasInk(image, QRect(370 - 3, 497 + 25, 40, 14))); // "Follow"
         const auto &controls = group.model.groupViewControls;
         QCOMPARE(controls.followBoxAt, QPoint(370 + 7 - 30, 497 + 5 - 4));
         QVERIFY(controls.followBoxShown);
         QCOMPARE(controls.paintBoxWidth, 765);
+    }
+
+    // Below 19 rows the blocks keep their height, so on a low view the box
+    // grows to all that is drawn, "Follow" included, and scrolls.
+    void boxHoldsTheWholeDrawing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("boxHeight");
+        QTest::newRow("two blocks, 626 high: the view's height") << 2 << 626 << 626;
+        QTest::newRow("two blocks, 400 high: down to the Follow caption") << 2 << 400 << 497 + 45;
+        QTest::newRow("video only, 400 high: down to the block's frame") << 1 << 400 << 497 + 5;
+    }
+    void boxHoldsTheWholeDrawing()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, height);
+        GroupModel group(kind, 16, 16, height);
+        const QImage image = group.render();
+        const auto &controls = group.model.groupViewControls;
+        QTEST(controls.paintBoxHeight, "boxHeight");
+        // Nothing is drawn below the box.
+        for (int y = controls.paintBoxHeight; y < image.height(); ++y)
+            QCOMPARE(lineStyle(image, y, 0, image.width() - 1, Qt::lightGray), QString("solid"));
+        if (controls.followBoxShown)
+            QVERIFY(controls.followBoxAt.y() + controls.followBoxHeight <= controls.paintBoxHeight);
     }
 
     void tooLowWindow_data()
@@ -324,6 +362,35 @@ private slots:
         const int h = scroll->horizontalScrollBar()->value();
         const QImage expected = wholeDrawing(view.model, box->size(), box->palette().color(box->backgroundRole()), h);
         QVERIFY(shownBy(box) == expected);
+    }
+
+    // The page's "Follow" box starts as the line view's does, and ticking it
+    // draws the view again with or without the bracket.
+    void pageFollowBoxTiesTheBlocks()
+    {
+        GroupPage view(2);
+        auto *follow = view.page.findChild<QCheckBox *>("cbLineWithGroup");
+        view.option.signalKind = 1;
+        view.page.configure(view.option);
+        QVERIFY(!follow->isChecked());
+        view.option.signalKind = 2;
+        view.page.configure(view.option);
+        QVERIFY(follow->isChecked());
+
+        view.page.enter();
+        view.show(733, 650, 626);
+        QVERIFY(QTest::qWaitForWindowExposed(&view.page));
+        auto *box = view.page.findChild<LineViewBox *>("pbLineWithGroup");
+        QTRY_COMPARE(box->size(), QSize(765, 626));
+        QTRY_VERIFY(follow->isVisible());
+        const QColor background = box->palette().color(box->backgroundRole());
+        QCOMPARE(shownBy(box).pixelColor(182, 511), Green);
+
+        follow->click();
+        QTRY_COMPARE(shownBy(box).pixelColor(182, 511), background);
+        QVERIFY(shownBy(box) == wholeDrawing(view.model, box->size(), background));
+        follow->click();
+        QTRY_COMPARE(shownBy(box).pixelColor(182, 511), Green);
     }
 
     void pageShowsTheViewAndIgnoresTheMouse()

@@ -1,3 +1,4 @@
+#include "app/application_identity.h"
 #include "console_fixtures.h"
 #include "core/data_process.h"
 #include "core/events.h"
@@ -12,9 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -104,7 +108,36 @@ private slots:
         QCOMPARE(form.windowTitle(), QString("Matrix Console"));
         for (auto *button : form.findChildren<QAbstractButton *>(QRegularExpression("^sBtn")))
             QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
-        QVERIFY(form.findChild<QWidget *>("sBtnGroup")->isHidden());
+        // The control group offers every view, the grouped one included, in the navigation's order.
+        QStringList controlButtons;
+        QLayout *controlPanel = form.findChild<QWidget *>("fcPanelControl")->layout();
+        for (int i = 0; i < controlPanel->count(); ++i) {
+            QWidget *button = controlPanel->itemAt(i)->widget();
+            QVERIFY2(!button->isHidden(), qPrintable(button->objectName()));
+            controlButtons << button->objectName();
+        }
+        QCOMPARE(controlButtons,
+                 QStringList({"sBtnLine", "sBtnCrossPoints", "sBtnGroup", "sBtnPreset", "sBtnKeyBoard"}));
+    }
+
+    // The window manager shows the title the console sets and nothing more:
+    // Qt appends the application's display name to a window title unless none
+    // is set or the title ends with it already.
+    void titleIsTheConsolesOwn()
+    {
+        const QString programName = QCoreApplication::applicationName();
+        const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(programName); });
+        NameApplication();
+        TMainForm form;
+        QCOMPARE(form.windowTitle(), QString("Matrix Console"));
+        const MatrixOption option = emulatedModel();
+        form.ConfigureFromOptions(&option);
+        const QString title = form.windowTitle();
+        QCOMPARE(title, QString("Matrix Console--VX-0816AV"));
+        const QString displayName = QGuiApplication::applicationDisplayName();
+        const bool displayNameSet = displayName != QCoreApplication::applicationName();
+        QVERIFY2(!displayNameSet || title.endsWith(displayName),
+                 qPrintable(title + QString::fromUtf8(" \u2014 ") + displayName));
     }
 
     void configurationTakesTheOptions()
@@ -123,6 +156,7 @@ private slots:
         // The view pages took their steps: grid size and "Follow" for an audio-and-video switcher.
         QCOMPARE(form.findChild<QWidget *>("pbCrossPoints")->size(), QSize(470, 265));
         QVERIFY(form.findChild<QCheckBox *>("cbLineView")->isChecked());
+        QVERIFY(form.findChild<QCheckBox *>("cbLineWithGroup")->isChecked());
         QCOMPARE(model.crossPointSignal, 2);
         QVERIFY(prompt.messages.isEmpty());
     }

@@ -2,14 +2,24 @@
 #include "core/matrix_option.h"
 #include "core/user_prompt.h"
 #include "pages/page_layout.h"
+#include "pages/page_scroll_area.h"
 #include "views/control_module.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +32,39 @@ std::optional<int> edgeOf(const PageLayout &layout, const QString &control, Edge
             return edge == Left ? p.left : edge == Top ? p.top : p.height;
     return std::nullopt;
 }
+
+// What an operator works: the named buttons, boxes, edits, lists and scroll
+// bars of a page (not the parts Qt builds inside them).
+bool isControl(const QWidget *widget)
+{
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith("qt_"))
+        return false;
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget)
+           || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget)
+           || qobject_cast<const QCalendarWidget *>(widget);
+}
+
+// The main window configured for a 16 x 16 audio-and-video switcher with
+// every panel, in Emulate mode, without its start-up queries.
+struct ConfiguredForm {
+    ConfiguredForm()
+    {
+        form.findChild<QTimer *>("tInite")->stop();
+        option.matrixName = "VX-1616AV";
+        option.inputCount = option.outputCount = 16;
+        option.signalKind = 2;
+        option.presetCount = 32;
+        option.connect.mode = ConnectOption::Emulate;
+        option.powerPanel = option.fanPanel = option.tempPanel = 5;
+        option.hasDSVP = option.hasClock = option.hasLimitTemp = true;
+        form.ConfigureFromOptions(&option);
+    }
+
+    MatrixOption option;
+    TMainForm form;
+};
 
 } // namespace
 
@@ -107,13 +150,13 @@ private slots:
         QCOMPARE(names.size(), layout.placements.size());
     }
 
-    // A log page with the design's boxes and names is laid out as soon as it is in the notebook.
+    // A log page with the design's boxes and names is laid out as soon as it
+    // is in the notebook, by the scroll area that holds it.
     void logPageIsLaidOutWhenItIsThere()
     {
         QStackedWidget notebook;
         notebook.resize(733, 648);
         auto *page = new QWidget;
-        notebook.addWidget(page);
         QWidget *controls[2][5];
         const char *names[2][5] = {{"gbReceive", "ReceiveCommand", "RCScrollBar", "btnRSave", "btnRClear"},
                                    {"gbSend", "SendCommand", "SCScrollBar", "btnSSave", "btnSClear"}};
@@ -137,8 +180,10 @@ private slots:
         stray->setObjectName("SendCommand");
         stray->setGeometry(0, 0, 50, 50);
 
-        TControlModule model;
-        ApplyPageLayout(&notebook, model);
+        notebook.addWidget(new PageScrollArea(page));
+        notebook.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notebook));
+        QTRY_COMPARE(page->size(), QSize(733, 648));
         for (int log = 0; log < 2; ++log) {
             QCOMPARE(controls[log][0]->geometry(), QRect(61 + 310 * log, 18, 300, 628));
             QCOMPARE(controls[log][1]->geometry(), QRect(10, 31, 262, 548));
@@ -147,58 +192,147 @@ private slots:
             QCOMPARE(controls[log][4]->geometry(), QRect(210, 594, 75, 25));
         }
         QCOMPARE(stray->geometry(), QRect(0, 0, 50, 50));
+
+        TControlModule model;
+        ApplyViewSize(&notebook, model);
         QCOMPARE(model.viewHeight, 624);
     }
 
     void mainWindowCentresItsPages_data()
     {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("design size") << QSize(893, 648);
-        QTest::newRow("larger") << QSize(1280, 900);
-        QTest::newRow("narrower than the boxes") << QSize(740, 600);
+        QTest::addColumn<bool>("pagesFit");
+        QTest::newRow("design size: the window as it starts") << QSize() << true;
+        QTest::newRow("893 x 648, the status bar taking its height") << QSize(893, 648) << false;
+        QTest::newRow("larger") << QSize(1280, 900) << true;
+        QTest::newRow("narrower than the boxes") << QSize(740, 600) << false;
     }
 
     void mainWindowCentresItsPages()
     {
         QFETCH(QSize, window);
-        TMainForm form;
-        MatrixOption option;
-        option.inputCount = option.outputCount = 16;
-        option.signalKind = 2;
-        option.connect.mode = ConnectOption::Emulate;
-        option.powerPanel = option.fanPanel = option.tempPanel = 5;
-        option.hasDSVP = option.hasClock = option.hasLimitTemp = true;
-        form.ConfigureFromOptions(&option);
-        form.resize(window);
+        QFETCH(bool, pagesFit);
+        ConfiguredForm console;
+        TMainForm &form = console.form;
+        if (window.isValid())
+            form.resize(window);
+        else
+            window = form.size();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QSize notebook = form.notebook()->size();
         // The status bar takes its height below the notebook.
         QCOMPARE(notebook, window - QSize(160, form.statusBar()->height()));
 
-        const PageLayout layout = LayOutPages(notebook.width(), notebook.height());
         int centred = 0;
-        for (const Placement &p : layout.placements) {
-            auto *control = form.notebook()->findChild<QWidget *>(p.control);
-            if (!control || !p.box.isEmpty() && control->parentWidget()->objectName() != p.box)
-                continue;
-            // The widths the layout assumes are those of the forms.
-            if (p.left) {
-                // The two logs are centred as a pair, every other box on its own.
-                const bool logBox = p.control == "gbReceive" || p.control == "gbSend";
-                if (!logBox)
-                    QCOMPARE(control->x(), (notebook.width() - control->width()) / 2);
-                QCOMPARE(control->x(), *p.left);
-                ++centred;
+        for (int index = 0; index < form.notebook()->count(); ++index) {
+            auto *area = qobject_cast<PageScrollArea *>(form.notebook()->widget(index));
+            if (!area)
+                continue; // the views and the logo
+            form.notebook()->setCurrentIndex(index);
+            QWidget *page = area->widget();
+            // As large as the room, never smaller than the page needs.
+            QTRY_COMPARE(page->size(), area->viewport()->size().expandedTo(page->minimumSize()));
+            if (pagesFit)
+                QCOMPARE(page->size(), notebook); // no scroll bar
+
+            const PageLayout layout = LayOutPages(page->width(), page->height());
+            for (const Placement &p : layout.placements) {
+                auto *control = page->findChild<QWidget *>(p.control);
+                if (!control || !p.box.isEmpty() && control->parentWidget()->objectName() != p.box)
+                    continue;
+                // The widths the layout assumes are those of the forms.
+                if (p.left) {
+                    // The two logs are centred as a pair, every other box on its own.
+                    const bool logBox = p.control == "gbReceive" || p.control == "gbSend";
+                    if (!logBox)
+                        QCOMPARE(control->x(), (page->width() - control->width()) / 2);
+                    QCOMPARE(control->x(), *p.left);
+                    QVERIFY2(control->x() >= 0, qPrintable(p.control)); // nothing out of reach on the left
+                    ++centred;
+                }
+                if (p.top)
+                    QCOMPARE(control->y(), *p.top);
+                if (p.height)
+                    QCOMPARE(control->height(), *p.height);
             }
-            if (p.top)
-                QCOMPARE(control->y(), *p.top);
-            if (p.height)
-                QCOMPARE(control->height(), *p.height);
         }
         // At least the status, input-frequency and settings boxes; the other pages' boxes once they exist.
         QVERIFY2(centred >= 18, qPrintable(QString::number(centred)));
         QCOMPARE(form.consoleProject().receive.model.viewHeight, notebook.height() - 24);
+    }
+
+    // On a small screen every control of every page can still be reached:
+    // the fixed-layout pages scroll, and the window keeps room for the views'
+    // side panels. An empty size stands for the least the window allows.
+    void everyControlCanBeReached_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        const std::pair<const char *, const char *> pages[] = {
+            {"sBtnPower", "Power Status"},         {"sBtnDSVP", "DSVP Status"},
+            {"sBtnCode", "Receive Send Code"},     {"sBtnTime", "Date/Time"},
+            {"sBtnLimitTemp", "Limit Temperature"}, {"sBtnLine", "LineView"},
+            {"sBtnCrossPoints", "CrossPointView"}, {"sBtnGroup", "GroupLineView"},
+            {"sBtnPreset", "Global Preset"},       {"sBtnKeyBoard", "Keyboard"},
+            {"sBtnIpSet", "Second Device IP"},
+        };
+        for (const auto &[size, window] : {std::pair("800 x 600", QSize(800, 600)), std::pair("smallest", QSize())})
+            for (const auto &[button, page] : pages)
+                QTest::addRow("%s: %s", size, page) << window << button << page;
+    }
+
+    void everyControlCanBeReached()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, button);
+        ConfiguredForm console;
+        TMainForm &form = console.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!window.isValid())
+            window = form.minimumSize();
+        form.resize(window);
+        QTRY_COMPARE(form.size(), window);
+        form.findChild<QAbstractButton *>(button)->click();
+        QWidget *page = form.notebook()->currentWidget();
+        QTEST(page->objectName(), "page");
+        QTRY_COMPARE(page->size(), form.notebook()->size());
+        QTest::qWait(50); // the views place their boxes when they first paint
+
+        int reached = 0;
+        for (QWidget *control : page->findChildren<QWidget *>()) {
+            if (!isControl(control) || !control->isVisibleTo(page))
+                continue;
+            const QByteArray name = control->objectName().toLatin1();
+            const auto wholeIn = [](const QWidget *control, QWidget *in) {
+                return in->rect().contains(QRect(control->mapTo(in, QPoint()), control->size()));
+            };
+            QScrollArea *area = nullptr;
+            for (QWidget *w = control->parentWidget(); w != form.notebook() && !area; w = w->parentWidget())
+                area = qobject_cast<QScrollArea *>(w);
+            if (!area) {
+                QVERIFY2(wholeIn(control, form.notebook()), name.constData());
+                ++reached;
+                continue;
+            }
+            QVERIFY(wholeIn(area->viewport(), form.notebook()));
+            // All of it lies in what the area scrolls through: the page, or a
+            // view's drawing, which places its "Follow" box in sight itself.
+            QWidget *content = area->widget();
+            const QPoint inViewport = control->mapTo(area->viewport(), QPoint());
+            QVERIFY2(content->rect().contains(QRect(inViewport - content->pos(), control->size())), name.constData());
+            // What fits in sight is brought whole into sight.
+            const QSize shown = area->viewport()->size();
+            if (content->isAncestorOf(control) && control->width() <= shown.width()
+                && control->height() <= shown.height()) {
+                area->ensureWidgetVisible(control, 0, 0);
+                QVERIFY2(wholeIn(control, area->viewport()), name.constData());
+            }
+            ++reached;
+        }
+        QVERIFY(reached > 0);
     }
 };
 

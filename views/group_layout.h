@@ -33,6 +33,10 @@ struct GroupLayout {
     int videoBlockLeft() const { return 5; }
     int audioBlockLeft() const { return signalKind == 2 ? blockRight + 25 : 5; }
     int viewWidth() const { return signalKind == 2 ? 2 * blockRight + 25 : blockRight + 5; }
+    // The lowest point drawn: the blocks, and under two blocks the bracket,
+    // the "Follow" box and its caption. Below 19 rows the blocks keep a fixed
+    // height, so on a low view this is below the view height.
+    int drawingBottom() const { return signalKind == 2 ? bottom + 45 : bottom + 5; }
 
     QRect blockFrame(int left) const;
     QRect inputsFrame(int left) const;

@@ -165,7 +165,8 @@ void TControlModule::PlaceGroupViewControls(int horizontalPosition, int vertical
         controls.followBoxShown = false;
     }
     controls.paintBoxWidth = layout.viewWidth();
-    controls.paintBoxHeight = viewHeight;
+    // Never shorter than the drawing, so that all of it can be scrolled to.
+    controls.paintBoxHeight = std::max(viewHeight, layout.drawingBottom());
 }
 
 void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers,
@@ -200,13 +201,17 @@ void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition
     const int bottom = layout.bottom;
     if (layers & StaticLayer) {
         if (kind == 2) {
-            // A green frame half covered by a white one, then by the blocks: a bracket under both.
-            const int bracketLeft = (right - 5) / 2;
-            painter.setPen(Green);
-            ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom + 15);
-            painter.setPen(Qt::white);
-            ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom);
-            painter.setPen(Qt::black);
+            // "Follow" ties the blocks as in the line view: while it is ticked,
+            // a green frame half covered by a white one, then by the blocks,
+            // leaves a bracket under both.
+            if (controls.followTicked) {
+                const int bracketLeft = (right - 5) / 2;
+                painter.setPen(Green);
+                ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom + 15);
+                painter.setPen(Qt::white);
+                ViewCanvas::rectangle(painter, bracketLeft, bottom - 15, bracketLeft + right - 5, bottom);
+                painter.setPen(Qt::black);
+            }
             drawCaption(painter, right - 3, bottom + 25, LoadStr(8), Green);
         }
         if (layout.hasVideo())

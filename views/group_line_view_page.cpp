@@ -27,6 +27,8 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     connect(ui->pbLineWithGroup, &PaintBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
     connect(ui->pbLineWithGroup, &PaintBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
     connect(ui->pbLineWithGroup, &PaintBox::mouseUp, this, &GroupLineViewPage::pbLineWithGroupMouseUp);
+    // Ticking by configuration changes the drawing too, so follow every change, not only clicks.
+    connect(ui->cbLineWithGroup, &QCheckBox::toggled, this, &GroupLineViewPage::cbLineWithGroupClick);
     connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbLVImediateChangesClick);
     connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
             &GroupLineViewPage::crbLVNotImediateChangesClick);
@@ -37,8 +39,11 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
 
 GroupLineViewPage::~GroupLineViewPage() = default;
 
-// Nothing reads this view's "Follow" box, so there is nothing to set up.
-void GroupLineViewPage::configure(const MatrixOption &) {}
+// "Follow" starts as the line view's does: ticked where audio and video are switched together.
+void GroupLineViewPage::configure(const MatrixOption &option)
+{
+    ui->cbLineWithGroup->setChecked(option.signalKind == 2);
+}
 
 void GroupLineViewPage::enter()
 {
@@ -129,6 +134,11 @@ void GroupLineViewPage::pbLineWithGroupMouseMove(Qt::MouseButtons, QPoint positi
 void GroupLineViewPage::pbLineWithGroupMouseUp(Qt::MouseButton, QPoint position)
 {
     model.MouseUp(position.x(), position.y(), horizontalPosition(), verticalPosition());
+}
+
+void GroupLineViewPage::cbLineWithGroupClick()
+{
+    ui->pbLineWithGroup->update();
 }
 
 void GroupLineViewPage::ScrBoxLineWithGroupConstrainedResize()

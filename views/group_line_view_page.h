@@ -38,6 +38,7 @@ private:
     void pbLineWithGroupMouseDown(Qt::MouseButtons buttons, QPoint position);
     void pbLineWithGroupMouseMove(Qt::MouseButtons buttons, QPoint position);
     void pbLineWithGroupMouseUp(Qt::MouseButton button, QPoint position);
+    void cbLineWithGroupClick();
     void ScrBoxLineWithGroupConstrainedResize();
     void crbLVImediateChangesClick();
     void crbLVNotImediateChangesClick();
