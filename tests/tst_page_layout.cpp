@@ -327,7 +327,10 @@ private slots:
             const QSize shown = area->viewport()->size();
             if (content->isAncestorOf(control) && control->width() <= shown.width()
                 && control->height() <= shown.height()) {
-                area->ensureWidgetVisible(control, 0, 0);
+                // By its rectangle: ensureWidgetVisible() brings only a line
+                // edit's cursor into sight.
+                const QPoint centre = control->mapTo(content, control->rect().center());
+                area->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1, control->height() / 2 + 1);
                 QVERIFY2(wholeIn(control, area->viewport()), name.constData());
             }
             ++reached;
