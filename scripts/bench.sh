@@ -3,8 +3,9 @@
 # one of them offscreen and prints the figures the speed goals are judged by.
 # Each goal is a ratio taken within one run; the programs repeat their
 # measurements and the summary gives the medians. Extra arguments go to every
-# program (e.g. --benchmark_filter=repaint). Takes a few minutes, most of it
-# the 9600 bit/s status trickles (7 s a view).
+# program (e.g. --benchmark_filter=repaint; programs with nothing that matches
+# are left out of the summary). Takes a few minutes, most of it the 9600 bit/s
+# status trickles (7 s a view).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MATRIX_BUILD_DIR=build-bench MATRIX_BUILD_TYPE=Release \
@@ -25,18 +26,23 @@ import glob, json, os, sys
 
 runs = {}
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
-    with open(path) as f:
-        for b in json.load(f)["benchmarks"]:
-            # Repeated benchmarks: keep the medians; single runs as they are.
-            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-                continue
-            runs[b.get("run_name", b["name"])] = b
+    # A program whose benchmarks the filter left out writes an empty file.
+    try:
+        with open(path) as f:
+            benchmarks = json.load(f).get("benchmarks", [])
+    except (OSError, ValueError):
+        continue
+    for b in benchmarks:
+        # Repeated benchmarks: keep the medians; single runs as they are.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        runs[b.get("run_name", b["name"])] = b
 
 def find(prefix):
     return {k: v for k, v in runs.items() if k.startswith(prefix)}
 
 def line(text, value, goal):
-    print(f"  {text:<58} {value:<24} {goal}")
+    print(f"  {text:<58} {value:<30} {goal}")
 
 print("\nSummary (medians of repeated runs; CPU time of the GUI thread)")
 for key, b in sorted(find("wholeReplyPath").items()) + sorted(find("enginePath").items()):
