@@ -64,8 +64,15 @@ arrivals = ["one read", "a read per turn", "9600 bit/s trickle"]
 for key, b in sorted(find("statusBurstRepaints").items()):
     view = int(key.split("view:")[1].split("/")[0])
     arrival = int(key.split("arrival:")[1].split("/")[0])
-    line(f"512-line burst, {views[view]}, {arrivals[arrival]}",
-         f"{b['repaints']:.0f} repaint(s), {b['gui_busy_ms']:.0f} ms busy", "goal <= 2 repaints")
+    label = f"512-line burst, {views[view]}, {arrivals[arrival]}"
+    if "first_visible_ms" not in b:
+        line(label, f"{b['repaints']:.0f} repaint(s), {b['gui_busy_ms']:.0f} ms busy", "goal 1 repaint")
+        continue
+    # The trickle: the rate from the first repaint to the last.
+    line(label, f"{b['repaints']:.0f} repaints in {b['burst_s']:.1f} s, {b['repaints_per_s']:.2f}/s",
+         "goal <= 5 repaints/s")
+    line("  time to first visible change", f"{b['first_visible_ms']:.0f} ms", "goal <= 250 ms")
+    line("  longest gap between visible changes", f"{b['longest_gap_ms']:.0f} ms", "goal <= 250 ms")
 small, large = runs.get("paintInSight/16"), runs.get("paintInSight/256")
 if small and large:
     line("cross-point model paint in sight", f"{large['cpu_time'] / small['cpu_time']:.2f}", "256 x 256 / 16 x 16")
