@@ -3,8 +3,10 @@
 //
 // Goals: one repaint of a view at 256 x 256 costs at most 1.5 times the same
 // at 16 x 16; a scroll step of the line view costs no more than a repaint of
-// what came into sight; a 512-line status burst repaints each view at most
-// twice however its bytes arrive.
+// what came into sight; a 512-line status burst read at once, or in quick
+// reads, repaints each view once; trickling in at 9600 bit/s (7 s) it
+// repaints at most five times a second, its first line shows within 250 ms
+// and the view never goes 250 ms without showing the lines that came.
 //
 // The two sizes are measured in turn within each iteration, so that whatever
 // else the machine runs weighs on both alike; times are the thread's CPU time.
@@ -17,11 +19,15 @@
 #include "views/line_view_page.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QList>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -176,11 +182,27 @@ void lineViewScrollStep(benchmark::State &state)
     state.counters["step_px"] = step;
 }
 
+// Records when a widget paints, in milliseconds of a clock started with it.
+class PaintTimes : public QObject {
+public:
+    PaintTimes() { clock.start(); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            times.append(clock.elapsed());
+        return false;
+    }
+    qint64 now() const { return clock.elapsed(); }
+    QElapsedTimer clock;
+    QList<qint64> times;
+};
+
 enum Arrival { OneRead, ReadPerTurn, Trickle9600 };
 const char *const ViewButtons[] = {"sBtnLine", "sBtnCrossPoints", "sBtnGroup"};
 const char *const ViewBoxes[] = {"pbLineView", "pbCrossPoints", "pbLineWithGroup"};
 
-// A 512-line status burst with its view on screen; counts the view's repaints.
+// A 512-line status burst with its view on screen; counts the view's
+// repaints, and for the trickle when its changes become visible.
 void statusBurstRepaints(benchmark::State &state)
 {
     const int view = int(state.range(0));
@@ -189,16 +211,17 @@ void statusBurstRepaints(benchmark::State &state)
     console.show("fcBtnControl");
     console.show(ViewButtons[view]);
     QWidget *box = console.form.findChild<QWidget *>(ViewBoxes[view]);
-    PaintEventCounter paints;
+    PaintTimes paints;
     box->installEventFilter(&paints);
     int shift = 0;
     for (auto _ : state) {
         const QByteArray burst = statusBurst(Large, ++shift);
-        bench::Console::settle(200);
-        paints.count = 0;
+        bench::Console::settle(300);
+        paints.times.clear();
         QElapsedTimer took;
         took.start();
         const double busyFrom = bench::threadMicroseconds();
+        qint64 firstLineAt = -1, lastLineAt = -1;
         switch (arrival) {
         case OneRead:
             console.feed(burst, int(burst.size()), false);
@@ -209,9 +232,13 @@ void statusBurstRepaints(benchmark::State &state)
         case Trickle9600: {
             // 960 bytes a second, read ten at a time as they come in.
             constexpr int Piece = 10;
+            const qsizetype firstLineEnd = burst.indexOf('\n') + 1;
             for (qsizetype at = 0; at < burst.size(); at += Piece) {
                 console.form.replyProcessor().Append(burst.constData() + at,
                                                      int(std::min<qsizetype>(Piece, burst.size() - at)));
+                lastLineAt = paints.now();
+                if (firstLineAt < 0 && at + Piece >= firstLineEnd)
+                    firstLineAt = lastLineAt;
                 const qint64 due = (at + Piece) * 1000 / 960;
                 if (took.elapsed() < due)
                     bench::Console::settle(int(due - took.elapsed()));
@@ -221,10 +248,27 @@ void statusBurstRepaints(benchmark::State &state)
         }
         const double seconds = double(took.elapsed()) / 1000.0;
         bench::Console::settle(300);
-        state.counters["repaints"] = paints.count;
+        const QList<qint64> &times = paints.times;
+        state.counters["repaints"] = double(times.size());
         state.counters["burst_s"] = seconds;
         // What the burst and its repaints cost the GUI thread, all told.
         state.counters["gui_busy_ms"] = (bench::threadMicroseconds() - busyFrom) / 1000.0;
+        if (arrival == Trickle9600) {
+            // From the first line handed over to the first paint after it.
+            const auto first = std::lower_bound(times.begin(), times.end(), firstLineAt);
+            state.counters["first_visible_ms"] = first == times.end() ? -1 : double(*first - firstLineAt);
+            // From one paint to the next while lines kept coming, the one
+            // that shows the last line included.
+            qint64 longest = first == times.end() ? -1 : 0;
+            for (auto it = first; it != times.end() && std::next(it) != times.end() && *it < lastLineAt; ++it)
+                longest = std::max(longest, *std::next(it) - *it);
+            if (!times.isEmpty() && times.last() < lastLineAt)
+                longest = -1; // the last lines never showed
+            state.counters["longest_gap_ms"] = double(longest);
+            // The steady rate: repaints per second from the first to the last.
+            state.counters["repaints_per_s"] =
+                times.size() > 1 ? double(times.size() - 1) * 1000.0 / double(times.last() - times.first()) : 0;
+        }
     }
     box->removeEventFilter(&paints);
 }

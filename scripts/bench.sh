@@ -3,8 +3,9 @@
 # one of them offscreen and prints the figures the speed goals are judged by.
 # Each goal is a ratio taken within one run; the programs repeat their
 # measurements and the summary gives the medians. Extra arguments go to every
-# program (e.g. --benchmark_filter=repaint). Takes a few minutes, most of it
-# the 9600 bit/s status trickles (7 s a view).
+# program (e.g. --benchmark_filter=repaint; programs with nothing that matches
+# are left out of the summary). Takes a few minutes, most of it the 9600 bit/s
+# status trickles (7 s a view).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MATRIX_BUILD_DIR=build-bench MATRIX_BUILD_TYPE=Release \
@@ -25,18 +26,23 @@ import glob, json, os, sys
 
 runs = {}
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
-    with open(path) as f:
-        for b in json.load(f)["benchmarks"]:
-            # Repeated benchmarks: keep the medians; single runs as they are.
-            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-                continue
-            runs[b.get("run_name", b["name"])] = b
+    # A program whose benchmarks the filter left out writes an empty file.
+    try:
+        with open(path) as f:
+            benchmarks = json.load(f).get("benchmarks", [])
+    except (OSError, ValueError):
+        continue
+    for b in benchmarks:
+        # Repeated benchmarks: keep the medians; single runs as they are.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        runs[b.get("run_name", b["name"])] = b
 
 def find(prefix):
     return {k: v for k, v in runs.items() if k.startswith(prefix)}
 
 def line(text, value, goal):
-    print(f"  {text:<58} {value:<24} {goal}")
+    print(f"  {text:<58} {value:<30} {goal}")
 
 print("\nSummary (medians of repeated runs; CPU time of the GUI thread)")
 for key, b in sorted(find("wholeReplyPath").items()) + sorted(find("enginePath").items()):
@@ -58,8 +64,15 @@ arrivals = ["one read", "a read per turn", "9600 bit/s trickle"]
 for key, b in sorted(find("statusBurstRepaints").items()):
     view = int(key.split("view:")[1].split("/")[0])
     arrival = int(key.split("arrival:")[1].split("/")[0])
-    line(f"512-line burst, {views[view]}, {arrivals[arrival]}",
-         f"{b['repaints']:.0f} repaint(s), {b['gui_busy_ms']:.0f} ms busy", "goal <= 2 repaints")
+    label = f"512-line burst, {views[view]}, {arrivals[arrival]}"
+    if "first_visible_ms" not in b:
+        line(label, f"{b['repaints']:.0f} repaint(s), {b['gui_busy_ms']:.0f} ms busy", "goal 1 repaint")
+        continue
+    # The trickle: the rate from the first repaint to the last.
+    line(label, f"{b['repaints']:.0f} repaints in {b['burst_s']:.1f} s, {b['repaints_per_s']:.2f}/s",
+         "goal <= 5 repaints/s")
+    line("  time to first visible change", f"{b['first_visible_ms']:.0f} ms", "goal <= 250 ms")
+    line("  longest gap between visible changes", f"{b['longest_gap_ms']:.0f} ms", "goal <= 250 ms")
 small, large = runs.get("paintInSight/16"), runs.get("paintInSight/256")
 if small and large:
     line("cross-point model paint in sight", f"{large['cpu_time'] / small['cpu_time']:.2f}", "256 x 256 / 16 x 16")

@@ -5,6 +5,7 @@
 #include "core/matrix_option.h"
 #include "pages/preset_actions.h"
 #include "views/control_module.h"
+#include "views/sideways_wheel.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -20,6 +21,7 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     ui->cbLineWithGroup->setParent(ui->ScrBoxLineWithGroup->viewport());
     ui->cbLineWithGroup->hide();
     ui->ScrBoxLineWithGroup->installEventFilter(this);
+    scrollSidewaysWithWheel(ui->ScrBoxLineWithGroup);
 
     ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
     connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);

@@ -5,6 +5,7 @@
 #include "core/matrix_option.h"
 #include "pages/preset_actions.h"
 #include "views/control_module.h"
+#include "views/sideways_wheel.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -54,6 +55,7 @@ LineViewPage::LineViewPage(TControlModule &model, QWidget *parent)
     ui->cbLineView->setParent(viewport);
     ui->cbLineView->hide();
     ui->ScrBoxLineView->installEventFilter(this);
+    scrollSidewaysWithWheel(ui->ScrBoxLineView);
 
     ui->pbLineView->setPreparation([this] { prepareView(); });
     connect(ui->pbLineView, &LineViewBox::paintStatic, this, &LineViewPage::pbLineViewPaintStatic);

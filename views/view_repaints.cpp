@@ -2,7 +2,32 @@
 
 #include <QTimerEvent>
 
-ViewRepaints::ViewRepaints(QObject *parent) : QObject(parent) {}
+#include <algorithm>
+
+void RepaintSchedule::request(ViewHost::Change change, qint64 now)
+{
+    if (change == ViewHost::Change::Operator) {
+        dueAt = dueAt ? std::min(*dueAt, now) : now;
+        return;
+    }
+    if (dueAt)
+        return; // already due, and no later than a new reply would make it
+    qint64 at = now + LeadMs;
+    if (lastRepaint)
+        at = std::max(at, *lastRepaint + MinGapMs);
+    dueAt = at;
+}
+
+void RepaintSchedule::repainted(qint64 now)
+{
+    lastRepaint = now;
+    dueAt.reset();
+}
+
+ViewRepaints::ViewRepaints(QObject *parent) : QObject(parent)
+{
+    clock.start();
+}
 
 void ViewRepaints::addView(QWidget *view)
 {
@@ -13,48 +38,39 @@ void ViewRepaints::addView(QWidget *view)
 void ViewRepaints::request(ViewHost::Change change)
 {
     // Called for every reply line that changes a route: keep it to a few tests.
-    if (change == ViewHost::Change::Operator) {
-        if (!operatorWaiting) {
-            operatorWaiting = waiting = true;
-            frame.start(0, this);
-        }
+    schedule.request(change, now());
+    if (schedule.due() != timerDue)
+        startTimer();
+}
+
+void ViewRepaints::startTimer()
+{
+    timerDue = schedule.due();
+    if (!timerDue) {
+        timer.stop();
         return;
     }
-    if (waiting) {
-        repliesSinceTick = true;
-        return;
-    }
-    waiting = true;
-    ticksHeld = 0;
-    frame.start(FrameMs, this);
+    // Precise: a coarse timer may fire a few per cent late, past the promise.
+    timer.start(int(std::max<qint64>(*timerDue - now(), 0)), Qt::PreciseTimer, this);
 }
 
 void ViewRepaints::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != frame.timerId()) {
+    if (event->timerId() != timer.timerId()) {
         QObject::timerEvent(event);
         return;
     }
-    frameElapsed();
-}
-
-void ViewRepaints::frameElapsed()
-{
-    if (!waiting)
-        return;
-    // Replies came within the last frame: more are likely, wait for the pause.
-    if (!operatorWaiting && repliesSinceTick && ++ticksHeld * FrameMs < HoldLimitMs) {
-        repliesSinceTick = false;
-        return;
-    }
-    flush();
+    if (schedule.isDue(now()))
+        flush();
+    else
+        startTimer(); // woken a little early
 }
 
 void ViewRepaints::flush()
 {
-    frame.stop();
-    waiting = operatorWaiting = repliesSinceTick = false;
-    ticksHeld = 0;
+    timer.stop();
+    timerDue.reset();
+    schedule.repainted(now());
     for (const QPointer<QWidget> &view : std::as_const(views))
         if (view)
             view->update();

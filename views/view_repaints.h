@@ -3,42 +3,62 @@
 #include "views/control_module.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-// Repaints the routing views after the model changed, at most once a frame.
-// The operator's own changes show at the next frame. Replies are gathered
-// until they pause for a frame, so a status burst repaints each view once
-// however its bytes arrive (in one read, in many, or trickling in at 9600
-// bit/s); a link that never pauses still shows its routes every HoldLimitMs.
+#include <optional>
+
+// When the routing views repaint after the model changed. Times are
+// milliseconds from any fixed start, so tests can step through them.
+//
+// The operator's own change is due at once. A reply's change is due LeadMs
+// later, so the rest of a burst read in a few quick reads joins it, but never
+// sooner than MinGapMs after the last repaint: while replies keep coming the
+// views repaint every MinGapMs, and no reply waits longer than that. A due
+// time, once set, is never pushed back, so neither a stream of replies nor a
+// busy event loop holds a change off the screen.
+class RepaintSchedule {
+public:
+    static constexpr int LeadMs = 50;
+    static constexpr int MinGapMs = 200;
+
+    void request(ViewHost::Change change, qint64 now);
+    // When the next repaint is due; nothing when nothing waits.
+    std::optional<qint64> due() const { return dueAt; }
+    bool isDue(qint64 now) const { return dueAt && *dueAt <= now; }
+    void repainted(qint64 now);
+
+private:
+    std::optional<qint64> dueAt;
+    std::optional<qint64> lastRepaint;
+};
+
+// Repaints the routing views when the schedule says so.
 class ViewRepaints : public QObject {
     Q_OBJECT
 public:
-    static constexpr int FrameMs = 30;
-    static constexpr int HoldLimitMs = 10000;
-
     explicit ViewRepaints(QObject *parent = nullptr);
 
     // A view to repaint; views not on show cost nothing.
     void addView(QWidget *view);
     void request(ViewHost::Change change);
-    // A frame has passed: repaints, unless replies are still coming in. The
-    // frame timer calls it; tests step through frames with it.
-    void frameElapsed();
     // Repaints what is waiting now.
     void flush();
-    bool pending() const { return waiting; }
+    bool pending() const { return schedule.due().has_value(); }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    qint64 now() const { return clock.elapsed(); }
+    void startTimer();
+
     QList<QPointer<QWidget>> views;
-    QBasicTimer frame;
-    bool waiting = false;
-    bool operatorWaiting = false;
-    bool repliesSinceTick = false;
-    int ticksHeld = 0;
+    RepaintSchedule schedule;
+    QElapsedTimer clock;
+    QBasicTimer timer;
+    std::optional<qint64> timerDue;
 };
