@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 
 #include "app/named_model.h"
-#include "core/serial_ports.h"
-#include "core/socket_com.h"
+#include "settings/serial_ports.h"
+#include "link/socket_com.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

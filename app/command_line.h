@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/preset_startup.h"
-#include "core/option_ini.h"
+#include "settings/option_ini.h"
 
 #include <QStringList>
 #include <optional>

@@ -5,11 +5,11 @@
 #include "app/startup_sequence.h"
 #include "core/data_process.h"
 #include "core/main_form.h"
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "core/message_box_prompt.h"
-#include "core/option_ini.h"
-#include "core/socket_com.h"
-#include "setup/catalogue.h"
+#include "settings/option_ini.h"
+#include "link/socket_com.h"
+#include "catalogue/catalogue.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/preset_startup.h"
 
 #include "app/named_model.h"
-#include "core/option_ini.h"
+#include "settings/option_ini.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/setup_startup.h"
 
 #include "core/dialog_seam.h"
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "setup/option_form.h"
 #include "setup/search_form.h"
 #include "setup/select_matrix_form.h"

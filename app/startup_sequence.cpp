@@ -1,9 +1,9 @@
 #include "app/startup_sequence.h"
 
-#include "core/matrix_option.h"
-#include "core/option_ini.h"
-#include "core/string_table.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "settings/option_ini.h"
+#include "base/string_table.h"
+#include "base/user_prompt.h"
 
 namespace {
 

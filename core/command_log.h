@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/log_sink.h"
-#include "core/time_stamp.h"
+#include "base/time_stamp.h"
 
 #include <QAbstractListModel>
 

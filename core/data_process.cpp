@@ -3,7 +3,7 @@
 #include "core/events.h"
 #include "core/log_sink.h"
 #include "core/reply_parser.h"
-#include "core/time_stamp.h"
+#include "base/time_stamp.h"
 
 #include <QByteArrayView>
 

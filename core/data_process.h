@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reply_sink.h"
+#include "link/reply_sink.h"
 
 #include <QByteArrayView>
 

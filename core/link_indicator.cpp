@@ -2,8 +2,8 @@
 
 #include "ui_link_indicator.h"
 
-#include "core/link_keeper.h"
-#include "core/socket_com.h"
+#include "link/link_keeper.h"
+#include "link/socket_com.h"
 
 #include <QTimer>
 

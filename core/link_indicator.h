@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/link_status.h"
+#include "link/link_status.h"
 
 #include <QWidget>
 #include <functional>

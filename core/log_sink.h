@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/received_text.h"
-#include "core/time_stamp.h"
+#include "base/time_stamp.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/user_prompt.h"
+#include "base/user_prompt.h"
 
 #include <QMap>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/data_process.h"
 #include "core/log_sink.h"
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "core/matrix_project.h"
 #include "core/status_pages.h"
 

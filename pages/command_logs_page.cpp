@@ -4,8 +4,8 @@
 
 #include "core/command_log.h"
 #include "core/dialog_seam.h"
-#include "core/string_table.h"
-#include "core/user_prompt.h"
+#include "base/string_table.h"
+#include "base/user_prompt.h"
 
 #include <QDir>
 #include <QFileInfo>

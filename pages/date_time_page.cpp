@@ -2,7 +2,7 @@
 
 #include "ui_date_time_page.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "protocol/matrix_command.h"
 
 #include <QTimer>

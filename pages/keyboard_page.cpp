@@ -2,7 +2,7 @@
 
 #include "ui_keyboard_page.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "pages/caption_colour.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"

@@ -2,8 +2,8 @@
 
 #include "ui_power_status_page.h"
 
-#include "core/matrix_option.h"
-#include "core/string_table.h"
+#include "catalogue/matrix_option.h"
+#include "base/string_table.h"
 #include "pages/status_shape.h"
 #include "protocol/matrix_command.h"
 

@@ -1,9 +1,9 @@
 #include "pages/preset_actions.h"
 
 #include "core/dialog_seam.h"
-#include "core/matrix_option.h"
-#include "core/string_table.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "base/string_table.h"
+#include "base/user_prompt.h"
 #include "pages/preset_choose.h"
 #include "pages/preset_rename.h"
 #include "pages/progress_form.h"

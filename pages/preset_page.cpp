@@ -2,7 +2,7 @@
 
 #include "ui_preset_page.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "pages/caption_colour.h"
 #include "pages/preset_actions.h"
 

@@ -2,9 +2,9 @@
 
 #include "ui_second_device_page.h"
 
-#include "core/option_ini.h"
-#include "core/socket_com.h"
-#include "core/user_prompt.h"
+#include "settings/option_ini.h"
+#include "link/socket_com.h"
+#include "base/user_prompt.h"
 
 #include <QKeyEvent>
 

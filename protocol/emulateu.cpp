@@ -1,7 +1,7 @@
 #include "protocol/emulateu.h"
 
-#include "core/matrix_option.h"
-#include "core/reply_sink.h"
+#include "catalogue/matrix_option.h"
+#include "link/reply_sink.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 #include "protocol/matrix_command.h"
 
-#include "core/command_transport.h"
+#include "link/command_transport.h"
 #include "core/log_sink.h"
-#include "core/matrix_option.h"
-#include "core/pause.h"
+#include "catalogue/matrix_option.h"
+#include "base/pause.h"
 #include "protocol/emulateu.h"
 #include "protocol/preset_name.h"
 

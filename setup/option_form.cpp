@@ -3,12 +3,12 @@
 #include "ui_option_form.h"
 
 #include "core/dialog_frame.h"
-#include "core/option_ini.h"
-#include "core/pause.h"
-#include "core/serial_ports.h"
-#include "core/string_table.h"
-#include "core/user_prompt.h"
-#include "setup/model_query.h"
+#include "settings/option_ini.h"
+#include "base/pause.h"
+#include "settings/serial_ports.h"
+#include "base/string_table.h"
+#include "base/user_prompt.h"
+#include "link/model_query.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -3,11 +3,11 @@
 #include "ui_search_form.h"
 
 #include "core/dialog_frame.h"
-#include "core/option_ini.h"
-#include "core/serial_ports.h"
-#include "core/string_table.h"
-#include "setup/catalogue.h"
-#include "setup/model_query.h"
+#include "settings/option_ini.h"
+#include "settings/serial_ports.h"
+#include "base/string_table.h"
+#include "catalogue/catalogue.h"
+#include "link/model_query.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/serial_ports.h"
+#include "settings/serial_ports.h"
 
 #include <QColor>
 #include <QDialog>

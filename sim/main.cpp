@@ -1,7 +1,7 @@
 // matrix-switcher-sim: a switcher of the model catalogue on TCP and on a
 // pseudo-terminal, for rehearsing without hardware and for tests.
 
-#include "setup/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "sim/pty_front.h"
 #include "sim/sim_options.h"
 #include "sim/switcher_device.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/catalogue.h"
+#include "catalogue/catalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

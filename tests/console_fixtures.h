@@ -5,8 +5,8 @@
 
 #include "core/data_process.h"
 #include "core/main_form.h"
-#include "core/matrix_option.h"
-#include "core/socket_com.h"
+#include "catalogue/matrix_option.h"
+#include "link/socket_com.h"
 #include "pages/log_view.h"
 #include "views/control_module.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/option_ini.h"
-#include "core/profile_file.h"
+#include "settings/option_ini.h"
+#include "settings/profile_file.h"
 
 #include <QByteArray>
 #include <QFile>

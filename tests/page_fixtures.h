@@ -2,8 +2,8 @@
 
 // Set-up shared by the page tests: a command set that records what it sends.
 
-#include "core/command_transport.h"
-#include "core/matrix_option.h"
+#include "link/command_transport.h"
+#include "catalogue/matrix_option.h"
 #include "protocol/matrix_command.h"
 
 #include <QStringList>

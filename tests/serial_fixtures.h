@@ -4,8 +4,8 @@
 // the far end's port on them, and the [Ports] mapping that makes a pty a COM
 // number.
 
-#include "core/option_ini.h"
-#include "core/profile_file.h"
+#include "settings/option_ini.h"
+#include "settings/profile_file.h"
 #include "pty_pair.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "catalogue_fixtures.h"
-#include "core/matrix_option.h"
-#include "setup/catalogue.h"
+#include "catalogue/matrix_option.h"
+#include "catalogue/catalogue.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "core/command_log.h"
 #include "core/data_process.h"
-#include "core/time_stamp.h"
+#include "base/time_stamp.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "core/command_log.h"
 #include "core/data_process.h"
 #include "core/dialog_seam.h"
-#include "core/user_prompt.h"
+#include "base/user_prompt.h"
 #include "pages/command_logs_page.h"
 #include "pages/log_view.h"
 #include "pages/page_layout.h"

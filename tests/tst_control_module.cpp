@@ -1,6 +1,6 @@
 #include "page_fixtures.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"
 

@@ -1,9 +1,9 @@
 #include "page_fixtures.h"
 
 #include "core/main_form.h"
-#include "core/matrix_option.h"
-#include "core/socket_com.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "link/socket_com.h"
+#include "base/user_prompt.h"
 #include "pages/log_view.h"
 #include "protocol/matrix_command.h"
 #include "views/control_module.h"

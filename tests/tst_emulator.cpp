@@ -1,5 +1,5 @@
-#include "core/matrix_option.h"
-#include "core/reply_sink.h"
+#include "catalogue/matrix_option.h"
+#include "link/reply_sink.h"
 #include "protocol/emulateu.h"
 
 #include <QRegularExpression>

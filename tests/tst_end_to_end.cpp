@@ -8,11 +8,11 @@
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/log_sink.h"
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "core/matrix_project.h"
-#include "core/socket_com.h"
-#include "core/user_prompt.h"
-#include "setup/catalogue.h"
+#include "link/socket_com.h"
+#include "base/user_prompt.h"
+#include "catalogue/catalogue.h"
 
 #include <QFileInfo>
 #include <QHash>

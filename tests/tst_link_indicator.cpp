@@ -4,9 +4,9 @@
 
 #include "console_fixtures.h"
 #include "core/link_indicator.h"
-#include "core/link_keeper.h"
+#include "link/link_keeper.h"
 #include "core/message_box_prompt.h"
-#include "core/user_prompt.h"
+#include "base/user_prompt.h"
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 #include "tcp_peer.h"

@@ -3,11 +3,11 @@
 #include "core/data_process.h"
 #include "core/events.h"
 #include "core/main_form.h"
-#include "core/matrix_option.h"
-#include "core/option_ini.h"
-#include "core/settings_save_notice.h"
-#include "core/socket_com.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "settings/option_ini.h"
+#include "settings/settings_save_notice.h"
+#include "link/socket_com.h"
+#include "base/user_prompt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "core/command_transport.h"
+#include "link/command_transport.h"
 #include "core/log_sink.h"
-#include "core/matrix_option.h"
-#include "core/reply_sink.h"
+#include "catalogue/matrix_option.h"
+#include "link/reply_sink.h"
 #include "protocol/matrix_command.h"
 #include "protocol/preset_name.h"
 

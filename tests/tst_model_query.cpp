@@ -1,7 +1,7 @@
 // How answers to the model query are read, and how long each rate waits for one.
 
-#include "core/serial_ports.h"
-#include "setup/model_query.h"
+#include "settings/serial_ports.h"
+#include "link/model_query.h"
 
 #include <QTest>
 

@@ -3,12 +3,12 @@
 // search, and when it may close.
 
 #include "catalogue_fixtures.h"
-#include "core/option_ini.h"
-#include "core/user_prompt.h"
+#include "settings/option_ini.h"
+#include "base/user_prompt.h"
 #include "fresh_option_ini.h"
 #include "refused_rows.h"
 #include "serial_fixtures.h"
-#include "setup/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "setup/option_form.h"
 #include "tcp_peer.h"
 

@@ -1,6 +1,6 @@
 #include "core/main_form.h"
-#include "core/matrix_option.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "base/user_prompt.h"
 #include "pages/page_layout.h"
 #include "pages/page_scroll_area.h"
 #include "views/control_module.h"

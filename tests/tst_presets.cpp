@@ -2,8 +2,8 @@
 #include "page_fixtures.h"
 
 #include "core/dialog_seam.h"
-#include "core/matrix_option.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "base/user_prompt.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_choose.h"
 #include "pages/preset_page.h"

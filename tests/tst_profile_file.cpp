@@ -1,8 +1,8 @@
-#include "core/file_replace.h"
-#include "core/option_ini.h"
-#include "core/profile_file.h"
-#include "core/settings_save_notice.h"
-#include "core/user_prompt.h"
+#include "settings/file_replace.h"
+#include "settings/option_ini.h"
+#include "settings/profile_file.h"
+#include "settings/settings_save_notice.h"
+#include "base/user_prompt.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "page_fixtures.h"
 
 #include "core/events.h"
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "core/receive_module.h"
 #include "core/status_pages.h"
 #include "protocol/matrix_command.h"

@@ -1,5 +1,5 @@
-#include "core/option_ini.h"
-#include "core/serial_ports.h"
+#include "settings/option_ini.h"
+#include "settings/serial_ports.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 #include "refused_rows.h"
 #include "app/preset_startup.h"
 #include "app/startup_sequence.h"
-#include "core/matrix_option.h"
-#include "core/option_ini.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "settings/option_ini.h"
+#include "base/user_prompt.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 // Set-up shared by the view tests: a switcher's model, and a view page built on it.
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "views/control_module.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "ui_cross_point_page.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
 #include "views/control_module.h"
 #include "views/cross_point_geometry.h"

@@ -1,6 +1,6 @@
 #include "views/control_module.h"
 
-#include "core/string_table.h"
+#include "base/string_table.h"
 #include "views/cross_point_geometry.h"
 #include "views/view_canvas.h"
 

@@ -1,7 +1,7 @@
 #include "views/control_module.h"
 
-#include "core/matrix_option.h"
-#include "core/string_table.h"
+#include "catalogue/matrix_option.h"
+#include "base/string_table.h"
 #include "views/line_layout.h"
 #include "views/view_canvas.h"
 

@@ -1,6 +1,6 @@
 #include "views/line_view_box.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "ui_line_view_page.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
 #include "views/control_module.h"
 #include "views/sideways_wheel.h"

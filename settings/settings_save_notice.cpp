@@ -1,9 +1,8 @@
-#include "core/settings_save_notice.h"
+#include "settings/settings_save_notice.h"
 
-#include "core/user_prompt.h"
+#include "base/user_prompt.h"
 
 #include <QDir>
-#include <QGuiApplication>
 
 namespace {
 
@@ -34,7 +33,7 @@ void SettingsSaveNotice::report(const QString &path, const QString &reason)
     if (state().teller)
         state().teller(text);
     else
-        UserPrompt::instance().warn(QGuiApplication::applicationDisplayName(), text);
+        UserPrompt::instance().warn(QStringLiteral("Matrix Console"), text);
 }
 
 bool SettingsSaveNotice::told()

@@ -1,6 +1,6 @@
-#include "setup/model_query.h"
+#include "link/model_query.h"
 
-#include "core/pause.h"
+#include "base/pause.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>

@@ -1,7 +1,7 @@
-#include "core/option_ini.h"
+#include "settings/option_ini.h"
 
-#include "core/settings_save_notice.h"
-#include "setup/catalogue.h"
+#include "settings/settings_save_notice.h"
+#include "catalogue/catalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

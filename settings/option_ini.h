@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/profile_file.h"
+#include "settings/profile_file.h"
 
 // "Option.ini": the console's memory of the last connection and model.
 // It lives beside the executable when that folder already holds the file,

@@ -1,6 +1,6 @@
-#include "core/serial_ports.h"
+#include "settings/serial_ports.h"
 
-#include "core/option_ini.h"
+#include "settings/option_ini.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>

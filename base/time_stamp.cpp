@@ -1,4 +1,4 @@
-#include "core/time_stamp.h"
+#include "base/time_stamp.h"
 
 #include <ctime>
 

@@ -1,9 +1,9 @@
-#include "core/socket_com.h"
+#include "link/socket_com.h"
 
-#include "core/option_ini.h"
-#include "core/reply_sink.h"
-#include "core/serial_ports.h"
-#include "core/user_prompt.h"
+#include "settings/option_ini.h"
+#include "link/reply_sink.h"
+#include "settings/serial_ports.h"
+#include "base/user_prompt.h"
 
 #include <QFileInfo>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/file_replace.h"
+#include "settings/file_replace.h"
 
 #include <QString>
 

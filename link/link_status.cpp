@@ -1,6 +1,6 @@
-#include "core/link_status.h"
+#include "link/link_status.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 
 QString LinkTargetText(int mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
                        int baudRate)

@@ -1,8 +1,8 @@
-#include "core/link_keeper.h"
+#include "link/link_keeper.h"
 
-#include "core/matrix_option.h"
-#include "core/socket_com.h"
-#include "core/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "link/socket_com.h"
+#include "base/user_prompt.h"
 
 #include <algorithm>
 

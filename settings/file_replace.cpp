@@ -1,4 +1,4 @@
-#include "core/file_replace.h"
+#include "settings/file_replace.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "setup/catalogue.h"
+#include "catalogue/catalogue.h"
 
-#include "core/matrix_option.h"
+#include "catalogue/matrix_option.h"
 
 #include <QCoreApplication>
 #include <QDir>

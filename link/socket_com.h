@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/command_transport.h"
-#include "core/link_status.h"
+#include "link/command_transport.h"
+#include "link/link_status.h"
 
 #include <QAbstractSocket>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "core/profile_file.h"
+#include "settings/profile_file.h"
 
 #include <QByteArrayList>
 #include <QFile>
