@@ -239,7 +239,7 @@ private slots:
             const PageLayout layout = LayOutPages(page->width(), page->height());
             for (const Placement &p : layout.placements) {
                 auto *control = page->findChild<QWidget *>(p.control);
-                if (!control || !p.box.isEmpty() && control->parentWidget()->objectName() != p.box)
+                if (!control || (!p.box.isEmpty() && control->parentWidget()->objectName() != p.box))
                     continue;
                 // The widths the layout assumes are those of the forms.
                 if (p.left) {
