@@ -3,7 +3,7 @@
 #include "bench_console.h"
 #include "tests/view_fixtures.h"
 
-#include "views/control_module.h"
+#include "views/cross_point_painter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,8 +18,8 @@ void paintInSight(benchmark::State &state)
 {
     const int ports = int(state.range(0));
     SwitcherModel switcher(2, ports, ports);
-    TControlModule &model = switcher.model;
-    model.activeView = 2;
+    RoutingModel &model = switcher.model;
+    CrossPointPainter grid(model);
     for (int out = 1; out <= ports; ++out)
         model.RouteAV(out, out);
 
@@ -33,7 +33,7 @@ void paintInSight(benchmark::State &state)
         painter.setClipRect(QRect(h, v, ViewWidth, ViewHeight));
         painter.setPen(Qt::black);
         painter.setBrush(Qt::white);
-        model.Paint(&painter, h, v);
+        grid.Paint(&painter, h, v);
     }
 }
 

@@ -59,12 +59,12 @@ void wholeReplyPath(benchmark::State &state)
     reportLineRate(state, lines);
 }
 
-// A host that asks for repaints as the main window does, with no views to repaint.
-class RepaintRequests : public ViewHost {
-public:
-    void invalidatePaintBox(const QString &) override {}
-    void invalidateViews(Change change) override { repaints.request(change); }
-    bool setControlCaption(const QString &, const QString &) override { return false; }
+// Asks for repaints as the main window does, with no views to repaint.
+struct RepaintRequests {
+    explicit RepaintRequests(RoutingModel &model)
+    {
+        QObject::connect(&model, &RoutingModel::routesChanged, &repaints, &ViewRepaints::request);
+    }
     ViewRepaints repaints;
 };
 
@@ -73,9 +73,9 @@ void enginePath(benchmark::State &state)
 {
     const MatrixOption option = bench::audioVideoSwitcher(Ports);
     TMatrixProject project;
-    RepaintRequests host;
+    RepaintRequests host(project.receive.model);
     project.receive.model.Setup(&option);
-    project.receive.model.attach(&host, &project.command);
+    project.receive.model.attach(&project.command);
     TDataProcess replies(&project, nullptr);
     const QByteArray burst = statusBurst(Ports);
     int64_t lines = 0;

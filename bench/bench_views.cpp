@@ -13,7 +13,6 @@
 #include "bench_console.h"
 #include "tests/view_fixtures.h"
 
-#include "views/control_module.h"
 #include "views/cross_point_page.h"
 #include "views/group_line_view_page.h"
 #include "views/line_view_page.h"
@@ -141,7 +140,7 @@ void lineViewScrollStep(benchmark::State &state)
     const int end = bar->maximum() * 3 / 4;
     const QRect sight = view.scroll->viewport()->rect();
     const auto routesChanged = [&] {
-        view.model.RepaintViews();
+        view.model.markChanged();
         view.box->repaint();
         // Turns of the event loop without sleeping, which would leave the
         // next step to run on cold caches.
@@ -169,7 +168,7 @@ void lineViewScrollStep(benchmark::State &state)
         const QRect strip(view.box->mapFrom(view.scroll->viewport(), QPoint(sight.right() - step + 1, 0)),
                           QSize(step, sight.height()));
         state.PauseTiming();
-        view.model.RepaintViews();
+        view.model.markChanged();
         state.ResumeTiming();
         begin = bench::threadMicroseconds();
         view.box->repaint(strip);

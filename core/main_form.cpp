@@ -79,7 +79,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     // that come through Qt's event loop still arrive in event().
     dataProcess = std::make_unique<TDataProcess>(&project, receiveLog.get());
     project.receive.attachPages(this);
-    project.receive.model.attach(this, &project.command);
+    project.receive.model.attach(&project.command);
     project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
 
     statusGroup = new QButtonGroup(this);
@@ -128,8 +128,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
 TMainForm::~TMainForm()
 {
     SettingsSaveNotice::setTeller({});
-    // The model's views and the reply processor must go before the pages they point at.
-    project.receive.model.attach(nullptr, &project.command);
+    // The model's listeners and the reply processor must go before the pages they point at.
+    project.receive.model.disconnect();
     dataProcess.reset();
 }
 
@@ -198,6 +198,11 @@ void TMainForm::buildPages()
     viewRepaints = new ViewRepaints(this);
     for (const char *box : {"pbCrossPoints", "pbLineView", "pbLineWithGroup"})
         viewRepaints->addView(ui->nbView->findChild<QWidget *>(box));
+    // The routing views repaint when the model changes; the preset page
+    // captions its buttons with the switcher's names.
+    RoutingModel &model = project.receive.model;
+    connect(&model, &RoutingModel::routesChanged, viewRepaints, &ViewRepaints::request);
+    connect(&model, &RoutingModel::presetNameChanged, presetPage, &PresetPage::showPresetName);
 
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
@@ -449,7 +454,9 @@ void TMainForm::resizeEvent(QResizeEvent *event)
             layout->activate();
         }
     }
-    ApplyViewSize(ui->nbView, project.receive.model);
+    const QSize viewSize = LineViewSize(ui->nbView);
+    lineViewPage->setViewSize(viewSize.width(), viewSize.height());
+    groupLineViewPage->setViewSize(viewSize.width(), viewSize.height());
 }
 
 void TMainForm::ShowDevice2Status(bool connected)
@@ -465,25 +472,3 @@ void TMainForm::ShowBacklightTime(int minutes) { limitTemperaturePage->ShowBackl
 void TMainForm::ShowLimitTemperature(int degrees) { limitTemperaturePage->ShowLimitTemperature(degrees); }
 void TMainForm::ShowDate(const DateFields &date) { dateTimePage->ShowDate(date); }
 void TMainForm::ShowTime(const TimeFields &time) { dateTimePage->ShowTime(time); }
-
-void TMainForm::invalidatePaintBox(const QString &objectName)
-{
-    // The model asks through invalidateViews, which this window gathers; a
-    // box asked for by name is repainted at once.
-    if (auto *box = findChild<QWidget *>(objectName))
-        box->update();
-}
-
-void TMainForm::invalidateViews(ViewHost::Change change)
-{
-    viewRepaints->request(change);
-}
-
-bool TMainForm::setControlCaption(const QString &objectName, const QString &caption)
-{
-    auto *button = findChild<QAbstractButton *>(objectName);
-    if (!button)
-        return false;
-    button->setText(caption);
-    return true;
-}

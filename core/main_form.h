@@ -2,7 +2,6 @@
 
 #include "core/matrix_project.h"
 #include "core/status_pages.h"
-#include "views/control_module.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -37,7 +36,7 @@ struct MatrixOption;
 
 // The console's one window: navigation, the twelve pages, and the owner of
 // the console object, the reply processor and the command logs.
-class TMainForm : public QMainWindow, public StatusPages, public ViewHost {
+class TMainForm : public QMainWindow, public StatusPages {
     Q_OBJECT
 public:
     // Pages of the notebook, in index order.
@@ -72,11 +71,6 @@ public:
     void ShowLimitTemperature(int degrees) override;
     void ShowDate(const DateFields &date) override;
     void ShowTime(const TimeFields &time) override;
-
-    // ViewHost: what the switching model asks of the window.
-    void invalidatePaintBox(const QString &objectName) override;
-    void invalidateViews(ViewHost::Change change) override;
-    bool setControlCaption(const QString &objectName, const QString &caption) override;
 
 public slots:
     void ShowDevice2Status(bool connected);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 class StatusPages;
 
@@ -11,7 +11,7 @@ public:
     void attachPages(StatusPages *pages) { this->pages = pages; }
     void Dispatch(int number, EventParam wParam, EventParam lParam);
 
-    TControlModule model;
+    RoutingModel model;
 
 private:
     StatusPages *pages = nullptr;

@@ -15,12 +15,16 @@ namespace {
 // Stands in for the main window: hands internal events to the console object
 // and reads every payload the pages would show, so that a record that did not
 // live long enough is noticed.
-class ReplyTarget : public QObject, public StatusPages, public ViewHost {
+class ReplyTarget : public QObject, public StatusPages {
 public:
     explicit ReplyTarget(const MatrixOption &option)
     {
         project.receive.attachPages(this);
-        project.receive.model.attach(this, &project.command);
+        RoutingModel &model = project.receive.model;
+        model.attach(&project.command);
+        connect(&model, &RoutingModel::routesChanged, this, [this] { take(1); });
+        connect(&model, &RoutingModel::presetNameChanged, this,
+                [this](int index, const QString &caption) { take(index + caption.size()); });
         // No transport: commands a reply provokes (a preset name query) go nowhere, without waiting.
         project.command.attach({&option, nullptr, nullptr, nullptr});
         project.command.setPause([] {});
@@ -45,12 +49,6 @@ public:
     void ShowLimitTemperature(int degrees) override { take(degrees); }
     void ShowDate(const DateFields &d) override { take(d.year + d.month + d.day); }
     void ShowTime(const TimeFields &t) override { take(t.hour + t.minute + t.second); }
-    void invalidatePaintBox(const QString &name) override { take(name.size()); }
-    bool setControlCaption(const QString &name, const QString &caption) override
-    {
-        take(name.size() + caption.size());
-        return true;
-    }
 
     TMatrixProject project;
     int events = 0;

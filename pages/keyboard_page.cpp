@@ -5,7 +5,7 @@
 #include "catalogue/matrix_option.h"
 #include "pages/caption_colour.h"
 #include "protocol/matrix_command.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QPushButton>
 #include <QThread>
@@ -52,7 +52,7 @@ QRect keyboard::outputButtonGeometry(int number)
     return number == All ? QRect(580, 232, 103, 25) : gridButton(number, OutputRowTops);
 }
 
-KeyboardPage::KeyboardPage(TControlModule &model, TMatrixCommand &command, QWidget *parent)
+KeyboardPage::KeyboardPage(const RoutingModel &model, TMatrixCommand &command, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::KeyboardPage>()), model(model), command(command)
 {
     ui->setupUi(this);
@@ -168,11 +168,11 @@ void KeyboardPage::btninput1Click(QAbstractButton *sender)
     keyboardInput = n;
 
     // The routes as the model holds them now; later replies do not recolour.
-    const int routed = std::min(m, int(model.matrix.outputs.size()));
+    const int routed = std::min(m, model.outputCount());
     for (int i = 0; i < routed; ++i) {
-        const TMatrixOutput &output = *model.matrix.outputs[i];
-        const int a = output.currentAudio ? output.currentAudio->number : -1;
-        const int v = output.currentVideo ? output.currentVideo->number : -1;
+        const OutputRoutes output = model.routesOf(i + 1);
+        const int a = output.currentAudio ? output.currentAudio : -1;
+        const int v = output.currentVideo ? output.currentVideo : -1;
         if (a == n && v == n)
             SetCaptionColour(outputButtons[i], keyboard::BothCaption);
         else if (a == n)

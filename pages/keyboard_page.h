@@ -13,7 +13,7 @@ class KeyboardPage;
 }
 class QAbstractButton;
 class QPushButton;
-class TControlModule;
+class RoutingModel;
 class TMatrixCommand;
 struct MatrixOption;
 
@@ -38,7 +38,7 @@ inline const QColor BothCaption{128, 0, 255};
 class KeyboardPage : public QWidget {
     Q_OBJECT
 public:
-    KeyboardPage(TControlModule &model, TMatrixCommand &command, QWidget *parent = nullptr);
+    KeyboardPage(const RoutingModel &model, TMatrixCommand &command, QWidget *parent = nullptr);
     ~KeyboardPage() override;
 
     // Enables the buttons of the model's inputs, outputs and signal kinds.
@@ -70,7 +70,7 @@ private:
     int outputCount() const;
 
     std::unique_ptr<Ui::KeyboardPage> ui;
-    TControlModule &model;
+    const RoutingModel &model;
     TMatrixCommand &command;
     const MatrixOption *option = nullptr;
 

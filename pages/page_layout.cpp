@@ -1,6 +1,5 @@
 #include "pages/page_layout.h"
 
-#include "views/control_module.h"
 
 #include <QScrollArea>
 
@@ -139,10 +138,10 @@ QSize LeastPageSize(const QWidget *page)
     return least;
 }
 
-void ApplyViewSize(QWidget *notebook, TControlModule &model)
+QSize LineViewSize(const QWidget *notebook)
 {
     // The line views lay themselves out in the room their scroll box has.
     const int viewHeight = LayOutPages(notebook->width(), notebook->height()).viewHeight;
     const auto *lineScroll = notebook->findChild<QScrollArea *>(QStringLiteral("ScrBoxLineView"));
-    model.SetViewSize(lineScroll ? lineScroll->width() : notebook->width(), viewHeight);
+    return {lineScroll ? lineScroll->width() : notebook->width(), viewHeight};
 }

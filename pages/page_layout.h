@@ -6,7 +6,6 @@
 #include <optional>
 
 class QWidget;
-class TControlModule;
 
 // What the page layout sets on one control; an edge left empty keeps the
 // control's own (design) value.
@@ -40,5 +39,5 @@ void ApplyPageLayout(QWidget *page);
 // boxes that stretch to the height need room for a few lines only.
 QSize LeastPageSize(const QWidget *page);
 
-// Tells the model the room the line views have in the notebook.
-void ApplyViewSize(QWidget *notebook, TControlModule &model);
+// The room the line views have in the notebook.
+QSize LineViewSize(const QWidget *notebook);

@@ -9,14 +9,14 @@
 #include "pages/progress_form.h"
 #include "protocol/matrix_command.h"
 #include "protocol/preset_name.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 
 int PresetActions::presetCount() const
 {
-    return model.option ? model.option->presetCount : 0;
+    return model.option() ? model.option()->presetCount : 0;
 }
 
 void PresetActions::Recall(int number, QWidget *parent)

@@ -5,7 +5,7 @@
 class QAbstractButton;
 class QComboBox;
 class QWidget;
-class TControlModule;
+class RoutingModel;
 class TMatrixCommand;
 
 // What the console does with the switcher's presets, shared by the global
@@ -13,7 +13,7 @@ class TMatrixCommand;
 // dialogs go through the dialog seam.
 class PresetActions {
 public:
-    PresetActions(TControlModule &model, TMatrixCommand &command) : model(model), command(command) {}
+    PresetActions(RoutingModel &model, TMatrixCommand &command) : model(model), command(command) {}
 
     // The model's preset count; 0 before configuration.
     int presetCount() const;
@@ -42,6 +42,6 @@ public:
     static void FillPresetList(QComboBox *list, QAbstractButton *recall, QAbstractButton *saveAs, int presetCount);
 
 private:
-    TControlModule &model;
+    RoutingModel &model;
     TMatrixCommand &command;
 };

@@ -94,6 +94,12 @@ bool PresetPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void PresetPage::showPresetName(int index, const QString &name)
+{
+    if (index >= 0 && index < presetpage::ButtonCount)
+        buttons[std::size_t(index)]->setText(name);
+}
+
 void PresetPage::btnPreset1MouseDown(int k)
 {
     currentPreset = k - 1;

@@ -34,6 +34,9 @@ public:
 
     // Enables the buttons of the model's presets.
     void configure(const MatrixOption &option);
+    // Captions the button of preset `index` (from 0) with the switcher's
+    // name for it; an index without a button is ignored.
+    void showPresetName(int index, const QString &name);
 
     // The preset the last mouse press on a preset button chose.
     int currentPreset = 0;

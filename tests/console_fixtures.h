@@ -8,7 +8,7 @@
 #include "catalogue/matrix_option.h"
 #include "link/socket_com.h"
 #include "pages/log_view.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -65,7 +65,7 @@ struct Console {
         form.ConfigureFromOptions(&option);
     }
 
-    TControlModule &model() { return form.consoleProject().receive.model; }
+    RoutingModel &model() { return form.consoleProject().receive.model; }
 
     template <class T = QAbstractButton>
     T *control(const QString &name)
@@ -83,15 +83,12 @@ struct Console {
     }
 
     // The input an output's video or audio comes from; 0 when closed.
-    int videoOf(int output) { return numberOf(model().matrix.outputs[output - 1]->currentVideo); }
-    int audioOf(int output) { return numberOf(model().matrix.outputs[output - 1]->currentAudio); }
+    int videoOf(int output) { return model().routesOf(output).currentVideo; }
+    int audioOf(int output) { return model().routesOf(output).currentAudio; }
 
     QStringList sentCommands() { return ::sentCommands(form); }
 
     MatrixOption option;
     TMainForm form;
     TSocket_Com transport{&form.replyProcessor()};
-
-private:
-    static int numberOf(const TMatrixInput *input) { return input ? input->number : 0; }
 };

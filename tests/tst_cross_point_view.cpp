@@ -6,9 +6,11 @@
 #include "base/user_prompt.h"
 #include "pages/log_view.h"
 #include "protocol/matrix_command.h"
-#include "views/control_module.h"
 #include "views/cross_point_geometry.h"
 #include "views/cross_point_page.h"
+#include "views/cross_point_painter.h"
+#include "views/line_painter.h"
+#include "views/routing_model.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -26,32 +28,44 @@ const QColor Red(255, 0, 0);
 const QColor Lime(0, 255, 0);
 const QColor Violet(128, 0, 255);
 
-class RecordingHost : public ViewHost {
+// Stands in for the window, which repaints the three view boxes on every
+// change the model tells.
+class RecordingHost : public QObject {
 public:
-    void invalidatePaintBox(const QString &objectName) override { invalidated << objectName; }
-    bool setControlCaption(const QString &, const QString &) override { return false; }
+    void listenTo(RoutingModel &model)
+    {
+        connect(&model, &RoutingModel::routesChanged, this,
+                [this] { invalidated << QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"}; });
+    }
     QStringList invalidated;
 };
 
-// A model showing the cross-point view, sending NET commands to a recorder.
+RouteSignal signalOf(int code)
+{
+    return static_cast<RouteSignal>(code); // 0 video, 1 audio, 2 both
+}
+
+// A model with the cross-point view, sending NET commands to a recorder.
 struct Rig : RecordingConsole {
     Rig(int inputs, int outputs, int signalKind = 2)
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
         option.signalKind = signalKind;
-        model.attach(&host, &command);
+        host.listenTo(model);
+        model.attach(&command);
         model.Setup(&option);
-        model.activeView = 2;
-        model.crossPointSignal = 2;
+        model.setCrossPointSignal(RouteSignal::AV);
     }
 
-    const TMatrixInput *input(int number) const { return number ? model.matrix.inputs[number - 1].get() : nullptr; }
+    // Routes as the switcher reports them (0 = closed); the host hears nothing of them.
     void route(int out, int audio, int video)
     {
-        model.matrix.outputs[out - 1]->currentAudio = input(audio);
-        model.matrix.outputs[out - 1]->currentVideo = input(video);
+        audio ? model.RouteAudio(audio, out) : model.CloseAudio(out);
+        video ? model.RouteVideo(video, out) : model.CloseVideo(out);
+        host.invalidated.clear();
     }
+    OutputRoutes routesOf(int out) const { return model.routesOf(out); }
 
     // The whole paint box as painted at scroll position (h, v), optionally
     // only the clipped part.
@@ -64,13 +78,14 @@ struct Rig : RecordingConsole {
         painter.setBrush(White);
         if (!clip.isNull())
             painter.setClipRect(clip);
-        model.Paint(&painter, h, v);
+        grid.Paint(&painter, h, v);
         painter.end();
         return image;
     }
 
     RecordingHost host;
-    TControlModule model;
+    RoutingModel model;
+    CrossPointPainter grid{model};
 };
 
 bool allBlack(const QImage &image, QPoint from, QPoint to)
@@ -269,16 +284,16 @@ void TestCrossPointView::hitTest()
 void TestCrossPointView::clickHoldsTheChange()
 {
     Rig rig(8, 8);
-    rig.model.crossPointSignal = 1;
-    rig.model.MouseDown(75, 65, 0, 0);
-    QCOMPARE(rig.model.matrix.outputs[0]->pendingAudio, rig.input(1));
-    QVERIFY(!rig.model.matrix.outputs[0]->pendingVideo);
+    rig.model.setCrossPointSignal(RouteSignal::Audio);
+    rig.grid.MouseDown(75, 65, 0, 0);
+    QCOMPARE(rig.routesOf(1).pendingAudio, 1);
+    QVERIFY(!rig.routesOf(1).pendingVideo);
     QCOMPARE(rig.host.invalidated.size(), 3);
 
     // Scrolled two columns right, the square of output 3 is still at 115..134.
-    rig.model.crossPointSignal = 0;
-    rig.model.MouseDown(125, 115, 50, 0);
-    QCOMPARE(rig.model.matrix.outputs[2]->pendingVideo, rig.input(3));
+    rig.model.setCrossPointSignal(RouteSignal::Video);
+    rig.grid.MouseDown(125, 115, 50, 0);
+    QCOMPARE(rig.routesOf(3).pendingVideo, 3);
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
@@ -286,31 +301,37 @@ void TestCrossPointView::clickOutsideTheGridDoesNothing()
 {
     Rig rig(8, 8);
     for (QPoint press : {QPoint(65, 65), QPoint(30, 65), QPoint(75, 30), QPoint(275, 65), QPoint(75, 280)})
-        rig.model.MouseDown(press.x(), press.y(), 0, 0);
-    for (const auto &output : rig.model.matrix.outputs)
-        QVERIFY(!output->pendingAudio && !output->pendingVideo);
+        rig.grid.MouseDown(press.x(), press.y(), 0, 0);
+    for (int out = 1; out <= rig.model.outputCount(); ++out)
+        QVERIFY(!rig.routesOf(out).pendingAudio && !rig.routesOf(out).pendingVideo);
     QVERIFY(rig.host.invalidated.isEmpty());
 }
 
 void TestCrossPointView::clickInImmediateModeSendsOneCommand()
 {
     Rig rig(8, 8);
-    rig.model.immediateChanges = true;
-    rig.model.crossPointSignal = 0;
-    rig.model.MouseDown(100, 115, 0, 0);
+    rig.model.setImmediateChanges(true);
+    rig.model.setCrossPointSignal(RouteSignal::Video);
+    rig.grid.MouseDown(100, 115, 0, 0);
     QCOMPARE(rig.sent.texts, QStringList{"3V2."});
-    QVERIFY(!rig.model.matrix.outputs[1]->pendingVideo);
+    QVERIFY(!rig.routesOf(2).pendingVideo);
     // The route appears only when the switcher reports it.
-    QVERIFY(!rig.model.matrix.outputs[1]->currentVideo);
+    QVERIFY(!rig.routesOf(2).currentVideo);
 }
 
+// Another view of the same model, pressed and painted where the grid's
+// first square would be, neither selects nor paints a square there.
 void TestCrossPointView::otherViewsIgnoreTheGrid()
 {
     Rig rig(8, 8);
-    rig.model.activeView = 0;
-    rig.model.MouseDown(75, 65, 0, 0);
-    QVERIFY(!rig.model.matrix.outputs[0]->pendingVideo);
-    const QImage image = rig.render();
+    LinePainter other(rig.model);
+    other.MouseDown(75, 65, 0, 0);
+    QVERIFY(!rig.routesOf(1).pendingVideo);
+    QImage image(crosspoint::paintBoxSize(8, 8), QImage::Format_RGB32);
+    image.fill(White);
+    QPainter painter(&image);
+    other.Paint(&painter, 0, 0);
+    painter.end();
     QCOMPARE(image.pixelColor(65, 55), White); // nothing painted
 }
 
@@ -416,7 +437,7 @@ void TestCrossPointView::pendingMarks()
     QFETCH(QString, marks);
     Rig rig(6, 2);
     rig.route(1, audio, video);
-    rig.model.Select(input, 1, signal);
+    rig.model.Select(input, 1, signalOf(signal));
 
     const QImage image = rig.render();
     QCOMPARE(marksInColumn(image, 0, 6), marks);
@@ -498,7 +519,7 @@ void TestCrossPointView::clippedPaintMatchesFullPaint()
     for (int out = 1; out <= 64; ++out)
         rig.route(out, (out * 7) % 64 + 1, (out * 5) % 64 + 1);
     for (int out = 1; out <= 64; out += 3)
-        rig.model.Select((out * 11) % 64 + 1, out, out % 3);
+        rig.model.Select((out * 11) % 64 + 1, out, signalOf(out % 3));
 
     const QImage full = rig.render(h, v);
     const QImage clipped = rig.render(h, v, clip);
@@ -524,13 +545,13 @@ void TestCrossPointView::largeGridPaintsOnlyTheExposedPart()
     {
         QPainter painter(&whole);
         painter.setClipRect(QRect(QPoint(0, 0), crosspoint::paintBoxSize(256, 256)));
-        rig.model.Paint(&painter, 3000, 2500);
+        rig.grid.Paint(&painter, 3000, 2500);
     }
     QPicture inSight;
     {
         QPainter painter(&inSight);
         painter.setClipRect(QRect(3000, 2500, 583, 648));
-        rig.model.Paint(&painter, 3000, 2500);
+        rig.grid.Paint(&painter, 3000, 2500);
     }
     QVERIFY2(inSight.size() * 20 < whole.size(),
              qPrintable(QString("%1 bytes in sight, %2 for everything").arg(inSight.size()).arg(whole.size())));
@@ -556,12 +577,12 @@ void TestCrossPointView::configureBySignalKind()
     QFETCH(QString, checked);
     QFETCH(QStringList, shown);
     Rig rig(8, 16, signalKind);
-    rig.model.crossPointSignal = -1;
+    rig.model.setCrossPointSignal(static_cast<RouteSignal>(-1)); // none of the three
     CrossPointPage page(rig.model);
 
     page.configure(rig.option);
 
-    QCOMPARE(rig.model.crossPointSignal, crossPointSignal);
+    QCOMPARE(int(rig.model.crossPointSignal()), crossPointSignal);
     for (const char *name : {"crbAudio", "crbVideo", "crbAV"})
         QCOMPARE(child<QRadioButton>(page, name)->isChecked(), checked == name);
     for (const char *name : {"crbAudio", "shpAudio", "crbVideo", "shpVideo", "crbAV", "shpAV"})
@@ -580,14 +601,12 @@ void TestCrossPointView::enterShowsTheSharedMode()
 {
     QFETCH(bool, immediate);
     Rig rig(4, 4);
-    rig.model.activeView = 1;
     CrossPointPage page(rig.model);
     page.configure(rig.option);
-    rig.model.immediateChanges = immediate;
+    rig.model.setImmediateChanges(immediate);
 
     page.enter();
 
-    QCOMPARE(rig.model.activeView, 2);
     QCOMPARE(child<QRadioButton>(page, "crbCPImediateChanges")->isChecked(), immediate);
     QCOMPARE(child<QRadioButton>(page, "crbCPNotImediateChanges")->isChecked(), !immediate);
     QVERIFY(rig.sent.texts.isEmpty());
@@ -607,18 +626,18 @@ void TestCrossPointView::pageControlsSetTheModel()
     QCOMPARE(child<QAbstractButton>(page, "crbAV")->text(), QString("AV"));
 
     child<QAbstractButton>(page, "crbAudio")->click();
-    QCOMPARE(rig.model.crossPointSignal, 1);
+    QCOMPARE(int(rig.model.crossPointSignal()), 1);
     child<QAbstractButton>(page, "crbVideo")->click();
-    QCOMPARE(rig.model.crossPointSignal, 0);
+    QCOMPARE(int(rig.model.crossPointSignal()), 0);
     child<QAbstractButton>(page, "crbAV")->click();
-    QCOMPARE(rig.model.crossPointSignal, 2);
+    QCOMPARE(int(rig.model.crossPointSignal()), 2);
 
-    rig.model.Select(3, 2, 2);
+    rig.model.Select(3, 2, RouteSignal::AV);
     child<QAbstractButton>(page, "crbCPImediateChanges")->click();
-    QVERIFY(rig.model.immediateChanges);
+    QVERIFY(rig.model.immediateChanges());
     QVERIFY(rig.sent.texts.isEmpty()); // the mode alone sends nothing
     child<QAbstractButton>(page, "crbCPNotImediateChanges")->click();
-    QVERIFY(!rig.model.immediateChanges);
+    QVERIFY(!rig.model.immediateChanges());
 
     child<QAbstractButton>(page, "btnCPTake")->click();
     QCOMPARE(rig.sent.texts, QStringList{"3B2."});
@@ -677,10 +696,10 @@ void TestCrossPointView::paintBoxPaintsAndTakesPresses()
     // A press on the box is a press on the grid; scrolled, the same square
     // is still at the same place of the box.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(75, 65));
-    QCOMPARE(rig.model.matrix.outputs[0]->pendingVideo, rig.input(1));
+    QCOMPARE(rig.routesOf(1).pendingVideo, 1);
     scrollBox->horizontalScrollBar()->setValue(50);
     QTest::mouseClick(box, Qt::RightButton, {}, QPoint(125, 90));
-    QCOMPARE(rig.model.matrix.outputs[2]->pendingAudio, rig.input(2));
+    QCOMPARE(rig.routesOf(3).pendingAudio, 2);
     // The column headings follow the scroll position.
     const QImage scrolled = box->grab().toImage();
     const QColor background = box->palette().color(box->backgroundRole());
@@ -724,10 +743,10 @@ void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
         QCOMPARE(sent.count("5V3."), 1);
         QCOMPARE(sent.split('\n', Qt::SkipEmptyParts).size(), 2); // time stamp and command
         QVERIFY(child<LogView>(form, "ReceiveCommand")->toPlainText().contains("V:005->003!"));
-        const TControlModule &model = form.consoleProject().receive.model;
-        QCOMPARE(model.matrix.outputs[2]->currentVideo, model.matrix.inputs[4].get());
-        QVERIFY(!model.matrix.outputs[2]->currentAudio);
-        QVERIFY(!model.matrix.outputs[2]->pendingVideo);
+        const RoutingModel &model = form.consoleProject().receive.model;
+        QCOMPARE(model.routesOf(3).currentVideo, 5);
+        QVERIFY(!model.routesOf(3).currentAudio);
+        QVERIFY(!model.routesOf(3).pendingVideo);
         QCOMPARE(box->grab().toImage().pixelColor(crosspoint::square(2, 4).center()), Lime);
     }
     UserPrompt::install(nullptr);

@@ -92,15 +92,17 @@ public:
 // The console without its window: the event target is this object, which
 // hands internal events to the console object as the main window does, and
 // keeps the captions the model gives the preset buttons.
-class ConsoleEngine : public QObject, public ViewHost {
+class ConsoleEngine : public QObject {
 public:
     explicit ConsoleEngine(const CatalogueRow &row)
     {
         ApplyCatalogueRow(option, row);
         option.matrixName = row.name;
         project.command.attach({&option, &replies, &transport, &sendLog});
-        project.receive.model.attach(this, &project.command);
+        project.receive.model.attach(&project.command);
         project.receive.model.Setup(&option);
+        connect(&project.receive.model, &RoutingModel::presetNameChanged, this,
+                [this](int index, const QString &caption) { captions[QString("btnPreset%1").arg(index + 1)] = caption; });
     }
 
     bool openNet(quint16 port)
@@ -129,21 +131,13 @@ public:
         return true;
     }
 
-    void invalidatePaintBox(const QString &) override {}
-    bool setControlCaption(const QString &objectName, const QString &caption) override
-    {
-        captions[objectName] = caption;
-        return true;
-    }
-
     TMatrixCommand &command() { return project.command; }
 
     // "video/audio" input of an output, 0 for closed.
     QString routeOf(int output) const
     {
-        const TMatrixOutput &o = *project.receive.model.matrix.outputs.at(output - 1);
-        auto number = [](const TMatrixInput *input) { return input ? input->number : 0; };
-        return QString("%1/%2").arg(number(o.currentVideo)).arg(number(o.currentAudio));
+        const OutputRoutes o = project.receive.model.routesOf(output);
+        return QString("%1/%2").arg(o.currentVideo).arg(o.currentAudio);
     }
 
     QStringList routes() const

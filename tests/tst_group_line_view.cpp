@@ -1,6 +1,7 @@
 #include "line_pixels.h"
 #include "view_fixtures.h"
 #include "views/group_layout.h"
+#include "views/group_line_painter.h"
 #include "views/line_view_box.h"
 #include "views/paint_box.h"
 #include "views/group_line_view_page.h"
@@ -20,12 +21,12 @@ struct GroupModel : SwitcherModel {
     GroupModel(int signalKind, int inputs = 16, int outputs = 16, int height = 626)
         : SwitcherModel(signalKind, inputs, outputs)
     {
-        showView(3, &TControlModule::groupViewControls, height);
+        showView(view, height);
     }
 
     GroupLayout layout() const
     {
-        return GroupLayout::of(model.viewHeight, option.inputCount, option.outputCount, option.signalKind);
+        return GroupLayout::of(view.viewHeight(), option.inputCount, option.outputCount, option.signalKind);
     }
 
     QImage render(int horizontal = 0, int vertical = 0)
@@ -33,9 +34,11 @@ struct GroupModel : SwitcherModel {
         QImage image(1000, 700, QImage::Format_RGB32);
         image.fill(Qt::lightGray);
         QPainter painter(&image);
-        model.Paint(&painter, horizontal, vertical);
+        view.Paint(&painter, horizontal, vertical);
         return image;
     }
+
+    GroupLinePainter view{model};
 };
 
 // Whether any pixel of the area is dark, as text is.
@@ -183,7 +186,7 @@ private slots:
         QCOMPARE(image.pixelColor(407, 70), QColor(Qt::black));
         QVERIFY(hasInk(image, QRect(259 + 54, 50, 40, 12)));
 
-        const auto &controls = group.model.groupViewControls;
+        const auto &controls = group.view.controls();
         QCOMPARE(controls.paintBoxWidth, 418 + 5);
         QCOMPARE(controls.paintBoxHeight, 626);
         QVERIFY(!controls.followBoxShown);
@@ -193,8 +196,8 @@ private slots:
     void audioOnlyDrawsOneBlockAndNoBracket()
     {
         GroupModel group(0);
-        group.output(1)->currentAudio = group.input(1);
-        group.output(1)->currentVideo = group.input(2);
+        group.model.RouteAudio(1, 1);
+        group.model.RouteVideo(2, 1);
         const QImage image = group.render();
         QCOMPARE(lineStyle(image, 65, 56, 162, Green), QString("solid"));
         QCOMPARE(lineStyle(image, 89, 56, 100, Navy), QString("none"));
@@ -202,7 +205,7 @@ private slots:
         QCOMPARE(lineStyle(image, 497 + 14, 0, 999, Green), QString("none"));
         QCOMPARE(image.pixelColor(395, 100), QColor(Qt::lightGray));
         QVERIFY(hasInk(image, QRect(5 + 365 / 2 - 20, 10, 40, 14))); // "Audio"
-        const auto &controls = group.model.groupViewControls;
+        const auto &controls = group.view.controls();
         QCOMPARE(controls.followBoxAt.x(), -50);
         QVERIFY(!controls.followBoxShown);
         QCOMPARE(controls.paintBoxWidth, 375);
@@ -220,9 +223,8 @@ private slots:
     {
         QFETCH(bool, follow);
         GroupModel group(2);
-        group.model.groupViewControls.followTicked = follow;
-        group.output(16)->currentVideo = group.input(16);
-        group.output(16)->currentAudio = group.input(16);
+        group.view.controls().followTicked = follow;
+        group.model.RouteAV(16, 16);
         const QImage image = group.render(30, 4);
         // Video on the left, audio in the block at 395.
         QCOMPARE(lineStyle(image, 425, 56, 162, Navy), QString("solid"));
@@ -236,7 +238,7 @@ private slots:
         QCOMPARE(image.pixelColor(300, 505), follow ? QColor(Qt::white) : QColor(Qt::lightGray));
         QCOMPARE(image.pixelColor(182, 490), QColor(Qt::white));
         QVERIFY(hasInk(image, QRect(370 - 3, 497 + 25, 40, 14))); // "Follow"
-        const auto &controls = group.model.groupViewControls;
+        const auto &controls = group.view.controls();
         QCOMPARE(controls.followBoxAt, QPoint(370 + 7 - 30, 497 + 5 - 4));
         QVERIFY(controls.followBoxShown);
         QCOMPARE(controls.paintBoxWidth, 765);
@@ -259,7 +261,7 @@ private slots:
         QFETCH(int, height);
         GroupModel group(kind, 16, 16, height);
         const QImage image = group.render();
-        const auto &controls = group.model.groupViewControls;
+        const auto &controls = group.view.controls();
         QTEST(controls.paintBoxHeight, "boxHeight");
         // Nothing is drawn below the box.
         for (int y = controls.paintBoxHeight; y < image.height(); ++y)
@@ -281,13 +283,12 @@ private slots:
         QFETCH(int, height);
         for (int kind : {0, 1, 2}) {
             GroupModel group(kind, 16, 16, height);
-            group.output(1)->currentVideo = group.input(1);
-            group.output(1)->currentAudio = group.input(1);
+            group.model.RouteAV(1, 1);
             const QImage image = group.render();
             QCOMPARE(lineStyle(image, 65, 56, 162, Navy), QString("none"));
             QCOMPARE(lineStyle(image, 65, 56, 162, Green), QString("none"));
-            QVERIFY(!group.model.groupViewControls.followBoxShown);
-            QVERIFY(group.model.groupViewControls.paintBoxHeight >= 0);
+            QVERIFY(!group.view.controls().followBoxShown);
+            QVERIFY(group.view.controls().paintBoxHeight >= 0);
         }
     }
 
@@ -301,7 +302,7 @@ private slots:
         auto *box = view.page.findChild<PaintBox *>("pbLineWithGroup");
         QTRY_VERIFY(box->height() <= 1);
 
-        view.model.SetViewSize(583, 626);
+        view.page.setViewSize(583, 626);
         view.page.resize(740, 650);
         QTRY_COMPARE(box->size(), QSize(765, 626));
     }
@@ -328,8 +329,8 @@ private slots:
         routeEveryOutput(group);
         const QSize size(2200, 700);
 
-        const QImage full = wholeDrawing(group.model, size, Qt::lightGray);
-        const QImage part = drawingFor(group.model, size, Qt::lightGray, area);
+        const QImage full = wholeDrawing(group.view, size, Qt::lightGray);
+        const QImage part = drawingFor(group.view, size, Qt::lightGray, area);
         QCOMPARE(part.copy(area), full.copy(area));
         // Less than everything was drawn.
         QVERIFY(part != full);
@@ -353,14 +354,15 @@ private slots:
         // Routes change while the view shows another part; the box is told as
         // the main window tells it.
         routeEveryOutput(view, 13);
-        view.model.RepaintViews();
+        view.model.markChanged();
         box->update();
         QCoreApplication::processEvents();
         scrollInSteps(scroll, 1200, 0);
         scrollInSteps(scroll, 800, 0);
 
         const int h = scroll->horizontalScrollBar()->value();
-        const QImage expected = wholeDrawing(view.model, box->size(), box->palette().color(box->backgroundRole()), h);
+        const QImage expected =
+            wholeDrawing(view.page.painter(), box->size(), box->palette().color(box->backgroundRole()), h);
         QVERIFY(shownBy(box) == expected);
     }
 
@@ -388,7 +390,7 @@ private slots:
 
         follow->click();
         QTRY_COMPARE(shownBy(box).pixelColor(182, 511), background);
-        QVERIFY(shownBy(box) == wholeDrawing(view.model, box->size(), background));
+        QVERIFY(shownBy(box) == wholeDrawing(view.page.painter(), box->size(), background));
         follow->click();
         QTRY_COMPARE(shownBy(box).pixelColor(182, 511), Green);
     }
@@ -397,9 +399,8 @@ private slots:
     {
         GroupPage view(2);
         view.page.configure(view.option);
-        view.model.immediateChanges = true;
+        view.model.setImmediateChanges(true);
         view.page.enter();
-        QCOMPARE(view.model.activeView, 3);
         QVERIFY(view.page.findChild<QRadioButton *>("crbGVImediateChanges")->isChecked());
         view.show(733, 650, 626);
         QVERIFY(QTest::qWaitForWindowExposed(&view.page));
@@ -415,16 +416,15 @@ private slots:
         QTest::mousePress(box, Qt::LeftButton, {}, layout.inputBox(1, 5).center());
         QTest::mouseMove(box, layout.outputBox(1, 5).center());
         QTest::mouseRelease(box, Qt::LeftButton, {}, layout.outputBox(1, 5).center());
-        QCOMPARE(view.model.dragSource.number, -1);
-        for (const auto &output : view.model.matrix.outputs)
-            QVERIFY(!output->pendingAudio && !output->pendingVideo);
+        for (int out = 1; out <= view.model.outputCount(); ++out)
+            QVERIFY(!view.model.routesOf(out).pendingAudio && !view.model.routesOf(out).pendingVideo);
 
         // The modes and Take act on the shared model.
         view.page.findChild<QRadioButton *>("crbGVNotImediateChanges")->click();
-        QVERIFY(!view.model.immediateChanges);
-        view.model.matrix.outputs[0]->pendingVideo = view.model.matrix.inputs[2].get();
+        QVERIFY(!view.model.immediateChanges());
+        view.model.Select(3, 1, RouteSignal::Video);
         view.page.findChild<QPushButton *>("btnLGTake")->click();
-        QVERIFY(!view.model.matrix.outputs[0]->pendingVideo);
+        QVERIFY(!view.model.routesOf(1).pendingVideo);
     }
 };
 

@@ -2,7 +2,7 @@
 #include "page_fixtures.h"
 
 #include "pages/keyboard_page.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -17,7 +17,7 @@ struct Keyboard : RecordingConsole {
         option.inputCount = inputs;
         option.outputCount = outputs;
         option.signalKind = signalKind;
-        model.attach(nullptr, &command);
+        model.attach(&command);
         model.Setup(&option);
         page.configure(option);
     }
@@ -68,14 +68,14 @@ struct Keyboard : RecordingConsole {
         return pressed;
     }
 
+    // Routes as the switcher reports them; 0 closes.
     void route(int output, int audio, int video)
     {
-        TMatrixOutput &o = *model.matrix.outputs[output - 1];
-        o.currentAudio = audio ? model.matrix.inputs[audio - 1].get() : nullptr;
-        o.currentVideo = video ? model.matrix.inputs[video - 1].get() : nullptr;
+        audio ? model.RouteAudio(audio, output) : model.CloseAudio(output);
+        video ? model.RouteVideo(video, output) : model.CloseVideo(output);
     }
 
-    TControlModule model;
+    RoutingModel model;
     KeyboardPage page{model, command};
 };
 
@@ -188,7 +188,7 @@ void TestKeyboardPage::enabledByTheModel()
     // Before configuration only "0", "All", Enter and the first panel are there.
     MatrixOption option;
     TMatrixCommand command;
-    TControlModule model;
+    RoutingModel model;
     KeyboardPage unconfigured(model, command);
     for (const char *name : {"btninput1", "btnoutput1", "btnAV", "btnAudio", "btnVideo"})
         QVERIFY2(!unconfigured.findChild<QPushButton *>(name)->isEnabled(), name);
@@ -344,14 +344,14 @@ void TestKeyboardPage::lockAndUnlockSwapPlaces()
 void TestKeyboardPage::emulatedRoutesReachTheModel()
 {
     Console console(switcherModel(ConnectOption::Emulate, 8, 16));
-    const TControlModule &model = console.model();
+    const RoutingModel &model = console.model();
     auto click = [&console](const QStringList &names) { console.click(names); };
     auto videoOf = [&console](int output) { return console.videoOf(output); };
 
     click({"btninput5", "btnoutput3", "btnoutput12", "btnVideo", "btnEnter"});
     QCOMPARE(videoOf(3), 5);
     QCOMPARE(videoOf(12), 5);
-    QVERIFY(!model.matrix.outputs[2]->currentAudio);
+    QVERIFY(!model.routesOf(3).currentAudio);
 
     click({"btninput2", "btnoutput257", "btnAV", "btnEnter"});
     for (int output = 1; output <= 16; ++output)

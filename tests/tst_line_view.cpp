@@ -2,6 +2,7 @@
 #include "line_pixels.h"
 #include "view_fixtures.h"
 #include "views/line_layout.h"
+#include "views/line_painter.h"
 #include "views/line_view_box.h"
 #include "views/line_view_page.h"
 
@@ -22,12 +23,12 @@ struct LineModel : SwitcherModel {
     LineModel(int signalKind, int inputs = 16, int outputs = 16, int height = 600)
         : SwitcherModel(signalKind, inputs, outputs)
     {
-        showView(1, &TControlModule::lineViewControls, height);
+        showView(view, height);
     }
 
     LineLayout layout() const
     {
-        return LineLayout::of(model.viewHeight, option.inputCount, option.outputCount, option.signalKind);
+        return LineLayout::of(view.viewHeight(), option.inputCount, option.outputCount, option.signalKind);
     }
 
     QImage render(int width = 900, int height = 700)
@@ -35,7 +36,7 @@ struct LineModel : SwitcherModel {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        model.Paint(&painter, 0, 0);
+        view.Paint(&painter, 0, 0);
         return image;
     }
 
@@ -43,14 +44,20 @@ struct LineModel : SwitcherModel {
     QStringList pending() const
     {
         QStringList held;
-        for (const auto &output : model.matrix.outputs) {
-            if (output->pendingAudio)
-                held << QString("%1 audio %2").arg(output->number).arg(output->pendingAudio->number);
-            if (output->pendingVideo)
-                held << QString("%1 video %2").arg(output->number).arg(output->pendingVideo->number);
+        for (int number = 1; number <= model.outputCount(); ++number) {
+            const OutputRoutes output = model.routesOf(number);
+            if (output.pendingAudio)
+                held << QString("%1 audio %2").arg(number).arg(output.pendingAudio);
+            if (output.pendingVideo)
+                held << QString("%1 video %2").arg(number).arg(output.pendingVideo);
         }
         return held;
     }
+
+    // Both signals of an output from one input, as the switcher reports it.
+    void routeBoth(int output, int input) { model.RouteAV(input, output); }
+
+    LinePainter view{model};
 };
 
 // Where a test presses: the middle of a box, or the recycle bin.
@@ -63,18 +70,6 @@ QPoint boxCentre(const LineLayout &layout, const QString &where)
     const QPoint origin = parts[0] == "in" ? layout.inputOrigin(number, position) : layout.outputOrigin(number, position);
     return LineLayout::boxAt(origin).center();
 }
-
-// Schedules a repaint of the named paint box, as the main window does.
-class RepaintHost : public ViewHost {
-public:
-    QWidget *root = nullptr;
-    void invalidatePaintBox(const QString &name) override
-    {
-        if (auto *box = root->findChild<QWidget *>(name))
-            box->update();
-    }
-    bool setControlCaption(const QString &, const QString &) override { return false; }
-};
 
 using LinePage = PageFixture<LineViewPage>;
 
@@ -189,7 +184,7 @@ private slots:
         QFETCH(int, signalKind);
         QFETCH(QPoint, point);
         LineModel line(signalKind, 16, 16, height);
-        const LineHit hit = line.model.HitTest(point.x(), point.y());
+        const LineHit hit = line.view.HitTest(point.x(), point.y());
         QTEST(hit.kind, "kind");
         QTEST(hit.block, "block");
         QTEST(hit.number, "number");
@@ -198,8 +193,8 @@ private slots:
     void hitTestKeepsTheGeometry()
     {
         LineModel line(2, 16, 8, 300);
-        line.model.HitTest(0, 0);
-        const LineGeometry &geometry = line.model.lineGeometry;
+        line.view.HitTest(0, 0);
+        const LineGeometry &geometry = line.view.geometry();
         QCOMPARE(geometry.rowsPerInputColumn, 6);
         QCOMPARE(geometry.rowsPerOutputColumn, 6);
         QCOMPARE(geometry.audioBlockX, 47 * (3 + 2) + 116);
@@ -261,7 +256,7 @@ private slots:
         QCOMPARE(image.pixelColor(58, 50), QColor(Qt::black));
         QCOMPARE(image.pixelColor(46, 62), QColor(Qt::black));
         QCOMPARE(image.pixelColor(46, 50), QColor(Qt::white));
-        const auto &controls = line.model.lineViewControls;
+        const auto &controls = line.view.controls();
         QCOMPARE(controls.paintBoxWidth, 583);
         QCOMPARE(controls.paintBoxHeight, 600);
         QCOMPARE(controls.recycleBinAt, QPoint(548, 568));
@@ -278,11 +273,10 @@ private slots:
     {
         QFETCH(bool, follow);
         LineModel line(2);
-        auto &controls = line.model.lineViewControls;
+        auto &controls = line.view.controls();
         controls.scrollBoxWidth = 300;
         controls.followTicked = follow;
-        line.output(1)->currentVideo = line.input(1);
-        line.output(1)->currentAudio = line.input(1);
+        line.routeBoth(1, 1);
         const QImage image = line.render();
         // Video in the left block, audio 210 pixels to the right.
         QCOMPARE(lineStyle(image, 50, 60, 120, Navy), QString("solid"));
@@ -307,8 +301,8 @@ private slots:
         LineModel line(2);
         QImage image(900, 700, QImage::Format_RGB32);
         QPainter painter(&image);
-        line.model.Paint(&painter, 40, 0);
-        QCOMPARE(line.model.lineViewControls.followBoxAt, QPoint(180 - 40, 538));
+        line.view.Paint(&painter, 40, 0);
+        QCOMPARE(line.view.controls().followBoxAt, QPoint(180 - 40, 538));
     }
 
     // The drag's release rules, with these routes in force: outputs 1 and 3
@@ -369,47 +363,45 @@ private slots:
         QFETCH(QString, to);
         QFETCH(int, scroll);
         LineModel line(signalKind);
-        for (int output : {1, 3}) {
-            line.output(output)->currentAudio = line.input(2);
-            line.output(output)->currentVideo = line.input(2);
-        }
-        line.output(5)->currentVideo = line.input(4);
-        line.output(5)->currentAudio = line.input(6);
-        line.model.lineViewControls.followTicked = follow;
+        for (int output : {1, 3})
+            line.routeBoth(output, 2);
+        line.model.RouteVideo(4, 5);
+        line.model.RouteAudio(6, 5);
+        line.view.controls().followTicked = follow;
         line.render(); // places the recycle bin
 
         const LineLayout layout = line.layout();
         const QPoint start = boxCentre(layout, from);
         QPoint end;
         if (to == "bin")
-            end = line.model.lineViewControls.recycleBinAt + QPoint(16 + scroll, 16);
+            end = line.view.controls().recycleBinAt + QPoint(16 + scroll, 16);
         else if (to == "space")
             end = QPoint(450, 300);
         else
             end = boxCentre(layout, to);
 
-        line.model.MouseDown(start.x(), start.y(), scroll, 0);
-        QVERIFY(line.model.dragSource.number > 0);
-        QCOMPARE(line.model.dragAnchor, layout.anchorOf(line.model.dragSource));
-        line.model.MouseMove(end.x(), end.y(), scroll, 0);
-        QCOMPARE(line.model.dragEnd, end);
-        line.model.MouseUp(end.x(), end.y(), scroll, 0);
+        line.view.MouseDown(start.x(), start.y(), scroll, 0);
+        QVERIFY(line.view.dragSource().number > 0);
+        QCOMPARE(line.view.dragAnchor(), layout.anchorOf(line.view.dragSource()));
+        line.view.MouseMove(end.x(), end.y(), scroll, 0);
+        QCOMPARE(line.view.dragEnd(), end);
+        line.view.MouseUp(end.x(), end.y(), scroll, 0);
 
         QTEST(line.pending(), "pending");
-        QCOMPARE(line.model.dragEnd, QPoint(-1, -1));
-        QCOMPARE(line.model.dragSource.kind, 0);
-        QCOMPARE(line.model.dragSource.number, -1);
+        QCOMPARE(line.view.dragEnd(), QPoint(-1, -1));
+        QCOMPARE(line.view.dragSource().kind, 0);
+        QCOMPARE(line.view.dragSource().number, -1);
     }
 
     void pressOnNoBoxStartsNoDrag()
     {
         LineModel line(1);
         line.render();
-        line.model.MouseDown(300, 300, 0, 0);
-        QCOMPARE(line.model.dragSource.number, -1);
-        line.model.MouseMove(46, 50, 0, 0);
-        QCOMPARE(line.model.dragEnd, QPoint(-1, -1));
-        line.model.MouseUp(133, 50, 0, 0);
+        line.view.MouseDown(300, 300, 0, 0);
+        QCOMPARE(line.view.dragSource().number, -1);
+        line.view.MouseMove(46, 50, 0, 0);
+        QCOMPARE(line.view.dragEnd(), QPoint(-1, -1));
+        line.view.MouseUp(133, 50, 0, 0);
         QVERIFY(line.pending().isEmpty());
     }
 
@@ -427,16 +419,15 @@ private slots:
         QFETCH(int, height);
         for (int kind : {0, 1, 2}) {
             LineModel line(kind, 16, 16, height);
-            line.output(1)->currentVideo = line.input(1);
-            line.output(1)->currentAudio = line.input(1);
+            line.routeBoth(1, 1);
             const QImage image = line.render();
             QCOMPARE(lineStyle(image, 50, 60, 120, Navy), QString("none"));
             QCOMPARE(lineStyle(image, 50, 60, 120, Green), QString("none"));
-            QVERIFY(!line.model.lineViewControls.followBoxShown);
-            QVERIFY(line.model.lineViewControls.paintBoxHeight >= 0);
-            line.model.MouseDown(46, 50, 0, 0);
-            QCOMPARE(line.model.dragSource.number, -1);
-            QCOMPARE(line.model.HitTest(46, 50).kind, 0);
+            QVERIFY(!line.view.controls().followBoxShown);
+            QVERIFY(line.view.controls().paintBoxHeight >= 0);
+            line.view.MouseDown(46, 50, 0, 0);
+            QCOMPARE(line.view.dragSource().number, -1);
+            QCOMPARE(line.view.HitTest(46, 50).kind, 0);
         }
     }
 
@@ -444,13 +435,12 @@ private slots:
     void pageDragSelectsAndLeavesNoBand()
     {
         LinePage view(1);
-        RepaintHost host;
-        host.root = &view.page;
-        view.model.attach(&host, nullptr);
         view.enter();
-        QCOMPARE(view.model.activeView, 1);
         auto *box = view.page.findChild<LineViewBox *>("pbLineView");
         QVERIFY(box);
+        // The model's changes repaint the box, as the main window has it.
+        QObject::connect(&view.model, &RoutingModel::routesChanged, box, [box] { box->update(); });
+        const LinePainter &painter = view.page.painter();
         QSignalSpy renders(box, &LineViewBox::paint);
         view.show(733, 648, 624);
         QVERIFY(QTest::qWaitForWindowExposed(&view.page));
@@ -467,7 +457,7 @@ private slots:
 
         // A right-button press starts nothing.
         QTest::mousePress(box, Qt::RightButton, {}, input1);
-        QVERIFY(view.model.dragSource.number <= 0);
+        QVERIFY(painter.dragSource().number <= 0);
         QVERIFY(!box->band());
         QTest::mouseRelease(box, Qt::RightButton, {}, input1);
 
@@ -478,8 +468,8 @@ private slots:
         paints.count = 0;
 
         QTest::mousePress(box, Qt::LeftButton, {}, input1);
-        QCOMPARE(view.model.dragSource.kind, 1);
-        QCOMPARE(view.model.dragSource.number, 1);
+        QCOMPARE(painter.dragSource().kind, 1);
+        QCOMPARE(painter.dragSource().number, 1);
         QTest::mouseMove(box, middle + QPoint(0, 20));
         QTest::mouseMove(box, output2);
         QCOMPARE(box->band(), std::optional<QLine>(QLine(layout.lineStart(1, 0), output2)));
@@ -489,8 +479,8 @@ private slots:
         QVERIFY(box->grab().toImage().pixelColor(middle) != background);
 
         QTest::mouseRelease(box, Qt::LeftButton, {}, output2);
-        QCOMPARE(view.model.matrix.outputs[1]->pendingVideo, view.model.matrix.inputs[0].get());
-        QCOMPARE(view.model.dragEnd, QPoint(-1, -1));
+        QCOMPARE(view.model.routesOf(2).pendingVideo, 1);
+        QCOMPARE(painter.dragEnd(), QPoint(-1, -1));
         QVERIFY(!box->band());
         // The selection repaints the view: the routes are drawn again, the band is gone.
         QTRY_VERIFY(renders.count() > 0);
@@ -499,7 +489,6 @@ private slots:
         // The held route shows dashed from input 1's box towards output 2.
         QVERIFY(after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 0)) == Navy
                 || after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 1)) == Navy);
-        view.model.attach(nullptr, nullptr);
     }
 
     void pageFollowsTheModesAndTheSignalKind()
@@ -514,15 +503,15 @@ private slots:
         view.page.configure(view.option);
         QVERIFY(!follow->isChecked());
 
-        view.model.immediateChanges = true;
+        view.model.setImmediateChanges(true);
         view.page.enter();
         QVERIFY(immediate->isChecked());
         QVERIFY(!hold->isChecked());
         hold->click();
-        QVERIFY(!view.model.immediateChanges);
+        QVERIFY(!view.model.immediateChanges());
         immediate->click();
-        QVERIFY(view.model.immediateChanges);
-        view.model.immediateChanges = false;
+        QVERIFY(view.model.immediateChanges());
+        view.model.setImmediateChanges(false);
         view.page.enter();
         QVERIFY(hold->isChecked());
     }
@@ -537,7 +526,7 @@ private slots:
         QSignalSpy renders(box, &LineViewBox::paint);
         QTRY_VERIFY(renders.count() > 0);
         QTest::mousePress(box, Qt::LeftButton, {}, QPoint(46, 50));
-        QCOMPARE(view.model.dragSource.number, -1);
+        QCOMPARE(view.page.painter().dragSource().number, -1);
         QVERIFY(!box->band());
         QVERIFY(view.page.findChild<QCheckBox *>("cbLineView")->isHidden());
     }
@@ -552,7 +541,7 @@ private slots:
         auto *box = view.page.findChild<LineViewBox *>("pbLineView");
         QTRY_VERIFY(box->height() <= 1);
 
-        view.model.SetViewSize(583, 624);
+        view.page.setViewSize(583, 624);
         view.page.resize(740, 648);
         QTRY_COMPARE(box->height(), 624);
     }
@@ -576,12 +565,12 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QRect, clip);
         LineModel line(kind, 64, 64, 624);
-        line.model.lineViewControls.followTicked = kind == 2;
+        line.view.controls().followTicked = kind == 2;
         routeEveryOutput(line);
         const QSize size(2000, 700);
 
-        const QImage full = wholeDrawing(line.model, size, Qt::white);
-        const QImage clipped = clippedDrawing(line.model, size, Qt::white, clip);
+        const QImage full = wholeDrawing(line.view, size, Qt::white);
+        const QImage clipped = clippedDrawing(line.view, size, Qt::white, clip);
 
         QCOMPARE(clipped.copy(clip), full.copy(clip));
         QImage outside = clipped;
@@ -619,7 +608,7 @@ private slots:
         // Routes change while the view shows another part; the box is told as
         // the main window tells it.
         routeEveryOutput(view, 11);
-        view.model.Select(5, 40, 0); // ends with RepaintViews, as every change does
+        view.model.Select(5, 40, RouteSignal::Video); // ends with markChanged, as every change does
         box->update();
         QCoreApplication::processEvents();
         if (followToggled)
@@ -628,7 +617,8 @@ private slots:
         scrollInSteps(scroll, 700, 0);
 
         const int h = scroll->horizontalScrollBar()->value();
-        const QImage expected = wholeDrawing(view.model, box->size(), box->palette().color(box->backgroundRole()), h);
+        const QImage expected =
+            wholeDrawing(view.page.painter(), box->size(), box->palette().color(box->backgroundRole()), h);
         QVERIFY(shownBy(box) == expected);
     }
 
@@ -641,15 +631,15 @@ private slots:
         form.resize(1000, 700);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TControlModule &model = form.consoleProject().receive.model;
+        const LinePainter &view = form.findChild<LineViewPage *>()->painter();
         QStackedWidget *notebook = form.notebook();
         QVERIFY(notebook->currentIndex() != TMainForm::LineViewPageIndex);
-        QTRY_COMPARE(model.viewHeight, notebook->height() - 24);
-        QCOMPARE(model.viewWidth, notebook->width() - 150);
+        QTRY_COMPARE(view.viewHeight(), notebook->height() - 24);
+        QCOMPARE(view.viewWidth(), notebook->width() - 150);
 
         form.resize(1200, 760);
-        QTRY_COMPARE(model.viewHeight, notebook->height() - 24);
-        QCOMPARE(model.viewWidth, notebook->width() - 150);
+        QTRY_COMPARE(view.viewHeight(), notebook->height() - 24);
+        QCOMPARE(view.viewWidth(), notebook->width() - 150);
     }
 };
 

@@ -150,14 +150,14 @@ private slots:
         QCOMPARE(form.windowTitle(), QString("Matrix Console--VX-0816AV"));
         QVERIFY(form.IsEmulateMode());
         QVERIFY(form.startupDone());
-        const TControlModule &model = form.consoleProject().receive.model;
-        QCOMPARE(int(model.matrix.inputs.size()), 8);
-        QCOMPARE(int(model.matrix.outputs.size()), 16);
+        const RoutingModel &model = form.consoleProject().receive.model;
+        QCOMPARE(model.inputCount(), 8);
+        QCOMPARE(model.outputCount(), 16);
         // The view pages took their steps: grid size and "Follow" for an audio-and-video switcher.
         QCOMPARE(form.findChild<QWidget *>("pbCrossPoints")->size(), QSize(470, 265));
         QVERIFY(form.findChild<QCheckBox *>("cbLineView")->isChecked());
         QVERIFY(form.findChild<QCheckBox *>("cbLineWithGroup")->isChecked());
-        QCOMPARE(model.crossPointSignal, 2);
+        QCOMPARE(int(model.crossPointSignal()), 2);
         QVERIFY(prompt.messages.isEmpty());
     }
 
@@ -332,9 +332,9 @@ private slots:
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
         RaiseEvent(&form, EV_ROUTE_VIDEO, 3, 5);
-        const TMatrixOutput &out = *form.consoleProject().receive.model.matrix.outputs[4];
+        const OutputRoutes out = form.consoleProject().receive.model.routesOf(5);
         QVERIFY(out.currentVideo);
-        QCOMPARE(out.currentVideo->number, 3);
+        QCOMPARE(out.currentVideo, 3);
     }
 
     void pageEntrySendsItsQueries_data()

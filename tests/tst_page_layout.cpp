@@ -3,7 +3,8 @@
 #include "base/user_prompt.h"
 #include "pages/page_layout.h"
 #include "pages/page_scroll_area.h"
-#include "views/control_module.h"
+#include "views/line_painter.h"
+#include "views/line_view_page.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -193,9 +194,7 @@ private slots:
         }
         QCOMPARE(stray->geometry(), QRect(0, 0, 50, 50));
 
-        TControlModule model;
-        ApplyViewSize(&notebook, model);
-        QCOMPARE(model.viewHeight, 624);
+        QCOMPARE(LineViewSize(&notebook).height(), 624);
     }
 
     void mainWindowCentresItsPages_data()
@@ -259,7 +258,7 @@ private slots:
         }
         // At least the status, input-frequency and settings boxes; the other pages' boxes once they exist.
         QVERIFY2(centred >= 18, qPrintable(QString::number(centred)));
-        QCOMPARE(form.consoleProject().receive.model.viewHeight, notebook.height() - 24);
+        QCOMPARE(form.findChild<LineViewPage *>()->painter().viewHeight(), notebook.height() - 24);
     }
 
     // On a small screen every control of every page can still be reached:

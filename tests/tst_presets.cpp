@@ -9,7 +9,7 @@
 #include "pages/preset_page.h"
 #include "pages/preset_rename.h"
 #include "pages/progress_form.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,10 +27,10 @@ namespace {
 
 constexpr int Patience = 10000; // ms; loopback answers far sooner
 
-bool anyPending(const TControlModule &model)
+bool anyPending(const RoutingModel &model)
 {
-    for (const auto &output : model.matrix.outputs)
-        if (output->pendingAudio || output->pendingVideo)
+    for (int number = 1; number <= model.outputCount(); ++number)
+        if (model.routesOf(number).pendingAudio || model.routesOf(number).pendingVideo)
             return true;
     return false;
 }
@@ -44,7 +44,7 @@ struct PresetRig : RecordingConsole {
         option.outputCount = 16;
         option.signalKind = 2;
         option.presetCount = presetCount;
-        model.attach(nullptr, &command);
+        model.attach(&command);
         model.Setup(&option);
         page.configure(option);
     }
@@ -52,7 +52,7 @@ struct PresetRig : RecordingConsole {
     QPushButton *preset(int k) { return page.findChild<QPushButton *>(QStringLiteral("btnPreset%1").arg(k)); }
     QAction *menuItem(const char *name) { return page.findChild<QAction *>(name); }
 
-    TControlModule model;
+    RoutingModel model;
     PresetActions actions{model, command};
     PresetPage page{actions};
 };
@@ -300,7 +300,7 @@ void TestPresets::enabledByPresetCount()
 void TestPresets::clickRecallsAfterDroppingHeldChanges()
 {
     PresetRig rig;
-    rig.model.Select(2, 1, 2); // held in Hold/Verify mode
+    rig.model.Select(2, 1, RouteSignal::AV); // held in Hold/Verify mode
     QVERIFY(anyPending(rig.model));
     QList<bool> heldAtSend;
     rig.sent.onSend = [&](const QString &) { heldAtSend << anyPending(rig.model); };
@@ -351,7 +351,7 @@ void TestPresets::menuSavesAndClears()
     QFETCH(QStringList, sent);
     PresetRig rig;
     rig.page.show();
-    rig.model.Select(2, 1, 2);
+    rig.model.Select(2, 1, RouteSignal::AV);
     QTest::mousePress(rig.preset(5), Qt::RightButton);
     rig.menuItem(qPrintable(item))->trigger();
     QCOMPARE(rig.sent.texts, sent);
@@ -388,7 +388,7 @@ void TestPresets::viewPresetBoxes()
 
     // Recall drops what is held, then recalls the listed preset.
     list->setCurrentIndex(3);
-    console.model().Select(2, 1, 2);
+    console.model().Select(2, 1, RouteSignal::AV);
     recall->click();
     QCOMPARE(console.sentCommands(), QStringList({"Recall3.", "Status."}));
     QVERIFY(!anyPending(console.model()));
@@ -610,7 +610,7 @@ void TestPresets::switcherThatKeepsPresets()
     // Change the route, hold another change, then recall: the views follow the switcher.
     console.click({"btninput6", "btnoutput3", "btnAV", "btnEnter"});
     QTRY_COMPARE_WITH_TIMEOUT(console.audioOf(3), 6, Patience);
-    console.model().Select(9, 4, 2);
+    console.model().Select(9, 4, RouteSignal::AV);
     QTest::mouseClick(console.control<QPushButton>("btnPreset2"), Qt::LeftButton);
     QVERIFY(!anyPending(console.model()));
     QTRY_COMPARE_WITH_TIMEOUT(console.audioOf(3), 5, Patience);

@@ -38,13 +38,17 @@ public:
     QStringList calls;
 };
 
-class RecordingHost : public ViewHost {
+// Stands in for the window: repaints the three view boxes on every change
+// the model tells, and captions the preset buttons.
+class RecordingHost : public QObject {
 public:
-    void invalidatePaintBox(const QString &objectName) override { invalidated << objectName; }
-    bool setControlCaption(const QString &objectName, const QString &caption) override
+    void listenTo(RoutingModel &model)
     {
-        captions << objectName + "=" + caption;
-        return true;
+        connect(&model, &RoutingModel::routesChanged, this,
+                [this] { invalidated << QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"}; });
+        connect(&model, &RoutingModel::presetNameChanged, this, [this](int index, const QString &caption) {
+            captions << "btnPreset" + QString::number(index + 1) + "=" + caption;
+        });
     }
     QStringList invalidated;
     QStringList captions;
@@ -58,7 +62,8 @@ struct Rig : RecordingConsole {
         option.inputCount = 4;
         option.outputCount = 3;
         option.signalKind = 2;
-        receive.model.attach(&host, &command);
+        host.listenTo(receive.model);
+        receive.model.attach(&command);
         receive.attachPages(&pages);
         receive.model.Setup(&option);
         receive.model.RouteAV(1, 1);
@@ -70,11 +75,10 @@ struct Rig : RecordingConsole {
     QString routes() const
     {
         QStringList parts;
-        for (const auto &output : receive.model.matrix.outputs) {
-            const auto name = [](const TMatrixInput *input) {
-                return input ? QString::number(input->number) : QStringLiteral("-");
-            };
-            parts << name(output->currentAudio) + "/" + name(output->currentVideo);
+        for (int number = 1; number <= receive.model.outputCount(); ++number) {
+            const OutputRoutes output = receive.model.routesOf(number);
+            const auto name = [](int input) { return input ? QString::number(input) : QStringLiteral("-"); };
+            parts << name(output.currentAudio) + "/" + name(output.currentVideo);
         }
         return parts.join(' ');
     }
@@ -254,12 +258,12 @@ void TestReceiveModule::otherNumbersChangeNothing()
 {
     QFETCH(int, number);
     Rig rig;
-    rig.receive.model.Select(2, 3, 2); // something held, which must stay
+    rig.receive.model.Select(2, 3, RouteSignal::AV); // something held, which must stay
 
     rig.receive.Dispatch(number, 1, 2);
 
     QCOMPARE(rig.routes(), StartRoutes);
-    QVERIFY(rig.receive.model.matrix.outputs[2]->pendingVideo);
+    QVERIFY(rig.receive.model.routesOf(3).pendingVideo);
     QCOMPARE(rig.host.invalidated.size(), 3); // only the Select's repaint
     QVERIFY(rig.host.captions.isEmpty());
     QVERIFY(rig.pages.calls.isEmpty());

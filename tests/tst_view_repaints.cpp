@@ -10,7 +10,7 @@
 
 namespace {
 
-using Change = ViewHost::Change;
+using Change = RoutingModel::Change;
 
 // A widget on screen that counts its paints.
 class CountedView : public QWidget {

@@ -3,7 +3,8 @@
 // Set-up shared by the view tests: a switcher's model, and a view page built on it.
 
 #include "catalogue/matrix_option.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
+#include "views/view_controls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,7 +22,7 @@ inline constexpr int ViewWidth = 583;
 // A switcher of the given size and signal kind, with its model set up for it.
 struct SwitcherModel {
     MatrixOption option;
-    TControlModule model;
+    RoutingModel model;
 
     explicit SwitcherModel(int signalKind, int inputs = 16, int outputs = 16)
     {
@@ -31,75 +32,85 @@ struct SwitcherModel {
         model.Setup(&option);
     }
 
-    // Puts a line view (1 plain, 3 grouped) on show, painted at the given
+    // Puts a line view (plain or grouped) on show, painted at the given
     // height in a scroll box 24 pixels taller.
-    void showView(int view, TControlModule::ViewControls TControlModule::*controls, int height)
+    template <class View>
+    void showView(View &view, int height)
     {
-        model.SetViewSize(ViewWidth, height);
-        model.activeView = view;
-        (model.*controls).scrollBoxWidth = ViewWidth;
-        (model.*controls).scrollBoxHeight = height + 24;
+        view.setViewSize(ViewWidth, height);
+        view.controls().scrollBoxWidth = ViewWidth;
+        view.controls().scrollBoxHeight = height + 24;
     }
 
-    TMatrixInput *input(int number) { return model.matrix.inputs[number - 1].get(); }
-    TMatrixOutput *output(int number) { return model.matrix.outputs[number - 1].get(); }
-
     // An output's route in force and route held: audio on an audio-only
-    // switcher (kind 0), else video; input 0 stands for none.
+    // switcher (kind 0), else video; input 0 stands for none. The routes come
+    // as the switcher's reports and the operator's selection bring them, on
+    // an output that holds nothing yet.
     void route(int outputNumber, int current, int pending)
     {
-        TMatrixOutput *target = output(outputNumber);
         const bool audio = option.signalKind == 0;
-        (audio ? target->currentAudio : target->currentVideo) = current ? input(current) : nullptr;
-        (audio ? target->pendingAudio : target->pendingVideo) = pending ? input(pending) : nullptr;
+        if (current)
+            audio ? model.RouteAudio(current, outputNumber) : model.RouteVideo(current, outputNumber);
+        else
+            audio ? model.CloseAudio(outputNumber) : model.CloseVideo(outputNumber);
+        if (pending)
+            model.Select(pending, outputNumber, audio ? RouteSignal::Audio : RouteSignal::Video);
     }
 };
 
 // Every output routed, and changes held on some of them, so that every line
 // style shows: in force, held, and in force but about to go.
+// A second call holds changes on the same outputs as the first, so that
+// every held change is replaced.
 inline void routeEveryOutput(SwitcherModel &switcher, int shift = 0)
 {
+    RoutingModel &model = switcher.model;
     const int inputs = switcher.option.inputCount;
     for (int out = 1; out <= switcher.option.outputCount; ++out) {
-        TMatrixOutput *target = switcher.output(out);
-        target->currentVideo = switcher.input((out * 7 + shift) % inputs + 1);
-        target->currentAudio = switcher.input((out * 5 + shift) % inputs + 1);
-        target->pendingVideo = out % 3 == 0 ? switcher.input((out * 3 + shift) % inputs + 1) : nullptr;
-        target->pendingAudio = out % 4 == 0 ? target->currentAudio : nullptr;
+        const int audio = (out * 5 + shift) % inputs + 1;
+        model.RouteVideo((out * 7 + shift) % inputs + 1, out);
+        model.RouteAudio(audio, out);
+        if (out % 3 == 0)
+            model.Select((out * 3 + shift) % inputs + 1, out, RouteSignal::Video);
+        if (out % 4 == 0)
+            model.Select(audio, out, RouteSignal::Audio);
         if (out % 7 == 0)
-            target->currentVideo = nullptr;
+            model.CloseVideo(out);
     }
 }
 
-// The model's whole drawing on an image of the given size and background, as
+// A view's whole drawing on an image of the given size and background, as
 // painted in one go without any clip.
-inline QImage wholeDrawing(TControlModule &model, QSize size, const QColor &background, int h = 0, int v = 0)
+template <class View>
+QImage wholeDrawing(View &view, QSize size, const QColor &background, int h = 0, int v = 0)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(background);
     QPainter painter(&image);
-    model.Paint(&painter, h, v);
+    view.Paint(&painter, h, v);
     return image;
 }
 
 // The same drawing painted only within `clip`.
-inline QImage clippedDrawing(TControlModule &model, QSize size, const QColor &background, const QRect &clip)
+template <class View>
+QImage clippedDrawing(View &view, QSize size, const QColor &background, const QRect &clip)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(background);
     QPainter painter(&image);
     painter.setClipRect(clip);
-    model.Paint(&painter, 0, 0);
+    view.Paint(&painter, 0, 0);
     return image;
 }
 
 // The same drawing told to draw only what reaches `area`, without a clip.
-inline QImage drawingFor(TControlModule &model, QSize size, const QColor &background, const QRect &area)
+template <class View>
+QImage drawingFor(View &view, QSize size, const QColor &background, const QRect &area)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(background);
     QPainter painter(&image);
-    model.Paint(&painter, 0, 0, TControlModule::AllLayers, area);
+    view.Paint(&painter, 0, 0, AllLayers, area);
     return image;
 }
 
@@ -157,7 +168,8 @@ struct PageFixture : SwitcherModel {
     void show(int pageWidth, int pageHeight, int viewHeight)
     {
         page.resize(pageWidth, pageHeight);
-        model.SetViewSize(ViewWidth, viewHeight);
+        if constexpr (requires { page.setViewSize(0, 0); })
+            page.setViewSize(ViewWidth, viewHeight);
         page.show();
     }
 };

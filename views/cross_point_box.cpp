@@ -1,6 +1,6 @@
 #include "views/cross_point_box.h"
 
-#include "views/control_module.h"
+#include "views/cross_point_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
@@ -13,9 +13,9 @@ CrossPointBox::CrossPointBox(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
-void CrossPointBox::attach(TControlModule *model, QAbstractScrollArea *scrollBox)
+void CrossPointBox::attach(CrossPointPainter *view, QAbstractScrollArea *scrollBox)
 {
-    this->model = model;
+    this->view = view;
     this->scrollBox = scrollBox;
 }
 
@@ -28,7 +28,7 @@ QPoint CrossPointBox::scrollPosition() const
 
 void CrossPointBox::paintEvent(QPaintEvent *event)
 {
-    if (!model)
+    if (!view)
         return;
     QPainter painter(this);
     // An explicit clip tells the view which part it has to paint.
@@ -37,32 +37,14 @@ void CrossPointBox::paintEvent(QPaintEvent *event)
     painter.setBrush(palette().color(backgroundRole()));
     painter.setFont(font());
     const QPoint position = scrollPosition();
-    model->Paint(&painter, position.x(), position.y());
+    view->Paint(&painter, position.x(), position.y());
 }
 
 void CrossPointBox::mousePressEvent(QMouseEvent *event)
 {
-    if (!model)
+    if (!view)
         return;
     const QPoint at = event->position().toPoint();
     const QPoint position = scrollPosition();
-    model->MouseDown(at.x(), at.y(), position.x(), position.y());
-}
-
-void CrossPointBox::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!model)
-        return;
-    const QPoint at = event->position().toPoint();
-    const QPoint position = scrollPosition();
-    model->MouseMove(at.x(), at.y(), position.x(), position.y());
-}
-
-void CrossPointBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!model)
-        return;
-    const QPoint at = event->position().toPoint();
-    const QPoint position = scrollPosition();
-    model->MouseUp(at.x(), at.y(), position.x(), position.y());
+    view->MouseDown(at.x(), at.y(), position.x(), position.y());
 }

@@ -4,17 +4,18 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
-#include "views/control_module.h"
+#include "views/cross_point_painter.h"
 #include "views/cross_point_geometry.h"
 
 #include <QEvent>
 #include <QScrollBar>
 
-CrossPointPage::CrossPointPage(TControlModule &model, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::CrossPointPage>()), model(model)
+CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::CrossPointPage>()), model(model),
+      view(std::make_unique<CrossPointPainter>(model))
 {
     ui->setupUi(this);
-    ui->pbCrossPoints->attach(&model, ui->ScrBoxCrossPoint);
+    ui->pbCrossPoints->attach(view.get(), ui->ScrBoxCrossPoint);
 
     // One wheel notch or arrow press moves whole cells.
     QScrollBar *horizontal = ui->ScrBoxCrossPoint->horizontalScrollBar();
@@ -44,21 +45,21 @@ void CrossPointPage::configure(const MatrixOption &option)
 {
     switch (option.signalKind) {
     case 0: // audio only
-        model.crossPointSignal = 1;
+        model.setCrossPointSignal(RouteSignal::Audio);
         ui->crbAudio->setChecked(true);
         for (QWidget *w : {static_cast<QWidget *>(ui->crbVideo), static_cast<QWidget *>(ui->crbAV),
                            static_cast<QWidget *>(ui->shpVideo), static_cast<QWidget *>(ui->shpAV)})
             w->hide();
         break;
     case 1: // video only
-        model.crossPointSignal = 0;
+        model.setCrossPointSignal(RouteSignal::Video);
         ui->crbVideo->setChecked(true);
         for (QWidget *w : {static_cast<QWidget *>(ui->crbAudio), static_cast<QWidget *>(ui->shpAudio),
                            static_cast<QWidget *>(ui->crbAV), static_cast<QWidget *>(ui->shpAV)})
             w->hide();
         break;
     case 2: // audio and video
-        model.crossPointSignal = 2;
+        model.setCrossPointSignal(RouteSignal::AV);
         ui->crbAV->setChecked(true);
         for (QWidget *w : {static_cast<QWidget *>(ui->crbAudio), static_cast<QWidget *>(ui->crbVideo),
                            static_cast<QWidget *>(ui->crbAV), static_cast<QWidget *>(ui->shpAudio),
@@ -74,8 +75,7 @@ void CrossPointPage::configure(const MatrixOption &option)
 
 void CrossPointPage::enter()
 {
-    model.activeView = 2;
-    if (model.immediateChanges)
+    if (model.immediateChanges())
         ui->crbCPImediateChanges->setChecked(true);
     else
         ui->crbCPNotImediateChanges->setChecked(true);
@@ -92,27 +92,27 @@ bool CrossPointPage::eventFilter(QObject *watched, QEvent *event)
 // The mode is shared by the three view pages; changing it sends nothing.
 void CrossPointPage::crbLVImediateChangesClick()
 {
-    model.immediateChanges = true;
+    model.setImmediateChanges(true);
 }
 
 void CrossPointPage::crbLVNotImediateChangesClick()
 {
-    model.immediateChanges = false;
+    model.setImmediateChanges(false);
 }
 
 void CrossPointPage::crbVideoClick()
 {
-    model.crossPointSignal = 0;
+    model.setCrossPointSignal(RouteSignal::Video);
 }
 
 void CrossPointPage::crbAudioClick()
 {
-    model.crossPointSignal = 1;
+    model.setCrossPointSignal(RouteSignal::Audio);
 }
 
 void CrossPointPage::crbAVClick()
 {
-    model.crossPointSignal = 2;
+    model.setCrossPointSignal(RouteSignal::AV);
 }
 
 void CrossPointPage::btnCPTakeClick()

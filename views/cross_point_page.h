@@ -6,21 +6,24 @@
 namespace Ui {
 class CrossPointPage;
 }
+class CrossPointPainter;
 class PresetActions;
-class TControlModule;
+class RoutingModel;
 struct MatrixOption;
 
 // Page showing the cross-point grid with its change-mode, signal and Take boxes.
 class CrossPointPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CrossPointPage(TControlModule &model, QWidget *parent = nullptr);
+    explicit CrossPointPage(RoutingModel &model, QWidget *parent = nullptr);
     ~CrossPointPage() override;
 
     // The configuration steps that belong to this page, once, after the model is set up.
     void configure(const MatrixOption &option);
     // Run each time the page is shown.
     void enter();
+    // The page's view of the model, which the box paints through.
+    CrossPointPainter &painter() { return *view; }
 
     // The preset box acts through the console's preset actions; without them it does nothing.
     void attachPresets(PresetActions *presets) { this->presets = presets; }
@@ -42,6 +45,7 @@ private:
     void btnCPSavePresetClick();
 
     std::unique_ptr<Ui::CrossPointPage> ui;
-    TControlModule &model;
+    RoutingModel &model;
+    std::unique_ptr<CrossPointPainter> view;
     PresetActions *presets = nullptr;
 };

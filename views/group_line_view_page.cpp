@@ -4,7 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
-#include "views/control_module.h"
+#include "views/group_line_painter.h"
 #include "views/sideways_wheel.h"
 
 #include <QEvent>
@@ -12,8 +12,9 @@
 
 #include <algorithm>
 
-GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::GroupLineViewPage>()), model(model)
+GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::GroupLineViewPage>()), model(model),
+      view(std::make_unique<GroupLinePainter>(model))
 {
     ui->setupUi(this);
 
@@ -26,9 +27,8 @@ GroupLineViewPage::GroupLineViewPage(TControlModule &model, QWidget *parent)
     ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
     connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);
     connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
-    connect(ui->pbLineWithGroup, &PaintBox::mouseDown, this, &GroupLineViewPage::pbLineWithGroupMouseDown);
-    connect(ui->pbLineWithGroup, &PaintBox::mouseMove, this, &GroupLineViewPage::pbLineWithGroupMouseMove);
-    connect(ui->pbLineWithGroup, &PaintBox::mouseUp, this, &GroupLineViewPage::pbLineWithGroupMouseUp);
+    // The grouped view only shows the routes: its mouse is left alone.
+
     // Ticking by configuration changes the drawing too, so follow every change, not only clicks.
     connect(ui->cbLineWithGroup, &QCheckBox::toggled, this, &GroupLineViewPage::cbLineWithGroupClick);
     connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbLVImediateChangesClick);
@@ -49,11 +49,15 @@ void GroupLineViewPage::configure(const MatrixOption &option)
 
 void GroupLineViewPage::enter()
 {
-    model.activeView = 3;
-    if (model.immediateChanges)
+    if (model.immediateChanges())
         ui->crbGVImediateChanges->setChecked(true);
     else
         ui->crbGVNotImediateChanges->setChecked(true);
+}
+
+void GroupLineViewPage::setViewSize(int width, int height)
+{
+    view->setViewSize(width, height);
 }
 
 bool GroupLineViewPage::eventFilter(QObject *watched, QEvent *event)
@@ -75,7 +79,7 @@ int GroupLineViewPage::verticalPosition() const
 
 void GroupLineViewPage::describeControls()
 {
-    TControlModule::ViewControls &controls = model.groupViewControls;
+    ViewControls &controls = view->controls();
     controls.scrollBoxWidth = ui->ScrBoxLineWithGroup->width();
     controls.scrollBoxHeight = ui->ScrBoxLineWithGroup->height();
     controls.followBoxWidth = ui->cbLineWithGroup->width();
@@ -86,56 +90,37 @@ void GroupLineViewPage::describeControls()
 void GroupLineViewPage::prepareView()
 {
     describeControls();
-    if (model.activeView == 3) {
-        model.PlaceGroupViewControls(horizontalPosition(), verticalPosition());
-        placeControls();
-    }
-    ui->pbLineWithGroup->setViewState(LineViewState::of(model, model.groupViewControls));
+    view->PlaceControls(horizontalPosition(), verticalPosition());
+    placeControls();
+    ui->pbLineWithGroup->setViewState(LineViewState::of(model, view->viewHeight(), view->controls()));
 }
 
 void GroupLineViewPage::pbLineWithGroupPaintStatic(QPainter *canvas)
 {
     describeControls();
-    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::StaticLayer);
-    if (model.activeView == 3)
-        placeControls();
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), StaticLayer);
+    placeControls();
 }
 
 void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
 {
-    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::ThinRouteLayer);
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), ThinRouteLayer);
     // A route in force is a line two pixels wide, which the toolkit draws a
     // pixel differently where a clip cuts it. Those that reach the part being
     // drawn are drawn whole instead: what they add beyond it is what is there
     // already, a block's one colour on the pixels its lines cover.
     const QRect area = canvas->clipBoundingRect().toAlignedRect();
     canvas->setClipping(false);
-    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::WideRouteLayer, area);
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), WideRouteLayer, area);
 }
 
 void GroupLineViewPage::placeControls()
 {
-    const TControlModule::ViewControls &controls = model.groupViewControls;
+    const ViewControls &controls = view->controls();
     // Never empty: an empty box gets no paint, so it could never be laid out again.
     ui->pbLineWithGroup->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));
     ui->cbLineWithGroup->move(controls.followBoxAt);
     ui->cbLineWithGroup->setVisible(controls.followBoxShown);
-}
-
-// The grouped view only shows the routes; the model ignores its mouse.
-void GroupLineViewPage::pbLineWithGroupMouseDown(Qt::MouseButtons, QPoint position)
-{
-    model.MouseDown(position.x(), position.y(), horizontalPosition(), verticalPosition());
-}
-
-void GroupLineViewPage::pbLineWithGroupMouseMove(Qt::MouseButtons, QPoint position)
-{
-    model.MouseMove(position.x(), position.y(), horizontalPosition(), verticalPosition());
-}
-
-void GroupLineViewPage::pbLineWithGroupMouseUp(Qt::MouseButton, QPoint position)
-{
-    model.MouseUp(position.x(), position.y(), horizontalPosition(), verticalPosition());
 }
 
 void GroupLineViewPage::cbLineWithGroupClick()
@@ -150,12 +135,12 @@ void GroupLineViewPage::ScrBoxLineWithGroupConstrainedResize()
 
 void GroupLineViewPage::crbLVImediateChangesClick()
 {
-    model.immediateChanges = true;
+    model.setImmediateChanges(true);
 }
 
 void GroupLineViewPage::crbLVNotImediateChangesClick()
 {
-    model.immediateChanges = false;
+    model.setImmediateChanges(false);
 }
 
 void GroupLineViewPage::btnCPTakeClick()

@@ -7,21 +7,26 @@ namespace Ui {
 class GroupLineViewPage;
 }
 class QPainter;
+class GroupLinePainter;
 class PresetActions;
-class TControlModule;
+class RoutingModel;
 struct MatrixOption;
 
 // Page showing the grouped line view with its change-mode and Take boxes.
 class GroupLineViewPage : public QWidget {
     Q_OBJECT
 public:
-    explicit GroupLineViewPage(TControlModule &model, QWidget *parent = nullptr);
+    explicit GroupLineViewPage(RoutingModel &model, QWidget *parent = nullptr);
     ~GroupLineViewPage() override;
 
     // The configuration steps that belong to this page, once, after the model is set up.
     void configure(const MatrixOption &option);
     // Run each time the page is shown.
     void enter();
+    // The room the view has in the notebook; asks for no repaint.
+    void setViewSize(int width, int height);
+    // The page's view of the model, which the box paints through.
+    GroupLinePainter &painter() { return *view; }
 
     // The preset box acts through the console's preset actions; without them it does nothing.
     void attachPresets(PresetActions *presets) { this->presets = presets; }
@@ -35,9 +40,6 @@ private:
     // The box draws its static layer, then the route lines over it.
     void pbLineWithGroupPaint(QPainter *canvas);
     void pbLineWithGroupPaintStatic(QPainter *canvas);
-    void pbLineWithGroupMouseDown(Qt::MouseButtons buttons, QPoint position);
-    void pbLineWithGroupMouseMove(Qt::MouseButtons buttons, QPoint position);
-    void pbLineWithGroupMouseUp(Qt::MouseButton button, QPoint position);
     void cbLineWithGroupClick();
     void ScrBoxLineWithGroupConstrainedResize();
     void crbLVImediateChangesClick();
@@ -48,7 +50,7 @@ private:
 
     int horizontalPosition() const;
     int verticalPosition() const;
-    // Tells the model what it reads of the page's controls.
+    // Tells the view what it reads of the page's controls.
     void describeControls();
     // Before the box draws: places the controls and tells the box what it
     // drew no longer holds.
@@ -56,6 +58,7 @@ private:
     void placeControls();
 
     std::unique_ptr<Ui::GroupLineViewPage> ui;
-    TControlModule &model;
+    RoutingModel &model;
+    std::unique_ptr<GroupLinePainter> view;
     PresetActions *presets = nullptr;
 };

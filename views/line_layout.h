@@ -1,9 +1,24 @@
 #pragma once
 
-#include "views/control_module.h"
-
 #include <QPoint>
 #include <QRect>
+
+// Layout cache of the line view, refreshed by every hit test.
+struct LineGeometry {
+    int rowsPerInputColumn = 0;
+    int rowsPerOutputColumn = 0;
+    int audioBlockX = 0;
+    int outputColumnX = 0;
+    int leftMargin = 16;
+    int topMargin = 38;
+};
+
+// A box of the line view: kind, block and number; kind 0, number -1 for none.
+struct LineHit {
+    int kind = 0;
+    int block = 0;
+    int number = -1;
+};
 
 // Where everything of the line view sits for one view height, port count and
 // signal kind. Ports fill columns of `rows` boxes top to bottom; a switcher

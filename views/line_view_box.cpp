@@ -1,7 +1,5 @@
 #include "views/line_view_box.h"
 
-#include "catalogue/matrix_option.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -13,16 +11,15 @@ namespace {
 constexpr int BandWidth = 2;
 }
 
-LineViewState LineViewState::of(const TControlModule &model, const TControlModule::ViewControls &controls)
+LineViewState LineViewState::of(const RoutingModel &model, int viewHeight, const ViewControls &controls)
 {
     LineViewState state;
     state.routesRevision = model.routesRevision();
-    state.option = model.option;
-    state.signalKind = model.option ? model.option->signalKind : -1;
-    state.inputCount = static_cast<int>(model.matrix.inputs.size());
-    state.outputCount = static_cast<int>(model.matrix.outputs.size());
-    state.viewHeight = model.viewHeight;
-    state.activeView = model.activeView;
+    state.option = model.option();
+    state.signalKind = model.signalKind();
+    state.inputCount = model.inputCount();
+    state.outputCount = model.outputCount();
+    state.viewHeight = viewHeight;
     state.followTicked = controls.followTicked;
     state.followBox = {controls.followBoxWidth, controls.followBoxHeight};
     state.scrollBox = {controls.scrollBoxWidth, controls.scrollBoxHeight};
@@ -32,8 +29,8 @@ LineViewState LineViewState::of(const TControlModule &model, const TControlModul
 bool LineViewState::sameLayout(const LineViewState &other) const
 {
     return option == other.option && signalKind == other.signalKind && inputCount == other.inputCount
-           && outputCount == other.outputCount && viewHeight == other.viewHeight && activeView == other.activeView
-           && followTicked == other.followTicked && followBox == other.followBox && scrollBox == other.scrollBox;
+           && outputCount == other.outputCount && viewHeight == other.viewHeight && followTicked == other.followTicked
+           && followBox == other.followBox && scrollBox == other.scrollBox;
 }
 
 LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "views/control_module.h"
 #include "views/paint_box.h"
+#include "views/routing_model.h"
+#include "views/view_controls.h"
 
 #include <QBasicTimer>
 #include <QLine>
@@ -19,12 +20,11 @@ struct LineViewState {
     int inputCount = 0;
     int outputCount = 0;
     int viewHeight = 0;
-    int activeView = 0;
     bool followTicked = false;
     QSize followBox;
     QSize scrollBox;
 
-    static LineViewState of(const TControlModule &model, const TControlModule::ViewControls &controls);
+    static LineViewState of(const RoutingModel &model, int viewHeight, const ViewControls &controls);
     bool sameLayout(const LineViewState &other) const;
 };
 

@@ -4,7 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
-#include "views/control_module.h"
+#include "views/line_painter.h"
 #include "views/sideways_wheel.h"
 
 #include <QEvent>
@@ -41,8 +41,9 @@ QPixmap recycleBinPicture()
 
 } // namespace
 
-LineViewPage::LineViewPage(TControlModule &model, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::LineViewPage>()), model(model)
+LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LineViewPage>()), model(model),
+      view(std::make_unique<LinePainter>(model))
 {
     ui->setupUi(this);
 
@@ -81,11 +82,15 @@ void LineViewPage::configure(const MatrixOption &option)
 
 void LineViewPage::enter()
 {
-    model.activeView = 1;
-    if (model.immediateChanges)
+    if (model.immediateChanges())
         ui->crbLVImediateChanges->setChecked(true);
     else
         ui->crbLVNotImediateChanges->setChecked(true);
+}
+
+void LineViewPage::setViewSize(int width, int height)
+{
+    view->setViewSize(width, height);
 }
 
 bool LineViewPage::eventFilter(QObject *watched, QEvent *event)
@@ -107,7 +112,7 @@ int LineViewPage::verticalPosition() const
 
 void LineViewPage::describeControls()
 {
-    TControlModule::ViewControls &controls = model.lineViewControls;
+    ViewControls &controls = view->controls();
     controls.scrollBoxWidth = ui->ScrBoxLineView->width();
     controls.scrollBoxHeight = ui->ScrBoxLineView->height();
     controls.followBoxWidth = ui->cbLineView->width();
@@ -117,36 +122,34 @@ void LineViewPage::describeControls()
 
 void LineViewPage::showBand()
 {
-    const bool dragging = model.activeView == 1 && model.dragSource.number > 0 && model.dragEnd != QPoint(-1, -1);
-    ui->pbLineView->setBand(dragging ? std::optional<QLine>(QLine(model.dragAnchor, model.dragEnd)) : std::nullopt);
+    const bool dragging = view->dragSource().number > 0 && view->dragEnd() != QPoint(-1, -1);
+    ui->pbLineView->setBand(dragging ? std::optional<QLine>(QLine(view->dragAnchor(), view->dragEnd()))
+                                     : std::nullopt);
 }
 
 void LineViewPage::prepareView()
 {
     describeControls();
-    if (model.activeView == 1) {
-        model.PlaceLineViewControls(horizontalPosition());
-        placeControls();
-    }
-    ui->pbLineView->setViewState(LineViewState::of(model, model.lineViewControls));
+    view->PlaceControls(horizontalPosition());
+    placeControls();
+    ui->pbLineView->setViewState(LineViewState::of(model, view->viewHeight(), view->controls()));
 }
 
 void LineViewPage::pbLineViewPaintStatic(QPainter *canvas)
 {
     describeControls();
-    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::StaticLayer);
-    if (model.activeView == 1)
-        placeControls();
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), StaticLayer);
+    placeControls();
 }
 
 void LineViewPage::pbLineViewPaint(QPainter *canvas)
 {
-    model.Paint(canvas, horizontalPosition(), verticalPosition(), TControlModule::RouteLayer);
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), RouteLayer);
 }
 
 void LineViewPage::placeControls()
 {
-    const TControlModule::ViewControls &controls = model.lineViewControls;
+    const ViewControls &controls = view->controls();
     // Never empty: an empty box gets no paint, so it could never be laid out again.
     ui->pbLineView->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));
     ui->imgLVRecycle->move(controls.recycleBinAt);
@@ -159,26 +162,26 @@ void LineViewPage::pbLineViewMouseDown(Qt::MouseButtons buttons, QPoint position
     if (!(buttons & Qt::LeftButton))
         return;
     describeControls();
-    model.MouseDown(position.x(), position.y(), horizontalPosition(), verticalPosition());
+    view->MouseDown(position.x(), position.y(), horizontalPosition(), verticalPosition());
     showBand();
 }
 
 void LineViewPage::pbLineViewMouseMove(Qt::MouseButtons, QPoint position)
 {
-    if (model.dragSource.number <= 0)
+    if (view->dragSource().number <= 0)
         return;
-    model.MouseMove(position.x(), position.y(), horizontalPosition(), verticalPosition());
+    view->MouseMove(position.x(), position.y(), horizontalPosition(), verticalPosition());
     showBand();
 }
 
 void LineViewPage::pbLineViewMouseUp(Qt::MouseButton, QPoint position)
 {
-    if (model.dragSource.number <= 0)
+    if (view->dragSource().number <= 0)
         return;
     // The release always ends the drag; the band goes before a selection can repaint.
     ui->pbLineView->setBand(std::nullopt);
     describeControls();
-    model.MouseUp(position.x(), position.y(), horizontalPosition(), verticalPosition());
+    view->MouseUp(position.x(), position.y(), horizontalPosition(), verticalPosition());
     showBand();
 }
 
@@ -194,12 +197,12 @@ void LineViewPage::ScrBoxLineViewConstrainedResize()
 
 void LineViewPage::crbLVImediateChangesClick()
 {
-    model.immediateChanges = true;
+    model.setImmediateChanges(true);
 }
 
 void LineViewPage::crbLVNotImediateChangesClick()
 {
-    model.immediateChanges = false;
+    model.setImmediateChanges(false);
 }
 
 void LineViewPage::btnCPTakeClick()

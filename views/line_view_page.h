@@ -7,21 +7,26 @@ namespace Ui {
 class LineViewPage;
 }
 class QPainter;
+class LinePainter;
 class PresetActions;
-class TControlModule;
+class RoutingModel;
 struct MatrixOption;
 
 // Page showing the line view with its change-mode and Take boxes.
 class LineViewPage : public QWidget {
     Q_OBJECT
 public:
-    explicit LineViewPage(TControlModule &model, QWidget *parent = nullptr);
+    explicit LineViewPage(RoutingModel &model, QWidget *parent = nullptr);
     ~LineViewPage() override;
 
     // The configuration steps that belong to this page, once, after the model is set up.
     void configure(const MatrixOption &option);
     // Run each time the page is shown.
     void enter();
+    // The room the view has in the notebook; asks for no repaint.
+    void setViewSize(int width, int height);
+    // The page's view of the model, which the box paints through.
+    LinePainter &painter() { return *view; }
 
     // The preset box acts through the console's preset actions; without them it does nothing.
     void attachPresets(PresetActions *presets) { this->presets = presets; }
@@ -46,7 +51,7 @@ private:
     void btnLVRecallPresetClick();
     void btnLVSavePresetClick();
 
-    // Tells the model what it reads of the page's controls.
+    // Tells the view what it reads of the page's controls.
     void describeControls();
     // Before the box draws: places the controls and tells the box what it
     // drew no longer holds.
@@ -57,6 +62,7 @@ private:
     int verticalPosition() const;
 
     std::unique_ptr<Ui::LineViewPage> ui;
-    TControlModule &model;
+    RoutingModel &model;
+    std::unique_ptr<LinePainter> view;
     PresetActions *presets = nullptr;
 };

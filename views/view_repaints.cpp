@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-void RepaintSchedule::request(ViewHost::Change change, qint64 now)
+void RepaintSchedule::request(RoutingModel::Change change, qint64 now)
 {
-    if (change == ViewHost::Change::Operator) {
+    if (change == RoutingModel::Change::Operator) {
         dueAt = dueAt ? std::min(*dueAt, now) : now;
         return;
     }
@@ -35,7 +35,7 @@ void ViewRepaints::addView(QWidget *view)
         views.append(view);
 }
 
-void ViewRepaints::request(ViewHost::Change change)
+void ViewRepaints::request(RoutingModel::Change change)
 {
     // Called for every reply line that changes a route: keep it to a few tests.
     schedule.request(change, now());

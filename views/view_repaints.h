@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@ public:
     static constexpr int LeadMs = 50;
     static constexpr int MinGapMs = 200;
 
-    void request(ViewHost::Change change, qint64 now);
+    void request(RoutingModel::Change change, qint64 now);
     // When the next repaint is due; nothing when nothing waits.
     std::optional<qint64> due() const { return dueAt; }
     bool isDue(qint64 now) const { return dueAt && *dueAt <= now; }
@@ -44,7 +44,7 @@ public:
 
     // A view to repaint; views not on show cost nothing.
     void addView(QWidget *view);
-    void request(ViewHost::Change change);
+    void request(RoutingModel::Change change);
     // Repaints what is waiting now.
     void flush();
     bool pending() const { return schedule.due().has_value(); }

@@ -1,6 +1,5 @@
-#include "views/control_module.h"
+#include "views/group_line_painter.h"
 
-#include "catalogue/matrix_option.h"
 #include "base/string_table.h"
 #include "views/group_layout.h"
 #include "views/view_canvas.h"
@@ -98,7 +97,7 @@ public:
 
     void draw(QPoint start, QPoint end, Qt::PenStyle style, const QColor &colour)
     {
-        const int layer = style == Qt::SolidLine ? TControlModule::WideRouteLayer : TControlModule::ThinRouteLayer;
+        const int layer = style == Qt::SolidLine ? WideRouteLayer : ThinRouteLayer;
         const QLine line(start, end);
         if (!(layers & layer) || !ViewCanvas::lineMeets(line, exposed))
             return;
@@ -122,12 +121,12 @@ private:
     QColor penColour;
 };
 
-void drawSignal(RouteLines &lines, const GroupLayout &layout, int left, int output, const TMatrixInput *current,
-                const TMatrixInput *pending, const QColor &colour)
+void drawSignal(RouteLines &lines, const GroupLayout &layout, int left, int output, int current, int pending,
+                const QColor &colour)
 {
     const QPoint end = layout.outputLineEnd(output, left);
-    const auto line = [&](const TMatrixInput *input, Qt::PenStyle style) {
-        lines.draw(layout.inputLineEnd(input->number, left), end, style, colour);
+    const auto line = [&](int input, Qt::PenStyle style) {
+        lines.draw(layout.inputLineEnd(input, left), end, style, colour);
     };
     if (current && pending && current != pending) {
         line(current, Qt::DotLine);
@@ -143,13 +142,26 @@ void drawSignal(RouteLines &lines, const GroupLayout &layout, int left, int outp
 
 } // namespace
 
-void TControlModule::PlaceGroupViewControls(int horizontalPosition, int verticalPosition)
+GroupLinePainter::GroupLinePainter(const RoutingModel &model)
+    : model(model), numberTexts(std::make_unique<ViewCanvas::NumberTexts>())
 {
-    if (!option || option->signalKind < 0 || option->signalKind > 2)
+}
+
+GroupLinePainter::~GroupLinePainter() = default;
+
+void GroupLinePainter::setViewSize(int width, int height)
+{
+    size = {width, height};
+}
+
+void GroupLinePainter::PlaceControls(int horizontalPosition, int verticalPosition)
+{
+    const int kind = model.signalKind();
+    if (kind < 0 || kind > 2)
         return;
-    ViewControls &controls = groupViewControls;
-    const auto layout = GroupLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
-                                        static_cast<int>(matrix.outputs.size()), option->signalKind);
+    ViewControls &controls = pageControls;
+    const int viewHeight = size.height();
+    const auto layout = GroupLayout::of(viewHeight, model.inputCount(), model.outputCount(), kind);
     if (!layout.fits()) {
         controls.followBoxAt = {-50, 0};
         controls.followBoxShown = false;
@@ -157,7 +169,7 @@ void TControlModule::PlaceGroupViewControls(int horizontalPosition, int vertical
         controls.paintBoxHeight = std::max(viewHeight, 0);
         return;
     }
-    if (option->signalKind == 2) {
+    if (kind == 2) {
         controls.followBoxAt = {layout.blockRight + 7 - horizontalPosition, layout.bottom + 5 - verticalPosition};
         controls.followBoxShown = true;
     } else {
@@ -169,17 +181,16 @@ void TControlModule::PlaceGroupViewControls(int horizontalPosition, int vertical
     controls.paintBoxHeight = std::max(viewHeight, layout.drawingBottom());
 }
 
-void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers,
-                                        const QRect &area)
+void GroupLinePainter::Paint(QPainter *canvas, int horizontalPosition, int verticalPosition, int layers,
+                             const QRect &area)
 {
-    if (!canvas || !option || option->signalKind < 0 || option->signalKind > 2)
+    const int kind = model.signalKind();
+    if (!canvas || kind < 0 || kind > 2)
         return;
-    PlaceGroupViewControls(horizontalPosition, verticalPosition);
-    const ViewControls &controls = groupViewControls;
+    PlaceControls(horizontalPosition, verticalPosition);
+    const ViewControls &controls = pageControls;
     QPainter &painter = *canvas;
-    const int kind = option->signalKind;
-    const auto layout = GroupLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
-                                        static_cast<int>(matrix.outputs.size()), kind);
+    const auto layout = GroupLayout::of(size.height(), model.inputCount(), model.outputCount(), kind);
     const QRect exposed = area.isNull() ? ViewCanvas::exposedArea(painter) : area;
 
     painter.save();
@@ -222,13 +233,14 @@ void TControlModule::PaintGroupLineView(QPainter *canvas, int horizontalPosition
 
     if (layers & RouteLayer) {
         RouteLines lines(painter, exposed, layers);
-        for (const auto &output : matrix.outputs) {
+        for (int number = 1; number <= model.outputCount(); ++number) {
+            const OutputRoutes output = model.routesOf(number);
             if (layout.hasAudio())
-                drawSignal(lines, layout, layout.audioBlockLeft(), output->number, output->currentAudio,
-                           output->pendingAudio, Green);
+                drawSignal(lines, layout, layout.audioBlockLeft(), number, output.currentAudio, output.pendingAudio,
+                           Green);
             if (layout.hasVideo())
-                drawSignal(lines, layout, layout.videoBlockLeft(), output->number, output->currentVideo,
-                           output->pendingVideo, Navy);
+                drawSignal(lines, layout, layout.videoBlockLeft(), number, output.currentVideo, output.pendingVideo,
+                           Navy);
         }
     }
     painter.restore();

@@ -2,41 +2,47 @@
 
 #include "catalogue/matrix_option.h"
 #include "protocol/matrix_command.h"
-#include "views/control_module.h"
+#include "views/routing_model.h"
 
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
-using ModelAction = std::function<void(TControlModule &)>;
+using ModelAction = std::function<void(RoutingModel &)>;
 Q_DECLARE_METATYPE(ModelAction)
 
 namespace {
 
 const QStringList AllViews = {"pbCrossPoints", "pbLineView", "pbLineWithGroup"};
 
-class RecordingHost : public ViewHost {
+// Stands in for the window: repaints the three view boxes on every change
+// the model tells, and captions the preset buttons it has.
+class RecordingHost : public QObject {
 public:
-    void invalidatePaintBox(const QString &objectName) override { invalidated << objectName; }
-    void invalidateViews(Change change) override
+    void listenTo(RoutingModel &model)
     {
-        changes << change;
-        ViewHost::invalidateViews(change);
-    }
-    bool setControlCaption(const QString &objectName, const QString &caption) override
-    {
-        if (!controls.contains(objectName))
-            return false;
-        captions[objectName] = caption;
-        return true;
+        connect(&model, &RoutingModel::routesChanged, this, [this](RoutingModel::Change change) {
+            changes << change;
+            invalidated << AllViews;
+        });
+        connect(&model, &RoutingModel::presetNameChanged, this, [this](int index, const QString &caption) {
+            const QString objectName = "btnPreset" + QString::number(index + 1);
+            if (controls.contains(objectName))
+                captions[objectName] = caption;
+        });
     }
 
     QStringList controls = {"btnPreset1", "btnPreset2", "btnPreset3", "btnPreset4"};
     QStringList invalidated;
-    QList<ViewHost::Change> changes;
+    QList<RoutingModel::Change> changes;
     QMap<QString, QString> captions;
 };
+
+RouteSignal signalOf(int code)
+{
+    return static_cast<RouteSignal>(code); // 0 video, 1 audio, 2 both
+}
 
 // A model wired to a recording window and to a command set that talks NET
 // to a recording transport.
@@ -46,61 +52,73 @@ struct Rig : RecordingConsole {
         option.inputCount = inputs;
         option.outputCount = outputs;
         option.signalKind = signalKind;
-        model.attach(&host, &command);
+        host.listenTo(model);
+        model.attach(&command);
         model.Setup(&option);
     }
 
-    const TMatrixInput *input(int number) const { return number ? model.matrix.inputs[number - 1].get() : nullptr; }
-    TMatrixOutput &output(int number) { return *model.matrix.outputs[number - 1]; }
-
-    // Current routes as the switcher would have reported them (0 = closed).
+    // Current routes as the switcher would have reported them (0 = closed);
+    // the host hears nothing of them.
     void route(int out, int audio, int video)
     {
-        output(out).currentAudio = input(audio);
-        output(out).currentVideo = input(video);
+        audio ? model.RouteAudio(audio, out) : model.CloseAudio(out);
+        video ? model.RouteVideo(video, out) : model.CloseVideo(out);
+        forgetRequests();
     }
+    // Changes held on an output that holds nothing yet, as selections make them.
     void hold(int out, int audio, int video)
     {
-        output(out).pendingAudio = input(audio);
-        output(out).pendingVideo = input(video);
+        if (audio)
+            model.Select(audio, out, RouteSignal::Audio);
+        if (video)
+            model.Select(video, out, RouteSignal::Video);
+        forgetRequests();
+    }
+    void forgetRequests()
+    {
+        host.invalidated.clear();
+        host.changes.clear();
     }
 
     RecordingHost host;
-    TControlModule model;
+    RoutingModel model;
 };
 
-QString numberOf(const TMatrixInput *input)
+QString numberOf(int input)
 {
-    return input ? QString::number(input->number) : QStringLiteral("-");
+    return input ? QString::number(input) : QStringLiteral("-");
 }
 
 // "audio/video" per output, outputs separated by blanks: "5/5 -/3".
-QString currentRoutes(const TControlModule &model)
+QString currentRoutes(const RoutingModel &model)
 {
     QStringList parts;
-    for (const auto &output : model.matrix.outputs)
-        parts << numberOf(output->currentAudio) + "/" + numberOf(output->currentVideo);
+    for (int number = 1; number <= model.outputCount(); ++number) {
+        const OutputRoutes output = model.routesOf(number);
+        parts << numberOf(output.currentAudio) + "/" + numberOf(output.currentVideo);
+    }
     return parts.join(' ');
 }
 
-QString pendingRoutes(const TControlModule &model)
+QString pendingRoutes(const RoutingModel &model)
 {
     QStringList parts;
-    for (const auto &output : model.matrix.outputs)
-        parts << numberOf(output->pendingAudio) + "/" + numberOf(output->pendingVideo);
+    for (int number = 1; number <= model.outputCount(); ++number) {
+        const OutputRoutes output = model.routesOf(number);
+        parts << numberOf(output.pendingAudio) + "/" + numberOf(output.pendingVideo);
+    }
     return parts.join(' ');
 }
 
 } // namespace
 
-class TestControlModule : public QObject {
+class TestRoutingModel : public QObject {
     Q_OBJECT
 
 private slots:
     void setupBuildsPorts_data();
     void setupBuildsPorts();
     void startsEmpty();
-    void setViewSizeStoresWithoutRepaint();
 
     void eventOperations_data();
     void eventOperations();
@@ -127,7 +145,7 @@ private slots:
     void operatorChangesAskForARepaintAtOnce();
 };
 
-void TestControlModule::setupBuildsPorts_data()
+void TestRoutingModel::setupBuildsPorts_data()
 {
     QTest::addColumn<int>("inputs");
     QTest::addColumn<int>("outputs");
@@ -137,47 +155,34 @@ void TestControlModule::setupBuildsPorts_data()
     QTest::newRow("no ports") << 0 << 0;
 }
 
-void TestControlModule::setupBuildsPorts()
+void TestRoutingModel::setupBuildsPorts()
 {
     QFETCH(int, inputs);
     QFETCH(int, outputs);
     Rig rig(inputs, outputs);
 
-    QCOMPARE(rig.model.option, &rig.option);
-    QCOMPARE(int(rig.model.matrix.inputs.size()), inputs);
-    QCOMPARE(int(rig.model.matrix.outputs.size()), outputs);
-    for (int i = 0; i < inputs; ++i)
-        QCOMPARE(rig.model.matrix.inputs[i]->number, i + 1);
-    for (int i = 0; i < outputs; ++i) {
-        const TMatrixOutput &output = *rig.model.matrix.outputs[i];
-        QCOMPARE(output.number, i + 1);
+    QCOMPARE(rig.model.option(), &rig.option);
+    QCOMPARE(rig.model.inputCount(), inputs);
+    QCOMPARE(rig.model.outputCount(), outputs);
+    for (int number = 1; number <= outputs; ++number) {
+        const OutputRoutes output = rig.model.routesOf(number);
         QVERIFY(!output.currentAudio && !output.currentVideo && !output.pendingAudio && !output.pendingVideo);
     }
     QVERIFY(rig.host.invalidated.isEmpty());
 }
 
-void TestControlModule::startsEmpty()
+void TestRoutingModel::startsEmpty()
 {
-    TControlModule model;
-    QCOMPARE(model.immediateChanges, false);
-    QCOMPARE(model.activeView, 0);
-    QCOMPARE(model.crossPointSignal, 0);
-    QVERIFY(model.matrix.inputs.empty() && model.matrix.outputs.empty());
-}
-
-void TestControlModule::setViewSizeStoresWithoutRepaint()
-{
-    Rig rig(4, 4);
-    rig.model.SetViewSize(583, 624);
-    QCOMPARE(rig.model.viewWidth, 583);
-    QCOMPARE(rig.model.viewHeight, 624);
-    QVERIFY(rig.host.invalidated.isEmpty());
+    RoutingModel model;
+    QCOMPARE(model.immediateChanges(), false);
+    QCOMPARE(model.crossPointSignal(), RouteSignal::Video);
+    QVERIFY(model.inputCount() == 0 && model.outputCount() == 0);
 }
 
 // Start for every row: 6 inputs, 4 outputs; output 1 audio and video from 1,
 // output 2 audio from 2 and video from 3, outputs 3 and 4 closed; output 1
 // holds a change of its audio to input 4, which no event may touch.
-void TestControlModule::eventOperations_data()
+void TestRoutingModel::eventOperations_data()
 {
     QTest::addColumn<ModelAction>("action");
     QTest::addColumn<QString>("expected"); // empty: nothing changes, nothing repaints
@@ -185,42 +190,42 @@ void TestControlModule::eventOperations_data()
     auto row = [](const char *name, ModelAction action, const QString &expected) {
         QTest::newRow(name) << action << expected;
     };
-    row("route video 3 to output 4", [](TControlModule &m) { m.RouteVideo(3, 4); }, "1/1 2/3 -/- -/3");
-    row("route video only changes video", [](TControlModule &m) { m.RouteVideo(5, 1); }, "1/5 2/3 -/- -/-");
-    row("route audio 6 to output 2", [](TControlModule &m) { m.RouteAudio(6, 2); }, "1/1 6/3 -/- -/-");
-    row("route AV 5 to output 3", [](TControlModule &m) { m.RouteAV(5, 3); }, "1/1 2/3 5/5 -/-");
-    row("route to the last output", [](TControlModule &m) { m.RouteAV(6, 4); }, "1/1 2/3 -/- 6/6");
-    row("close video of output 2", [](TControlModule &m) { m.CloseVideo(2); }, "1/1 2/- -/- -/-");
-    row("close audio of output 2", [](TControlModule &m) { m.CloseAudio(2); }, "1/1 -/3 -/- -/-");
-    row("close AV of output 1", [](TControlModule &m) { m.CloseAV(1); }, "-/- 2/3 -/- -/-");
-    row("close an output that is closed", [](TControlModule &m) { m.CloseAV(3); }, "1/1 2/3 -/- -/-");
-    row("video of input 4 to all", [](TControlModule &m) { m.RouteVideoToAll(4); }, "1/4 2/4 -/4 -/4");
-    row("audio of input 6 to all", [](TControlModule &m) { m.RouteAudioToAll(6); }, "6/1 6/3 6/- 6/-");
-    row("AV of input 2 to all", [](TControlModule &m) { m.RouteAVToAll(2); }, "2/2 2/2 2/2 2/2");
-    row("all video through", [](TControlModule &m) { m.ThroughVideo(); }, "1/1 2/2 -/3 -/4");
-    row("all audio through", [](TControlModule &m) { m.ThroughAudio(); }, "1/1 2/3 3/- 4/-");
-    row("all AV through", [](TControlModule &m) { m.ThroughAV(); }, "1/1 2/2 3/3 4/4");
-    row("all video closed", [](TControlModule &m) { m.CloseAllVideo(); }, "1/- 2/- -/- -/-");
-    row("all audio closed", [](TControlModule &m) { m.CloseAllAudio(); }, "-/1 -/3 -/- -/-");
-    row("all AV closed", [](TControlModule &m) { m.CloseAllAV(); }, "-/- -/- -/- -/-");
+    row("route video 3 to output 4", [](RoutingModel &m) { m.RouteVideo(3, 4); }, "1/1 2/3 -/- -/3");
+    row("route video only changes video", [](RoutingModel &m) { m.RouteVideo(5, 1); }, "1/5 2/3 -/- -/-");
+    row("route audio 6 to output 2", [](RoutingModel &m) { m.RouteAudio(6, 2); }, "1/1 6/3 -/- -/-");
+    row("route AV 5 to output 3", [](RoutingModel &m) { m.RouteAV(5, 3); }, "1/1 2/3 5/5 -/-");
+    row("route to the last output", [](RoutingModel &m) { m.RouteAV(6, 4); }, "1/1 2/3 -/- 6/6");
+    row("close video of output 2", [](RoutingModel &m) { m.CloseVideo(2); }, "1/1 2/- -/- -/-");
+    row("close audio of output 2", [](RoutingModel &m) { m.CloseAudio(2); }, "1/1 -/3 -/- -/-");
+    row("close AV of output 1", [](RoutingModel &m) { m.CloseAV(1); }, "-/- 2/3 -/- -/-");
+    row("close an output that is closed", [](RoutingModel &m) { m.CloseAV(3); }, "1/1 2/3 -/- -/-");
+    row("video of input 4 to all", [](RoutingModel &m) { m.RouteVideoToAll(4); }, "1/4 2/4 -/4 -/4");
+    row("audio of input 6 to all", [](RoutingModel &m) { m.RouteAudioToAll(6); }, "6/1 6/3 6/- 6/-");
+    row("AV of input 2 to all", [](RoutingModel &m) { m.RouteAVToAll(2); }, "2/2 2/2 2/2 2/2");
+    row("all video through", [](RoutingModel &m) { m.ThroughVideo(); }, "1/1 2/2 -/3 -/4");
+    row("all audio through", [](RoutingModel &m) { m.ThroughAudio(); }, "1/1 2/3 3/- 4/-");
+    row("all AV through", [](RoutingModel &m) { m.ThroughAV(); }, "1/1 2/2 3/3 4/4");
+    row("all video closed", [](RoutingModel &m) { m.CloseAllVideo(); }, "1/- 2/- -/- -/-");
+    row("all audio closed", [](RoutingModel &m) { m.CloseAllAudio(); }, "-/1 -/3 -/- -/-");
+    row("all AV closed", [](RoutingModel &m) { m.CloseAllAV(); }, "-/- -/- -/- -/-");
 
-    row("route video: input 0", [](TControlModule &m) { m.RouteVideo(0, 1); }, "");
-    row("route video: input above count", [](TControlModule &m) { m.RouteVideo(7, 1); }, "");
-    row("route video: output 0", [](TControlModule &m) { m.RouteVideo(1, 0); }, "");
-    row("route video: output above count", [](TControlModule &m) { m.RouteVideo(1, 5); }, "");
-    row("route audio: negative input", [](TControlModule &m) { m.RouteAudio(-1, 1); }, "");
-    row("route audio: output above count", [](TControlModule &m) { m.RouteAudio(1, 5); }, "");
-    row("route AV: input above count", [](TControlModule &m) { m.RouteAV(7, 2); }, "");
-    row("route AV: output 0", [](TControlModule &m) { m.RouteAV(3, 0); }, "");
-    row("close video: output 0", [](TControlModule &m) { m.CloseVideo(0); }, "");
-    row("close audio: output above count", [](TControlModule &m) { m.CloseAudio(5); }, "");
-    row("close AV: negative output", [](TControlModule &m) { m.CloseAV(-3); }, "");
-    row("video to all: input 0", [](TControlModule &m) { m.RouteVideoToAll(0); }, "");
-    row("audio to all: input above count", [](TControlModule &m) { m.RouteAudioToAll(7); }, "");
-    row("AV to all: input above count", [](TControlModule &m) { m.RouteAVToAll(300); }, "");
+    row("route video: input 0", [](RoutingModel &m) { m.RouteVideo(0, 1); }, "");
+    row("route video: input above count", [](RoutingModel &m) { m.RouteVideo(7, 1); }, "");
+    row("route video: output 0", [](RoutingModel &m) { m.RouteVideo(1, 0); }, "");
+    row("route video: output above count", [](RoutingModel &m) { m.RouteVideo(1, 5); }, "");
+    row("route audio: negative input", [](RoutingModel &m) { m.RouteAudio(-1, 1); }, "");
+    row("route audio: output above count", [](RoutingModel &m) { m.RouteAudio(1, 5); }, "");
+    row("route AV: input above count", [](RoutingModel &m) { m.RouteAV(7, 2); }, "");
+    row("route AV: output 0", [](RoutingModel &m) { m.RouteAV(3, 0); }, "");
+    row("close video: output 0", [](RoutingModel &m) { m.CloseVideo(0); }, "");
+    row("close audio: output above count", [](RoutingModel &m) { m.CloseAudio(5); }, "");
+    row("close AV: negative output", [](RoutingModel &m) { m.CloseAV(-3); }, "");
+    row("video to all: input 0", [](RoutingModel &m) { m.RouteVideoToAll(0); }, "");
+    row("audio to all: input above count", [](RoutingModel &m) { m.RouteAudioToAll(7); }, "");
+    row("AV to all: input above count", [](RoutingModel &m) { m.RouteAVToAll(300); }, "");
 }
 
-void TestControlModule::eventOperations()
+void TestRoutingModel::eventOperations()
 {
     QFETCH(ModelAction, action);
     QFETCH(QString, expected);
@@ -241,14 +246,14 @@ void TestControlModule::eventOperations()
         QCOMPARE(currentRoutes(rig.model), expected);
         QCOMPARE(rig.host.invalidated, AllViews);
         // A reply's change: the host may gather it with the replies that follow.
-        QCOMPARE(rig.host.changes, QList<ViewHost::Change>{ViewHost::Change::Reply});
+        QCOMPARE(rig.host.changes, QList<RoutingModel::Change>{RoutingModel::Change::Reply});
         QVERIFY(rig.model.routesRevision() > revision);
     }
     QCOMPARE(pendingRoutes(rig.model), QString("4/- -/- -/- -/-"));
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
-void TestControlModule::throughStopsAtTheSmallerCount_data()
+void TestRoutingModel::throughStopsAtTheSmallerCount_data()
 {
     QTest::addColumn<int>("inputs");
     QTest::addColumn<int>("outputs");
@@ -256,19 +261,19 @@ void TestControlModule::throughStopsAtTheSmallerCount_data()
     QTest::addColumn<QString>("expected");
 
     // Output 8 of the larger models is fed by input 2 before the event.
-    QTest::newRow("video, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](TControlModule &m) { m.ThroughVideo(); })
+    QTest::newRow("video, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughVideo(); })
                                                   << "-/1 -/2 -/3 -/4 -/- -/- -/- 2/2";
-    QTest::newRow("audio, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](TControlModule &m) { m.ThroughAudio(); })
+    QTest::newRow("audio, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughAudio(); })
                                                   << "1/- 2/- 3/- 4/- -/- -/- -/- 2/2";
-    QTest::newRow("AV, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](TControlModule &m) { m.ThroughAV(); })
+    QTest::newRow("AV, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughAV(); })
                                                << "1/1 2/2 3/3 4/4 -/- -/- -/- 2/2";
-    QTest::newRow("video, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](TControlModule &m) { m.ThroughVideo(); })
+    QTest::newRow("video, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](RoutingModel &m) { m.ThroughVideo(); })
                                                   << "-/1 -/2 -/3 -/4";
-    QTest::newRow("AV, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](TControlModule &m) { m.ThroughAV(); })
+    QTest::newRow("AV, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](RoutingModel &m) { m.ThroughAV(); })
                                                << "1/1 2/2 3/3 4/4";
 }
 
-void TestControlModule::throughStopsAtTheSmallerCount()
+void TestRoutingModel::throughStopsAtTheSmallerCount()
 {
     QFETCH(int, inputs);
     QFETCH(int, outputs);
@@ -284,22 +289,22 @@ void TestControlModule::throughStopsAtTheSmallerCount()
     QCOMPARE(rig.host.invalidated, AllViews);
 }
 
-void TestControlModule::beforeSetupEventsAreIgnored()
+void TestRoutingModel::beforeSetupEventsAreIgnored()
 {
-    TControlModule model;
+    RoutingModel model;
     RecordingHost host;
-    model.attach(&host, nullptr);
+    host.listenTo(model);
     model.RouteAV(1, 1);
     model.CloseAV(1);
     model.RouteVideoToAll(1);
-    model.Select(1, 1, 2);
+    model.Select(1, 1, RouteSignal::AV);
     QVERIFY(host.invalidated.isEmpty());
     model.Commit(); // nothing to send, still repaints
     model.ThroughAV();
     QCOMPARE(host.invalidated.size(), 6);
 }
 
-void TestControlModule::presetNameSetsTheButtonCaption_data()
+void TestRoutingModel::presetNameSetsTheButtonCaption_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("button");
@@ -309,7 +314,7 @@ void TestControlModule::presetNameSetsTheButtonCaption_data()
     QTest::newRow("negative index") << -1 << "";
 }
 
-void TestControlModule::presetNameSetsTheButtonCaption()
+void TestRoutingModel::presetNameSetsTheButtonCaption()
 {
     QFETCH(int, index);
     QFETCH(QString, button);
@@ -323,7 +328,7 @@ void TestControlModule::presetNameSetsTheButtonCaption()
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
-void TestControlModule::clearedPresetAsksForItsName()
+void TestRoutingModel::clearedPresetAsksForItsName()
 {
     Rig rig(4, 4);
     rig.model.RequestPresetName(3);
@@ -331,7 +336,7 @@ void TestControlModule::clearedPresetAsksForItsName()
     QVERIFY(rig.host.invalidated.isEmpty());
 }
 
-void TestControlModule::presetSavedAndRecalledDoNothing()
+void TestRoutingModel::presetSavedAndRecalledDoNothing()
 {
     Rig rig(4, 4);
     rig.route(1, 2, 3);
@@ -342,17 +347,17 @@ void TestControlModule::presetSavedAndRecalledDoNothing()
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
-void TestControlModule::withoutWindowNothingBreaks()
+void TestRoutingModel::withoutWindowNothingBreaks()
 {
     MatrixOption option;
     option.inputCount = option.outputCount = 4;
     option.signalKind = 2;
-    TControlModule model;
+    RoutingModel model;
     model.Setup(&option);
     model.RouteAV(2, 1);
     model.ShowPresetName(0, "x");
     model.RequestPresetName(0);
-    model.Select(3, 1, 2);
+    model.Select(3, 1, RouteSignal::AV);
     model.Commit();
     QCOMPARE(currentRoutes(model), QString("2/2 -/- -/- -/-"));
     QCOMPARE(pendingRoutes(model), QString("-/- -/- -/- -/-"));
@@ -361,7 +366,7 @@ void TestControlModule::withoutWindowNothingBreaks()
 // Start for every row: 6 inputs, 5 outputs, Hold/Verify mode; output 1 audio
 // and video from 5, output 2 audio from 1 and video from 3, output 3 audio
 // from 3 and video from 2, output 4 audio and video from 3, output 5 closed.
-void TestControlModule::select_data()
+void TestRoutingModel::select_data()
 {
     QTest::addColumn<int>("input");
     QTest::addColumn<int>("output");
@@ -387,7 +392,7 @@ void TestControlModule::select_data()
     QTest::newRow("negative input") << -1 << 1 << 2 << "";
 }
 
-void TestControlModule::select()
+void TestRoutingModel::select()
 {
     QFETCH(int, input);
     QFETCH(int, output);
@@ -400,7 +405,7 @@ void TestControlModule::select()
     rig.route(4, 3, 3);
     const QString routes = currentRoutes(rig.model);
 
-    rig.model.Select(input, output, signal);
+    rig.model.Select(input, output, signalOf(signal));
 
     if (pending.isEmpty()) {
         QCOMPARE(pendingRoutes(rig.model), QString("-/- -/- -/- -/- -/-"));
@@ -413,11 +418,11 @@ void TestControlModule::select()
     QVERIFY(rig.sent.texts.isEmpty()); // Hold/Verify mode sends nothing
 }
 
-void TestControlModule::laterSelectOverwrites()
+void TestRoutingModel::laterSelectOverwrites()
 {
     Rig rig(6, 2);
-    rig.model.Select(2, 1, 2);
-    rig.model.Select(4, 1, 0);
+    rig.model.Select(2, 1, RouteSignal::AV);
+    rig.model.Select(4, 1, RouteSignal::Video);
     QCOMPARE(pendingRoutes(rig.model), QString("2/4 -/-"));
     rig.model.Commit();
     QCOMPARE(rig.sent.texts, (QStringList{"2A1.", "4V1."}));
@@ -425,7 +430,7 @@ void TestControlModule::laterSelectOverwrites()
 
 // 8 inputs, 3 outputs. Routes and selections are written "output:audio/video"
 // and "input,output,signal".
-void TestControlModule::commit_data()
+void TestRoutingModel::commit_data()
 {
     QTest::addColumn<int>("signalKind");
     QTest::addColumn<QStringList>("routes");
@@ -483,7 +488,7 @@ void TestControlModule::commit_data()
         << 1 << QStringList{} << QStringList{"2,3,0", "7,1,0"} << QStringList{"7V1.", "2V3."} << none;
 }
 
-void TestControlModule::commit()
+void TestRoutingModel::commit()
 {
     QFETCH(int, signalKind);
     QFETCH(QStringList, routes);
@@ -497,7 +502,7 @@ void TestControlModule::commit()
     }
     for (const QString &selection : selections) {
         const QStringList parts = selection.split(',');
-        rig.model.Select(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+        rig.model.Select(parts[0].toInt(), parts[1].toInt(), signalOf(parts[2].toInt()));
     }
     QVERIFY(rig.sent.texts.isEmpty());
     const QString before = currentRoutes(rig.model);
@@ -514,12 +519,12 @@ void TestControlModule::commit()
 
 // A reply handled while the audio command goes out (as the emulator does)
 // must be seen by the video comparison that follows.
-void TestControlModule::commitReadsTheRoutesAtEachComparison()
+void TestRoutingModel::commitReadsTheRoutesAtEachComparison()
 {
     Rig rig(8, 1);
     rig.route(1, 5, 6);
-    rig.model.Select(7, 1, 1);
-    rig.model.Select(0, 1, 0); // hold video 6: close it
+    rig.model.Select(7, 1, RouteSignal::Audio);
+    rig.model.Select(0, 1, RouteSignal::Video); // hold video 6: close it
     rig.sent.onSend = [&rig](const QString &text) {
         if (text == "7A1.")
             rig.model.RouteAV(7, 1);
@@ -532,7 +537,7 @@ void TestControlModule::commitReadsTheRoutesAtEachComparison()
     QCOMPARE(pendingRoutes(rig.model), QString("-/-"));
 }
 
-void TestControlModule::discardPending_data()
+void TestRoutingModel::discardPending_data()
 {
     QTest::addColumn<int>("signalKind");
     QTest::addColumn<QString>("pendingAfter");
@@ -541,7 +546,7 @@ void TestControlModule::discardPending_data()
     QTest::newRow("audio and video drops both") << 2 << "-/- -/-";
 }
 
-void TestControlModule::discardPending()
+void TestRoutingModel::discardPending()
 {
     QFETCH(int, signalKind);
     QFETCH(QString, pendingAfter);
@@ -558,35 +563,35 @@ void TestControlModule::discardPending()
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
-void TestControlModule::immediateModeSendsAtOnce()
+void TestRoutingModel::immediateModeSendsAtOnce()
 {
     Rig rig(8, 4);
-    rig.model.Select(2, 1, 0); // held in Hold/Verify mode
-    rig.model.immediateChanges = true;
+    rig.model.Select(2, 1, RouteSignal::Video); // held in Hold/Verify mode
+    rig.model.setImmediateChanges(true);
     QVERIFY(rig.sent.texts.isEmpty()); // changing the mode sends nothing
 
-    rig.model.Select(3, 2, 0);
+    rig.model.Select(3, 2, RouteSignal::Video);
     QCOMPARE(rig.sent.texts, (QStringList{"2V1.", "3V2."}));
-    rig.model.Select(5, 4, 2);
+    rig.model.Select(5, 4, RouteSignal::AV);
     QCOMPARE(rig.sent.texts, (QStringList{"2V1.", "3V2.", "5B4."}));
     QCOMPARE(pendingRoutes(rig.model), QString("-/- -/- -/- -/-"));
 
     rig.sent.texts.clear();
-    rig.model.Select(0, 0, 2); // ignored: sends nothing
-    rig.model.Select(1, 9, 2);
+    rig.model.Select(0, 0, RouteSignal::AV); // ignored: sends nothing
+    rig.model.Select(1, 9, RouteSignal::AV);
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
 // The operator's own changes are not held back with the replies.
-void TestControlModule::operatorChangesAskForARepaintAtOnce_data()
+void TestRoutingModel::operatorChangesAskForARepaintAtOnce_data()
 {
     QTest::addColumn<ModelAction>("action");
-    QTest::newRow("select") << ModelAction([](TControlModule &m) { m.Select(2, 1, 2); });
-    QTest::newRow("commit") << ModelAction([](TControlModule &m) { m.Commit(); });
-    QTest::newRow("discard") << ModelAction([](TControlModule &m) { m.DiscardPending(); });
+    QTest::newRow("select") << ModelAction([](RoutingModel &m) { m.Select(2, 1, RouteSignal::AV); });
+    QTest::newRow("commit") << ModelAction([](RoutingModel &m) { m.Commit(); });
+    QTest::newRow("discard") << ModelAction([](RoutingModel &m) { m.DiscardPending(); });
 }
 
-void TestControlModule::operatorChangesAskForARepaintAtOnce()
+void TestRoutingModel::operatorChangesAskForARepaintAtOnce()
 {
     QFETCH(ModelAction, action);
     Rig rig(4, 4);
@@ -595,10 +600,10 @@ void TestControlModule::operatorChangesAskForARepaintAtOnce()
 
     action(rig.model);
 
-    QCOMPARE(rig.host.changes.last(), ViewHost::Change::Operator);
+    QCOMPARE(rig.host.changes.last(), RoutingModel::Change::Operator);
     QCOMPARE(rig.host.invalidated.mid(rig.host.invalidated.size() - 3), AllViews);
     QVERIFY(rig.model.routesRevision() > revision);
 }
 
-QTEST_GUILESS_MAIN(TestControlModule)
-#include "tst_control_module.moc"
+QTEST_GUILESS_MAIN(TestRoutingModel)
+#include "tst_routing_model.moc"

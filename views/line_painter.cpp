@@ -1,6 +1,5 @@
-#include "views/control_module.h"
+#include "views/line_painter.h"
 
-#include "catalogue/matrix_option.h"
 #include "base/string_table.h"
 #include "views/line_layout.h"
 #include "views/view_canvas.h"
@@ -104,10 +103,10 @@ void drawPorts(QPainter &painter, const LineLayout &layout, int position, const 
 // The routes of one signal into one output: solid when in force, dashed when
 // held, dotted for a route in force that the Take replaces or removes.
 void drawSignal(RouteLines &lines, const LineLayout &layout, int position, int output,
-                const TMatrixInput *current, const TMatrixInput *pending, bool audio)
+                int current, int pending, bool audio)
 {
     const QPoint end = layout.lineEnd(output, position);
-    const auto from = [&](const TMatrixInput *input) { return layout.lineStart(input->number, position); };
+    const auto from = [&](int input) { return layout.lineStart(input, position); };
     const LineCode inForce = audio ? AudioInForce : VideoInForce;
     const LineCode held = audio ? AudioHeld : VideoHeld;
     const LineCode replaced = audio ? AudioReplaced : VideoReplaced;
@@ -134,35 +133,48 @@ void drawTooLow(QPainter &painter, int width, int height)
 
 } // namespace
 
-LineHit TControlModule::HitTest(int x, int y)
+LinePainter::LinePainter(RoutingModel &model)
+    : model(model), numberTexts(std::make_unique<ViewCanvas::NumberTexts>())
 {
-    const int kind = option ? option->signalKind : -1;
-    const auto layout = LineLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
-                                       static_cast<int>(matrix.outputs.size()), kind);
-    lineGeometry = layout.geometry();
+}
+
+LinePainter::~LinePainter() = default;
+
+void LinePainter::setViewSize(int width, int height)
+{
+    size = {width, height};
+}
+
+LineLayout LinePainter::layout() const
+{
+    return LineLayout::of(size.height(), model.inputCount(), model.outputCount(), model.signalKind());
+}
+
+LineHit LinePainter::HitTest(int x, int y)
+{
+    const int kind = model.signalKind();
+    const LineLayout now = layout();
+    lineGeometry = now.geometry();
     if (kind < 0 || kind > 2)
         return {};
-    return layout.hitTest(x, y);
+    return now.hitTest(x, y);
 }
 
-QPoint TControlModule::AnchorOf(const LineHit &hit) const
+QPoint LinePainter::AnchorOf(const LineHit &hit) const
 {
-    const int kind = option ? option->signalKind : -1;
-    return LineLayout::of(viewHeight, static_cast<int>(matrix.inputs.size()),
-                          static_cast<int>(matrix.outputs.size()), kind)
-        .anchorOf(hit);
+    return layout().anchorOf(hit);
 }
 
-void TControlModule::PlaceLineViewControls(int horizontalPosition)
+void LinePainter::PlaceControls(int horizontalPosition)
 {
-    ViewControls &controls = lineViewControls;
+    ViewControls &controls = pageControls;
     // The recycle bin keeps to the bottom right of what the scroll box shows.
     controls.recycleBinAt = {controls.scrollBoxWidth - 35, controls.scrollBoxHeight - 56};
-    if (!option || option->signalKind < 0 || option->signalKind > 2)
+    const int kind = model.signalKind();
+    if (kind < 0 || kind > 2)
         return;
-    const int height = viewHeight;
-    const auto layout = LineLayout::of(height, static_cast<int>(matrix.inputs.size()),
-                                       static_cast<int>(matrix.outputs.size()), option->signalKind);
+    const int height = size.height();
+    const LineLayout layout = this->layout();
     if (!layout.fits()) {
         controls.followBoxShown = false;
         controls.paintBoxWidth = controls.scrollBoxWidth;
@@ -181,17 +193,16 @@ void TControlModule::PlaceLineViewControls(int horizontalPosition)
     controls.paintBoxHeight = height;
 }
 
-void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int, int layers, const QRect &area)
+void LinePainter::Paint(QPainter *canvas, int horizontalPosition, int, int layers, const QRect &area)
 {
-    PlaceLineViewControls(horizontalPosition);
-    if (!canvas || !option || option->signalKind < 0 || option->signalKind > 2)
+    PlaceControls(horizontalPosition);
+    const int kind = model.signalKind();
+    if (!canvas || kind < 0 || kind > 2)
         return;
-    const ViewControls &controls = lineViewControls;
+    const ViewControls &controls = pageControls;
     QPainter &painter = *canvas;
-    const int kind = option->signalKind;
-    const int height = viewHeight;
-    const auto layout = LineLayout::of(height, static_cast<int>(matrix.inputs.size()),
-                                       static_cast<int>(matrix.outputs.size()), kind);
+    const int height = size.height();
+    const LineLayout layout = this->layout();
     const QRect exposed = area.isNull() ? ViewCanvas::exposedArea(painter) : area;
 
     painter.save();
@@ -239,14 +250,15 @@ void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int
 
     if (layers & RouteLayer) {
         RouteLines lines(painter, exposed);
-        for (const auto &output : matrix.outputs) {
+        for (int number = 1; number <= model.outputCount(); ++number) {
+            const OutputRoutes output = model.routesOf(number);
             if (!layout.twoBlocks && kind == 0) {
-                drawSignal(lines, layout, 0, output->number, output->currentAudio, output->pendingAudio, true);
+                drawSignal(lines, layout, 0, number, output.currentAudio, output.pendingAudio, true);
             } else if (!layout.twoBlocks) {
-                drawSignal(lines, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
+                drawSignal(lines, layout, 0, number, output.currentVideo, output.pendingVideo, false);
             } else {
-                drawSignal(lines, layout, 1, output->number, output->currentAudio, output->pendingAudio, true);
-                drawSignal(lines, layout, 0, output->number, output->currentVideo, output->pendingVideo, false);
+                drawSignal(lines, layout, 1, number, output.currentAudio, output.pendingAudio, true);
+                drawSignal(lines, layout, 0, number, output.currentVideo, output.pendingVideo, false);
             }
         }
     }
@@ -254,41 +266,44 @@ void TControlModule::PaintLineView(QPainter *canvas, int horizontalPosition, int
 }
 
 // The rubber band itself is drawn by the paint box from dragAnchor and dragEnd.
-void TControlModule::MouseDownLineView(int x, int y, int, int)
+void LinePainter::MouseDown(int x, int y, int, int)
 {
-    dragSource = HitTest(x, y);
-    if (dragSource.number == -1)
+    source = HitTest(x, y);
+    if (source.number == -1)
         return;
-    dragEnd = {x, y};
-    dragAnchor = AnchorOf(dragSource);
+    end = {x, y};
+    anchor = AnchorOf(source);
 }
 
-void TControlModule::MouseMoveLineView(int x, int y, int, int)
+void LinePainter::MouseMove(int x, int y, int, int)
 {
-    if (dragSource.number <= 0)
+    if (source.number <= 0)
         return;
-    dragEnd = {x, y};
+    end = {x, y};
 }
 
-void TControlModule::MouseUpLineView(int x, int y, int horizontalPosition, int verticalPosition)
+void LinePainter::MouseUp(int x, int y, int horizontalPosition, int verticalPosition)
 {
-    if (dragSource.number <= 0)
+    if (this->source.number <= 0)
         return;
-    const LineHit source = dragSource;
+    const LineHit source = this->source;
     // End the drag first: Select may repaint, and the band must be gone by then.
-    dragEnd = {-1, -1};
-    dragSource = LineHit{};
+    end = {-1, -1};
+    this->source = LineHit{};
 
-    const ViewControls &controls = lineViewControls;
-    const auto signalOf = [&](int block) { return controls.followTicked ? 2 : (block == 1 ? 0 : 1); };
+    const ViewControls &controls = pageControls;
+    // The left block is video, the right one audio; "Follow" ties them.
+    const auto signalOf = [&](int block) {
+        return controls.followTicked ? RouteSignal::AV : (block == 1 ? RouteSignal::Video : RouteSignal::Audio);
+    };
     const int visibleX = x - horizontalPosition;
     const int visibleY = y - verticalPosition;
     const QPoint bin = controls.recycleBinAt;
     if (visibleX >= bin.x() && visibleX <= bin.x() + 32 && visibleY >= bin.y() && visibleY <= bin.y() + 32) {
         if (source.kind == 1)
-            Select(source.number, 0, signalOf(source.block));
+            model.Select(source.number, 0, signalOf(source.block));
         else if (source.kind == 2)
-            Select(0, source.number, signalOf(source.block));
+            model.Select(0, source.number, signalOf(source.block));
         return;
     }
 
@@ -296,7 +311,7 @@ void TControlModule::MouseUpLineView(int x, int y, int horizontalPosition, int v
     if (target.number < 1 || target.block != source.block)
         return;
     if (source.kind == 2 && target.kind == 1)
-        Select(target.number, source.number, signalOf(target.block));
+        model.Select(target.number, source.number, signalOf(target.block));
     else if (source.kind == 1 && target.kind == 2)
-        Select(source.number, target.number, signalOf(target.block));
+        model.Select(source.number, target.number, signalOf(target.block));
 }

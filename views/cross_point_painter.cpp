@@ -1,4 +1,4 @@
-#include "views/control_module.h"
+#include "views/cross_point_painter.h"
 
 #include "base/string_table.h"
 #include "views/cross_point_geometry.h"
@@ -155,21 +155,29 @@ void plusMark(GridCanvas &canvas, QPoint centre)
     canvas.line({cx - 1, cy - 5}, {cx - 1, cy + 5});
 }
 
-int rowOf(const TMatrixInput *input)
+// The grid row of an input number; -1 for none.
+int rowOf(int input)
 {
-    return input ? input->number - 1 : -1;
+    return input - 1;
 }
 
 } // namespace
 
-void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
+CrossPointPainter::CrossPointPainter(RoutingModel &model)
+    : model(model), numberTexts(std::make_unique<ViewCanvas::NumberTexts>())
+{
+}
+
+CrossPointPainter::~CrossPointPainter() = default;
+
+void CrossPointPainter::Paint(QPainter *painter, int h, int v)
 {
     if (!painter)
         return;
     using namespace crosspoint;
 
-    const int inputs = static_cast<int>(matrix.inputs.size());
-    const int outputs = static_cast<int>(matrix.outputs.size());
+    const int inputs = model.inputCount();
+    const int outputs = model.outputCount();
     const int c0 = firstColumn(h);
     const int r0 = firstRow(v);
     const QRect exposed = ViewCanvas::exposedArea(*painter);
@@ -235,7 +243,7 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
 
     // Current routes: violet where one input feeds both signals.
     for (int column = columns.first; column <= columns.last; ++column) {
-        const TMatrixOutput &output = *matrix.outputs[column];
+        const OutputRoutes output = model.routesOf(column + 1);
         if (!output.currentAudio && !output.currentVideo)
             continue;
         const int audioRow = rowOf(output.currentAudio);
@@ -259,8 +267,8 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
 
     // Pending changes: plus where a route will come, minus where one will go.
     for (int column = columns.first; column <= columns.last; ++column) {
-        const TMatrixOutput &output = *matrix.outputs[column];
-        const std::pair<const TMatrixInput *, const TMatrixInput *> signalRefs[] = {
+        const OutputRoutes output = model.routesOf(column + 1);
+        const std::pair<int, int> signalRefs[] = {
             {output.pendingAudio, output.currentAudio},
             {output.pendingVideo, output.currentVideo},
         };
@@ -283,11 +291,10 @@ void TControlModule::PaintCrossPoint(QPainter *painter, int h, int v)
     canvas.setBrush(background);
 }
 
-void TControlModule::MouseDownCrossPoint(int x, int y, int horizontalPosition, int verticalPosition)
+void CrossPointPainter::MouseDown(int x, int y, int horizontalPosition, int verticalPosition)
 {
     const crosspoint::Hit hit =
-        crosspoint::hitTest({x, y}, horizontalPosition, verticalPosition, static_cast<int>(matrix.inputs.size()),
-                            static_cast<int>(matrix.outputs.size()));
+        crosspoint::hitTest({x, y}, horizontalPosition, verticalPosition, model.inputCount(), model.outputCount());
     if (hit.found())
-        Select(hit.input, hit.output, crossPointSignal);
+        model.Select(hit.input, hit.output, model.crossPointSignal());
 }
