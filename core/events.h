@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reply_values.h"
+
 #include <QEvent>
 #include <QString>
 #include <cstdint>
@@ -69,30 +71,8 @@ enum EventNumber : int {
 
 inline bool IsInternalEvent(int number) { return number >= EV_FIRST && number <= EV_LAST; }
 
-// Payload records. A parameter that carries one holds its address; the sender
-// keeps it alive until the synchronous delivery has returned.
-struct DateFields {
-    int32_t year;
-    int32_t month;
-    int32_t day;
-};
-
-struct TimeFields {
-    int32_t hour;
-    int32_t minute;
-    int32_t second;
-};
-
-// Readings for the R, G, B, H and V cases, in that order.
-struct CaseReadings {
-    float values[5];
-};
-
-struct DsvpRow {
-    float hKHz;
-    float vKHz;
-    int32_t polarity;
-};
+// Payload records (core/reply_values.h): a parameter that carries one holds
+// its address; the sender keeps it alive until the synchronous delivery has returned.
 
 // Parameters are pointer-sized so that a record's address survives on 64-bit.
 using EventParam = intptr_t;

@@ -21,104 +21,145 @@ const Record *recordAt(EventParam parameter)
 void TReceiveModule::Dispatch(int number, EventParam wParam, EventParam lParam)
 {
     switch (number) {
-    // Routing: the switching model.
     case EV_ROUTE_VIDEO:
-        model.RouteVideo(numberOf(wParam), numberOf(lParam));
+        routeVideo(numberOf(wParam), numberOf(lParam));
         break;
     case EV_ROUTE_AUDIO:
-        model.RouteAudio(numberOf(wParam), numberOf(lParam));
+        routeAudio(numberOf(wParam), numberOf(lParam));
         break;
     case EV_ROUTE_AV:
-        model.RouteAV(numberOf(wParam), numberOf(lParam));
+        routeAV(numberOf(wParam), numberOf(lParam));
         break;
     case EV_AV_TO_ALL:
-        model.RouteAVToAll(numberOf(wParam));
+        routeAVToAll(numberOf(wParam));
         break;
     case EV_VIDEO_TO_ALL:
-        model.RouteVideoToAll(numberOf(wParam));
+        routeVideoToAll(numberOf(wParam));
         break;
     case EV_AUDIO_TO_ALL:
-        model.RouteAudioToAll(numberOf(wParam));
+        routeAudioToAll(numberOf(wParam));
         break;
     case EV_ALL_THROUGH:
-        model.ThroughAV();
+        allAVThrough();
         break;
     case EV_ALL_AUDIO_THROUGH:
-        model.ThroughAudio();
+        allAudioThrough();
         break;
     case EV_ALL_VIDEO_THROUGH:
-        model.ThroughVideo();
+        allVideoThrough();
         break;
     case EV_CLOSE_VIDEO:
-        model.CloseVideo(numberOf(lParam));
+        closeVideo(numberOf(lParam));
         break;
     case EV_CLOSE_AUDIO:
-        model.CloseAudio(numberOf(lParam));
+        closeAudio(numberOf(lParam));
         break;
     case EV_CLOSE_AV:
-        model.CloseAV(numberOf(lParam));
+        closeAV(numberOf(lParam));
         break;
     case EV_ALL_CLOSED:
-        model.CloseAllAV();
+        allAVClosed();
         break;
     case EV_ALL_AUDIO_CLOSED:
-        model.CloseAllAudio();
+        allAudioClosed();
         break;
     case EV_ALL_VIDEO_CLOSED:
-        model.CloseAllVideo();
+        allVideoClosed();
         break;
-
-    // Presets: also the model.
     case EV_PRESET_NAME:
         if (lParam)
-            model.ShowPresetName(numberOf(wParam), PresetNameOf(lParam));
+            presetName(numberOf(wParam), PresetNameOf(lParam));
         break;
     case EV_PRESET_SAVED:
-        model.PresetSaved(numberOf(wParam));
+        presetSaved(numberOf(wParam));
         break;
     case EV_PRESET_RECALLED:
-        model.PresetRecalled(numberOf(lParam));
+        presetRecalled(numberOf(lParam));
         break;
     case EV_PRESET_CLEARED:
-        model.RequestPresetName(numberOf(wParam));
+        presetCleared(numberOf(wParam));
         break;
-
-    // Status and settings: the pages.
     case EV_DSVP_ROW:
-        if (pages && lParam)
-            pages->ShowInputTiming(numberOf(wParam), *recordAt<DsvpRow>(lParam));
+        if (lParam)
+            inputTiming(numberOf(wParam), *recordAt<DsvpRow>(lParam));
         break;
     case EV_TEMPERATURES:
-        if (pages && lParam)
-            pages->ShowTemperatures(*recordAt<CaseReadings>(lParam));
+        if (lParam)
+            temperatures(*recordAt<CaseReadings>(lParam));
         break;
     case EV_VOLTAGES:
-        if (pages && lParam)
-            pages->ShowVoltages(*recordAt<CaseReadings>(lParam));
+        if (lParam)
+            voltages(*recordAt<CaseReadings>(lParam));
         break;
     case EV_FAN_SPEEDS:
-        if (pages && lParam)
-            pages->ShowFanSpeeds(*recordAt<CaseReadings>(lParam));
+        if (lParam)
+            fanSpeeds(*recordAt<CaseReadings>(lParam));
         break;
     case EV_BACKLIGHT_TIME:
-        if (pages)
-            pages->ShowBacklightTime(numberOf(wParam));
+        backlightTime(numberOf(wParam));
         break;
     case EV_LIMIT_TEMP:
-        if (pages)
-            pages->ShowLimitTemperature(numberOf(wParam));
+        limitTemperature(numberOf(wParam));
         break;
     case EV_DATE:
-        if (pages && wParam)
-            pages->ShowDate(*recordAt<DateFields>(wParam));
+        if (wParam)
+            date(*recordAt<DateFields>(wParam));
         break;
     case EV_TIME:
-        if (pages && wParam)
-            pages->ShowTime(*recordAt<TimeFields>(wParam));
+        if (wParam)
+            time(*recordAt<TimeFields>(wParam));
         break;
-
-    // Everything else is reported but shows nowhere.
     default:
         break;
     }
+}
+
+// The status and settings replies show on their pages, when there are pages.
+
+void TReceiveModule::inputTiming(int input, const DsvpRow &row)
+{
+    if (pages)
+        pages->ShowInputTiming(input, row);
+}
+
+void TReceiveModule::temperatures(const CaseReadings &readings)
+{
+    if (pages)
+        pages->ShowTemperatures(readings);
+}
+
+void TReceiveModule::voltages(const CaseReadings &readings)
+{
+    if (pages)
+        pages->ShowVoltages(readings);
+}
+
+void TReceiveModule::fanSpeeds(const CaseReadings &readings)
+{
+    if (pages)
+        pages->ShowFanSpeeds(readings);
+}
+
+void TReceiveModule::backlightTime(int minutes)
+{
+    if (pages)
+        pages->ShowBacklightTime(minutes);
+}
+
+void TReceiveModule::limitTemperature(int degrees)
+{
+    if (pages)
+        pages->ShowLimitTemperature(degrees);
+}
+
+void TReceiveModule::date(const DateFields &date)
+{
+    if (pages)
+        pages->ShowDate(date);
+}
+
+void TReceiveModule::time(const TimeFields &time)
+{
+    if (pages)
+        pages->ShowTime(time);
 }

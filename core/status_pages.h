@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events.h"
+#include "core/reply_values.h"
 
 // What the event dispatch shows on the status and settings pages.
 class StatusPages {
