@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events.h"
 #include "core/reply_handler.h"
 #include "views/control_module.h"
 
@@ -10,7 +9,6 @@ class StatusPages;
 class TReceiveModule : public ReplyHandler {
 public:
     void attachPages(StatusPages *pages) { this->pages = pages; }
-    void Dispatch(int number, EventParam wParam, EventParam lParam);
 
     void routeVideo(int input, int output) override { model.RouteVideo(input, output); }
     void routeAudio(int input, int output) override { model.RouteAudio(input, output); }
