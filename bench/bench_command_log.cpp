@@ -58,8 +58,7 @@ struct ShownLog {
 
     CommandLog receiveLog;
     CommandLog sendLog;
-    QObject target; // the lines' events go nowhere
-    TDataProcess replies{&target, &receiveLog};
+    TDataProcess replies{nullptr, &receiveLog}; // the replies go nowhere
     CommandLogsPage page{receiveLog, sendLog};
     LogView *view = page.findChild<LogView *>("ReceiveCommand");
 };

@@ -1,6 +1,6 @@
 // The reply path of a 256 x 256 audio-and-video switcher, a line at a time:
-// bytes -> line assembly -> receive log -> fixed replies and parser -> event
-// -> switching model -> repaint request.
+// bytes -> line assembly -> receive log -> fixed replies and parser -> reply
+// dispatcher -> switching model -> repaint request.
 //
 // Goals: the whole path, with the receive log on screen, at least 2 M lines a
 // second (twice the line rate of a 100 Mbit/s link); the engine alone (no
@@ -68,7 +68,7 @@ struct RepaintRequests {
     ViewRepaints repaints;
 };
 
-// Assembly, fixed replies, parser, event, model and repaint request; no log.
+// Assembly, fixed replies, parser, dispatcher, model and repaint request; no log.
 void enginePath(benchmark::State &state)
 {
     const MatrixOption option = bench::audioVideoSwitcher(Ports);
@@ -76,7 +76,7 @@ void enginePath(benchmark::State &state)
     RepaintRequests host(project.receive.model);
     project.receive.model.Setup(&option);
     project.receive.model.attach(&project.command);
-    TDataProcess replies(&project, nullptr);
+    TDataProcess replies(&project.receive, nullptr);
     const QByteArray burst = statusBurst(Ports);
     int64_t lines = 0;
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 #include "core/data_process.h"
 
-#include "core/events.h"
 #include "core/log_sink.h"
+#include "core/reply_handler.h"
 #include "core/reply_parser.h"
 #include "base/time_stamp.h"
 
@@ -16,40 +16,40 @@ namespace {
 
 struct FixedReply {
     std::string_view text;
-    int event;
+    void (ReplyHandler::*report)();
 };
 
 // Compared in this order; the first equal text wins.
 constexpr std::array<FixedReply, 29> FixedReplies{{
-    {"--!", EV_DASHES},
-    {"All A/V Closed!", EV_ALL_CLOSED},
-    {"All Closed.", EV_ALL_CLOSED},
-    {"All Audio Closed!", EV_ALL_AUDIO_CLOSED},
-    {"All Video Closed!", EV_ALL_VIDEO_CLOSED},
-    {"All Video Through!", EV_ALL_VIDEO_THROUGH},
-    {"All Audio Through!", EV_ALL_AUDIO_THROUGH},
-    {"All A/V Through!", EV_ALL_THROUGH},
-    {"All Through.", EV_ALL_THROUGH},
-    {"Bell Off!", EV_BELL_OFF},
-    {"Bell On!", EV_BELL_ON},
-    {"CATC!", EV_CATC},
-    {"Closed The Bell.", EV_BELL_OFF},
-    {"CDLC!", EV_CDLC},
-    {"CGPC!", EV_CGPC},
-    {"Command Correct!", EV_COMMAND_CORRECT},
-    {"Command Invalid!", EV_COMMAND_INVALID},
-    {"Control Port:RS-232!", EV_PORT_RS232},
-    {"Control Port:RS-422!", EV_PORT_RS422},
-    {"CSMC!", EV_CSMC},
-    {"Demo Mode!", EV_DEMO_MODE},
-    {"Message Off!", EV_MESSAGE_OFF},
-    {"Message On!", EV_MESSAGE_ON},
-    {"Out Of Range!", EV_OUT_OF_RANGE},
-    {"Opened The Bell.", EV_BELL_ON},
-    {"SetC!", EV_SETC},
-    {"System Locked!", EV_SYSTEM_LOCKED},
-    {"System Unlocked!", EV_SYSTEM_UNLOCKED},
-    {"Undo Ok!", EV_UNDO_OK},
+    {"--!", &ReplyHandler::dashes},
+    {"All A/V Closed!", &ReplyHandler::allAVClosed},
+    {"All Closed.", &ReplyHandler::allAVClosed},
+    {"All Audio Closed!", &ReplyHandler::allAudioClosed},
+    {"All Video Closed!", &ReplyHandler::allVideoClosed},
+    {"All Video Through!", &ReplyHandler::allVideoThrough},
+    {"All Audio Through!", &ReplyHandler::allAudioThrough},
+    {"All A/V Through!", &ReplyHandler::allAVThrough},
+    {"All Through.", &ReplyHandler::allAVThrough},
+    {"Bell Off!", &ReplyHandler::bellOff},
+    {"Bell On!", &ReplyHandler::bellOn},
+    {"CATC!", &ReplyHandler::catc},
+    {"Closed The Bell.", &ReplyHandler::bellOff},
+    {"CDLC!", &ReplyHandler::cdlc},
+    {"CGPC!", &ReplyHandler::cgpc},
+    {"Command Correct!", &ReplyHandler::commandCorrect},
+    {"Command Invalid!", &ReplyHandler::commandInvalid},
+    {"Control Port:RS-232!", &ReplyHandler::controlPortRS232},
+    {"Control Port:RS-422!", &ReplyHandler::controlPortRS422},
+    {"CSMC!", &ReplyHandler::csmc},
+    {"Demo Mode!", &ReplyHandler::demoMode},
+    {"Message Off!", &ReplyHandler::messageOff},
+    {"Message On!", &ReplyHandler::messageOn},
+    {"Out Of Range!", &ReplyHandler::outOfRange},
+    {"Opened The Bell.", &ReplyHandler::bellOn},
+    {"SetC!", &ReplyHandler::setc},
+    {"System Locked!", &ReplyHandler::systemLocked},
+    {"System Unlocked!", &ReplyHandler::systemUnlocked},
+    {"Undo Ok!", &ReplyHandler::undoOk},
 }};
 
 // The fixed replies by length: the table's indexes, in table order, of the
@@ -77,15 +77,7 @@ const char *findLineFeed(const char *from, int count)
 
 } // namespace
 
-TDataProcess::TDataProcess(EventTarget *target, LogSink *receiveLog) : target(target), receiveLog(receiveLog) {}
-
-TDataProcess::TDataProcess(QObject *target, LogSink *receiveLog)
-    : qtTarget(target ? std::make_unique<QtEventTarget>(target) : nullptr), target(qtTarget.get()),
-      receiveLog(receiveLog)
-{
-}
-
-TDataProcess::~TDataProcess() = default;
+TDataProcess::TDataProcess(ReplyHandler *handler, LogSink *receiveLog) : handler(handler), receiveLog(receiveLog) {}
 
 void TDataProcess::Append(const char *bytes, int count)
 {
@@ -108,7 +100,7 @@ void TDataProcess::Append(const char *bytes, int count)
         }
         if (lineLength == 0) {
             // A whole line within the chunk is handled where it lies. Bytes fed
-            // in while its events are handled go to the line buffer, never here.
+            // in while its replies are handled go to the line buffer, never here.
             if (const char *lineFeed = findLineFeed(at, std::min(rest, BufferSize))) {
                 const int length = static_cast<int>(lineFeed - at) + 1;
                 i += length;
@@ -132,7 +124,7 @@ void TDataProcess::Append(const char *bytes, int count)
         lineLength += taken;
         i += taken;
         if (lineFeed) {
-            // Work on a copy so that bytes fed in while the line's events are
+            // Work on a copy so that bytes fed in while the line's replies are
             // handled start a fresh line instead of overwriting this one.
             std::array<char, BufferSize> line;
             const int length = lineLength;
@@ -154,10 +146,12 @@ void TDataProcess::ProcessLine(const char *line, int length)
         appendToLog(QByteArrayView(line, textLength));
     }
 
+    if (!handler)
+        return;
     // A reply that cannot be handled must not stop the lines after it.
     try {
         if (!ClassifyFixed(line, length))
-            ParseReply(target, line, length);
+            ParseReply(*handler, line, length);
     } catch (...) {
     }
 }
@@ -173,7 +167,8 @@ bool TDataProcess::ClassifyFixed(const char *line, int length)
     for (size_t k = 0; k < candidates.count; ++k) {
         const FixedReply &reply = FixedReplies[candidates.index[k]];
         if (text.front() == reply.text.front() && text == reply.text) {
-            RaiseEvent(target, reply.event);
+            if (handler)
+                (handler->*reply.report)();
             return true;
         }
     }

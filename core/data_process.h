@@ -4,22 +4,17 @@
 
 #include <QByteArrayView>
 
-#include <memory>
-
-class QObject;
-class EventTarget;
 class LogSink;
+class ReplyHandler;
 
-// Cuts received bytes into lines, logs each line and turns it into internal
-// events sent to target: first the fixed replies, then the structured parser.
+// Cuts received bytes into lines, logs each line and hands each reply it
+// recognises to the handler: first the fixed replies, then the structured
+// parser. Without a handler the lines are only logged.
 class TDataProcess : public ReplySink {
 public:
     static constexpr int BufferSize = 1024;
 
-    TDataProcess(EventTarget *target, LogSink *receiveLog);
-    // For a target that takes the events through QObject::event.
-    TDataProcess(QObject *target, LogSink *receiveLog);
-    ~TDataProcess() override;
+    TDataProcess(ReplyHandler *handler, LogSink *receiveLog);
 
     void Append(const char *bytes, int count) override;
     void ProcessLine(const char *line, int length);
@@ -31,8 +26,7 @@ public:
 private:
     void appendToLog(QByteArrayView line);
 
-    std::unique_ptr<EventTarget> qtTarget; // set when the target is a plain QObject
-    EventTarget *target;
+    ReplyHandler *handler;
     LogSink *receiveLog;
     char lineBuffer[BufferSize];
     int lineLength = 0;

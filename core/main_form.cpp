@@ -4,7 +4,6 @@
 
 #include "core/command_log.h"
 #include "core/data_process.h"
-#include "core/events.h"
 #include "core/link_indicator.h"
 #include "link/link_keeper.h"
 #include "catalogue/matrix_option.h"
@@ -75,9 +74,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     buildPages();
     ui->nbView->setCurrentIndex(LogoPage);
 
-    // The reply processor hands its events straight to the dispatcher; those
-    // that come through Qt's event loop still arrive in event().
-    dataProcess = std::make_unique<TDataProcess>(&project, receiveLog.get());
+    // The reply processor hands each reply straight to the dispatcher.
+    dataProcess = std::make_unique<TDataProcess>(&project.receive, receiveLog.get());
     project.receive.attachPages(this);
     project.receive.model.attach(&project.command);
     project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
@@ -425,17 +423,6 @@ void TMainForm::askPresetNamesAndStatus()
     Pauses(30);
     project.command.QueryStatus();
     asking = false;
-}
-
-bool TMainForm::event(QEvent *event)
-{
-    const int number = static_cast<int>(event->type());
-    if (IsInternalEvent(number)) {
-        const auto *internal = dynamic_cast<const InternalEvent *>(event);
-        project.Dispatch(number, internal ? internal->wParam : 0, internal ? internal->lParam : 0);
-        return true;
-    }
-    return QMainWindow::event(event);
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)

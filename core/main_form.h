@@ -76,7 +76,6 @@ public slots:
     void ShowDevice2Status(bool connected);
 
 protected:
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -3,13 +3,10 @@
 #include "core/receive_module.h"
 #include "protocol/matrix_command.h"
 
-// The console object: event dispatch (holding the switching model) and the
-// command sender. The reply processor hands it the internal events directly.
-class TMatrixProject : public EventTarget {
+// The console object: the reply dispatcher (holding the switching model),
+// which the reply processor hands each reply to, and the command sender.
+class TMatrixProject {
 public:
-    void Dispatch(int number, EventParam wParam, EventParam lParam) { receive.Dispatch(number, wParam, lParam); }
-    void receiveEvent(int number, EventParam wParam, EventParam lParam) override { Dispatch(number, wParam, lParam); }
-
     TReceiveModule receive;
     TMatrixCommand command;
 };

@@ -1,8 +1,9 @@
 #include "core/reply_parser.h"
 
-#include "core/events.h"
+#include "core/received_text.h"
+#include "core/reply_handler.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <algorithm>
 #include <charconv>
@@ -149,11 +150,10 @@ public:
 
     Number num(int i, int j) const { return ToNumber(field(i, j)); }
 
-    // A NUL-terminated copy, so the event can carry its address.
-    QByteArray text(int i, int j) const
+    QByteArrayView text(int i, int j) const
     {
         const std::string_view f = field(i, j);
-        return QByteArray(f.data(), static_cast<qsizetype>(f.size()));
+        return QByteArrayView(f.data(), static_cast<qsizetype>(f.size()));
     }
 
 private:
@@ -161,58 +161,54 @@ private:
     int n;
 };
 
-template <typename Record>
-EventParam AddressOf(const Record &record)
-{
-    return reinterpret_cast<EventParam>(&record);
-}
-
 // A fitting rule ends the parse as recognised, whether or not its numbers
-// converted; the event goes out only when they all did.
-bool Raise(EventTarget *target, int number, Number wParam, Number lParam)
+// converted; the reply is handed on only when they all did.
+template <typename... Parameters, typename... Values>
+bool Report(ReplyHandler &handler, void (ReplyHandler::*kind)(Parameters...), const Values &...values)
 {
-    if (wParam && lParam)
-        RaiseEvent(target, number, *wParam, *lParam);
+    if ((values.has_value() && ...))
+        (handler.*kind)(*values...);
     return true;
 }
 
-bool RaiseText(EventTarget *target, int number, Number wParam, const QByteArray &text)
+bool ReportText(ReplyHandler &handler, void (ReplyHandler::*kind)(int, QByteArrayView), Number number,
+                QByteArrayView text)
 {
-    if (wParam)
-        RaiseEvent(target, number, *wParam, reinterpret_cast<EventParam>(text.constData()));
+    if (number)
+        (handler.*kind)(*number, text);
     return true;
 }
 
-bool ParseAudioAndAv(EventTarget *target, const ReplyLine &L)
+bool ParseAudioAndAv(ReplyHandler &handler, const ReplyLine &L)
 {
     if (!L.is(1, "A"))
         return false;
     if (L.is(2, ":") && L.is(3, "OFF"))
-        return Raise(target, EV_CLOSE_AUDIO, 0, L.num(8, 10));
+        return Report(handler, &ReplyHandler::closeAudio, L.num(8, 10));
     if (L.is(2, ":") && L.isDigit(3))
-        return Raise(target, EV_ROUTE_AUDIO, L.num(3, 5), L.num(8, 10));
+        return Report(handler, &ReplyHandler::routeAudio, L.num(3, 5), L.num(8, 10));
     if (L.is(2, "V:") && L.is(4, " ") && L.isDigit(5))
-        return Raise(target, EV_ROUTE_AV, L.num(5, 6), L.num(9, 11));
+        return Report(handler, &ReplyHandler::routeAV, L.num(5, 6), L.num(9, 11));
     if (L.is(2, "V:") && L.isDigit(4))
-        return Raise(target, EV_ROUTE_AV, L.num(4, 6), L.num(9, 11));
+        return Report(handler, &ReplyHandler::routeAV, L.num(4, 6), L.num(9, 11));
     return false;
 }
 
-bool ParseBoth(EventTarget *target, const ReplyLine &L)
+bool ParseBoth(ReplyHandler &handler, const ReplyLine &L)
 {
     if (!L.is(1, "B"))
         return false;
     const int n = L.length();
     if (L.is(2, ":") && L.is(3, "OFF"))
-        return Raise(target, EV_CLOSE_AV, 0, L.num(8, 10));
+        return Report(handler, &ReplyHandler::closeAV, L.num(8, 10));
     if (L.is(2, ":") && L.isDigit(3))
-        return Raise(target, EV_ROUTE_AV, L.num(3, 5), L.num(8, 10));
+        return Report(handler, &ReplyHandler::routeAV, L.num(3, 5), L.num(8, 10));
     if (L.is(2, "acklight Time is:"))
-        return Raise(target, EV_BACKLIGHT_TIME, L.num(19, 21), 0);
+        return Report(handler, &ReplyHandler::backlightTime, L.num(19, 21));
     if (L.is(2, "audrate:"))
-        return Raise(target, EV_BAUDRATE, L.num(10, n - 3), 0);
+        return Report(handler, &ReplyHandler::baudRate, L.num(10, n - 3));
     if (L.isDigit(2))
-        return RaiseText(target, EV_B_TEXT, L.num(2, 3), L.text(5, n - 3));
+        return ReportText(handler, &ReplyHandler::numberedText, L.num(2, 3), L.text(5, n - 3));
     return false;
 }
 
@@ -222,103 +218,92 @@ Number PresetNumber(const ReplyLine &L, int column, int shortestLength)
     return L.length() == shortestLength ? L.num(column, column) : L.num(column, column + 1);
 }
 
-bool ParseByLeadingWord(EventTarget *target, const ReplyLine &L)
+bool ParseByLeadingWord(ReplyHandler &handler, const ReplyLine &L)
 {
     const int n = L.length();
     if (L.is(1, "Clear F"))
-        return Raise(target, EV_PRESET_CLEARED, PresetNumber(L, 8, 10), 0);
+        return Report(handler, &ReplyHandler::presetCleared, PresetNumber(L, 8, 10));
     if (L.is(1, "Date:")) {
         const Number year = L.num(7, 10), month = L.num(12, 13), day = L.num(15, 16);
-        if (year && month && day) {
-            const DateFields date{*year, *month, *day};
-            RaiseEvent(target, EV_DATE, AddressOf(date), 0);
-        }
+        if (year && month && day)
+            handler.date(DateFields{*year, *month, *day});
         return true;
     }
     if (L.is(1, "Erase Block "))
-        return Raise(target, EV_BLOCK_ERASED, L.num(13, 14), 0);
+        return Report(handler, &ReplyHandler::blockErased, L.num(13, 14));
     if (L.is(1, "F")) {
         if (const Number preset = L.num(2, 3)) {
             const std::string_view name = L.field(5, n - 3);
             const QString text = ReceivedText(name.data(), static_cast<int>(name.size()));
-            RaiseEvent(target, EV_PRESET_NAME, *preset, AddressOf(text));
+            handler.presetName(*preset, text);
         }
         return true;
     }
     if (L.is(1, "I"))
-        return RaiseText(target, EV_INPUT_TEXT, L.num(2, 4), L.text(6, n - 3));
+        return ReportText(handler, &ReplyHandler::inputText, L.num(2, 4), L.text(6, n - 3));
     if (L.is(1, "Limited Temp.:"))
-        return Raise(target, EV_LIMIT_TEMP, CeilingDegrees(L.field(15, n)), 0);
+        return Report(handler, &ReplyHandler::limitTemperature, CeilingDegrees(L.field(15, n)));
     // Recognised so that they end here; nothing in the console shows them.
     if (L.is(1, "Matrix Name:") || L.is(1, "New Password:"))
         return true;
     if (L.is(1, "O") && L.is(2, "D"))
-        return Raise(target, EV_OD_VALUE, L.num(3, 5), L.num(7, 8));
+        return Report(handler, &ReplyHandler::odValues, L.num(3, 5), L.num(7, 8));
     if (L.is(1, "O") && L.is(2, "utput"))
-        return Raise(target, EV_OUTPUT_VALUE, L.num(7, 9), L.num(17, 18));
+        return Report(handler, &ReplyHandler::outputLevel, L.num(7, 9), L.num(17, 18));
     if (L.is(1, "O") && L.isDigit(2))
-        return RaiseText(target, EV_OUTPUT_TEXT, L.num(2, 4), L.text(6, n - 3));
+        return ReportText(handler, &ReplyHandler::outputText, L.num(2, 4), L.text(6, n - 3));
     if (L.is(1, "Recall From F"))
-        return Raise(target, EV_PRESET_RECALLED, 0, PresetNumber(L, 14, 16));
+        return Report(handler, &ReplyHandler::presetRecalled, PresetNumber(L, 14, 16));
     if (L.is(1, "Save To F"))
-        return Raise(target, EV_PRESET_SAVED, PresetNumber(L, 10, 12), 0);
+        return Report(handler, &ReplyHandler::presetSaved, PresetNumber(L, 10, 12));
     if (L.is(1, "Time:")) {
         const Number hour = L.num(7, 8), minute = L.num(10, 11), second = L.num(13, 14);
-        if (hour && minute && second) {
-            const TimeFields time{*hour, *minute, *second};
-            RaiseEvent(target, EV_TIME, AddressOf(time), 0);
-        }
+        if (hour && minute && second)
+            handler.time(TimeFields{*hour, *minute, *second});
         return true;
     }
     if (L.is(1, "V:") && L.is(3, "O"))
-        return Raise(target, EV_CLOSE_VIDEO, 0, L.num(8, 10));
+        return Report(handler, &ReplyHandler::closeVideo, L.num(8, 10));
     if (L.is(1, "V:") && L.isDigit(3))
-        return Raise(target, EV_ROUTE_VIDEO, L.num(3, 5), L.num(8, 10));
+        return Report(handler, &ReplyHandler::routeVideo, L.num(3, 5), L.num(8, 10));
     return false;
 }
 
 // The same replies with one leading blank, and the all-outputs replies.
-bool ParseLeadingBlank(EventTarget *target, const ReplyLine &L)
+bool ParseLeadingBlank(ReplyHandler &handler, const ReplyLine &L)
 {
     if (!L.is(1, " "))
         return false;
     if (L.is(2, "V:") && L.is(4, "OFF"))
-        return Raise(target, EV_CLOSE_VIDEO, 0, L.num(9, 11));
+        return Report(handler, &ReplyHandler::closeVideo, L.num(9, 11));
     if (L.is(2, "V:") && L.is(4, " "))
-        return Raise(target, EV_ROUTE_VIDEO, L.num(5, 6), L.num(9, 11));
+        return Report(handler, &ReplyHandler::routeVideo, L.num(5, 6), L.num(9, 11));
     if (L.is(2, "V:") && L.isDigit(4))
-        return Raise(target, EV_ROUTE_VIDEO, L.num(4, 6), L.num(9, 11));
+        return Report(handler, &ReplyHandler::routeVideo, L.num(4, 6), L.num(9, 11));
     if (L.isDigit(2) && L.is(4, "  To All"))
-        return Raise(target, EV_AV_TO_ALL, L.num(1, 3), 0);
+        return Report(handler, &ReplyHandler::routeAVToAll, L.num(1, 3));
     if (L.isDigit(2) && L.is(4, "  Through.\r\n"))
-        return Raise(target, EV_INPUT_THROUGH, L.num(1, 3), 0);
+        return Report(handler, &ReplyHandler::inputThrough, L.num(1, 3));
     if (L.isDigit(2) && L.is(4, "  Closed. \r\n"))
-        return Raise(target, EV_CLOSE_AV, 0, L.num(1, 3));
+        return Report(handler, &ReplyHandler::closeAV, L.num(1, 3));
     if (L.is(2, "A:") && L.is(4, "OFF"))
-        return Raise(target, EV_CLOSE_AUDIO, 0, L.num(9, 11));
+        return Report(handler, &ReplyHandler::closeAudio, L.num(9, 11));
     if (L.is(2, "A:") && L.is(4, " "))
-        return Raise(target, EV_ROUTE_AUDIO, L.num(5, 6), L.num(9, 11));
+        return Report(handler, &ReplyHandler::routeAudio, L.num(5, 6), L.num(9, 11));
     if (L.is(2, "A:") && L.isDigit(4))
-        return Raise(target, EV_ROUTE_AUDIO, L.num(4, 6), L.num(9, 11));
+        return Report(handler, &ReplyHandler::routeAudio, L.num(4, 6), L.num(9, 11));
     return false;
 }
 
-bool RaiseReadings(EventTarget *target, int number, const std::optional<CaseReadings> &readings)
-{
-    if (readings)
-        RaiseEvent(target, number, 0, AddressOf(*readings));
-    return true;
-}
-
 // The status and per-kind "to all" replies in the forms the emulator gives.
-bool ParseStatusForms(EventTarget *target, const ReplyLine &L)
+bool ParseStatusForms(ReplyHandler &handler, const ReplyLine &L)
 {
     const int n = L.length();
     if (L.is(1, "Vol.: ")) {
         std::optional<CaseReadings> readings;
         if (L.is(n - 3, "V!\r\n"))
             readings = ToReadings(L.field(7, n - 4));
-        return RaiseReadings(target, EV_VOLTAGES, readings);
+        return Report(handler, &ReplyHandler::voltages, readings);
     }
     if (L.is(1, "Temp.: ")) {
         // The degree sign comes as code page 936 bytes, as UTF-8 or as "*".
@@ -332,30 +317,24 @@ bool ParseStatusForms(EventTarget *target, const ReplyLine &L)
         std::optional<CaseReadings> readings;
         if (last >= 8)
             readings = ToReadings(L.field(8, last));
-        return RaiseReadings(target, EV_TEMPERATURES, readings);
+        return Report(handler, &ReplyHandler::temperatures, readings);
     }
     if (L.isDigit(1) && L.isDigit(2) && L.isDigit(3)) {
         if (L.is(4, " Video To All!\r\n"))
-            return Raise(target, EV_VIDEO_TO_ALL, L.num(1, 3), 0);
+            return Report(handler, &ReplyHandler::routeVideoToAll, L.num(1, 3));
         if (L.is(4, " Audio To All!\r\n"))
-            return Raise(target, EV_AUDIO_TO_ALL, L.num(1, 3), 0);
+            return Report(handler, &ReplyHandler::routeAudioToAll, L.num(1, 3));
         if (L.is(4, " A/V To All!\r\n"))
-            return Raise(target, EV_AV_TO_ALL, L.num(1, 3), 0);
+            return Report(handler, &ReplyHandler::routeAVToAll, L.num(1, 3));
     }
     return false;
 }
 
 } // namespace
 
-bool ParseReply(EventTarget *target, const char *line, int n)
+bool ParseReply(ReplyHandler &handler, const char *line, int n)
 {
     const ReplyLine L(line, n);
-    return ParseAudioAndAv(target, L) || ParseBoth(target, L) || ParseByLeadingWord(target, L)
-           || ParseLeadingBlank(target, L) || ParseStatusForms(target, L);
-}
-
-bool ParseReply(QObject *target, const char *line, int n)
-{
-    QtEventTarget receiver(target);
-    return ParseReply(target ? &receiver : nullptr, line, n);
+    return ParseAudioAndAv(handler, L) || ParseBoth(handler, L) || ParseByLeadingWord(handler, L)
+           || ParseLeadingBlank(handler, L) || ParseStatusForms(handler, L);
 }

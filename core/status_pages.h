@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/events.h"
+#include "core/reply_values.h"
 
-// What the event dispatch shows on the status and settings pages.
+// What the reply dispatcher shows on the status and settings pages.
 class StatusPages {
 public:
     virtual ~StatusPages() = default;

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Internal events are delivered through the application object.
+    // The engine expects an application object, as it has in the console.
     static int argc = 1;
     static char name[] = "fuzz_reply_path";
     static char *argv[] = {name, nullptr};

@@ -5,20 +5,21 @@
 #include "catalogue/matrix_option.h"
 #include "core/matrix_project.h"
 #include "core/status_pages.h"
-
-#include <QObject>
+#include "tests/reply_recorder.h"
 
 #include <cmath>
 
 namespace {
 
-// Stands in for the main window: hands internal events to the console object
-// and reads every payload the pages would show, so that a record that did not
-// live long enough is noticed.
+// Stands in for the main window: the console object's dispatcher gets every
+// reply, through a recorder that counts them and reads every value, and the
+// pages it shows on read every value again, so that a value that did not live
+// long enough is noticed.
 class ReplyTarget : public QObject, public StatusPages {
 public:
     explicit ReplyTarget(const MatrixOption &option)
     {
+        recorder.forwardTo = &project.receive;
         project.receive.attachPages(this);
         RoutingModel &model = project.receive.model;
         model.attach(&project.command);
@@ -31,16 +32,6 @@ public:
         project.receive.model.Setup(&option);
     }
 
-    bool event(QEvent *event) override
-    {
-        if (!IsInternalEvent(int(event->type())))
-            return QObject::event(event);
-        const auto *internal = static_cast<const InternalEvent *>(event);
-        ++events;
-        project.Dispatch(internal->number(), internal->wParam, internal->lParam);
-        return true;
-    }
-
     void ShowInputTiming(int input, const DsvpRow &row) override { take(input + row.hKHz + row.vKHz + row.polarity); }
     void ShowTemperatures(const CaseReadings &r) override { takeAll(r); }
     void ShowVoltages(const CaseReadings &r) override { takeAll(r); }
@@ -51,7 +42,7 @@ public:
     void ShowTime(const TimeFields &t) override { take(t.hour + t.minute + t.second); }
 
     TMatrixProject project;
-    int events = 0;
+    ReplyRecorder recorder;
     double shown = 0; // keeps the reads above from being optimised away
 
 private:
@@ -94,12 +85,12 @@ ReplyPathRun RunReplyPath(const uint8_t *data, size_t size)
     static const MatrixOption option = largestModel();
     ReplyTarget target(option);
     CountingLog log;
-    TDataProcess process(&target, &log);
+    TDataProcess process(&target.recorder, &log);
 
     const auto *bytes = reinterpret_cast<const char *>(data);
     const int count = size > size_t(1 << 24) ? 1 << 24 : int(size);
     const int first = count / 2;
     process.Append(bytes, first);
     process.Append(bytes + first, count - first);
-    return {log.entries, target.events};
+    return {log.entries, int(target.recorder.replies.size())};
 }

@@ -6,7 +6,7 @@
 // What one run of the reply path did, for the replay test's checks.
 struct ReplyPathRun {
     int lines = 0;  // receive log entries written
-    int events = 0; // internal events that reached the dispatcher
+    int replies = 0; // replies that reached the dispatcher
 };
 
 // Feeds bytes, as they might come from a switcher, through the console's

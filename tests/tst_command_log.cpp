@@ -109,8 +109,7 @@ private slots:
     void lineCutAtANulKeepsItsLineEnd()
     {
         CommandLog log;
-        QObject target;
-        TDataProcess process(&target, &log);
+        TDataProcess process(nullptr, &log);
         const QByteArray bytes("Bell\0 On!\r\nBell Off!\r\n", 22);
         process.Append(bytes.constData(), int(bytes.size()));
         QCOMPARE(log.entryCount(), 2);

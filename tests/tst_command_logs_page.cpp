@@ -59,8 +59,7 @@ struct LoggingConsole {
 
     CommandLog receiveLog;
     CommandLog sendLog;
-    QObject eventTarget;
-    TDataProcess replies{&eventTarget, &receiveLog};
+    TDataProcess replies{nullptr, &receiveLog}; // the replies go nowhere
     SentCommands sent;
     TMatrixCommand command;
     CommandLogsPage page{receiveLog, sendLog};

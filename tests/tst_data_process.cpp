@@ -1,7 +1,6 @@
-#include "event_recorder.h"
+#include "reply_recorder.h"
 
 #include "core/data_process.h"
-#include "core/events.h"
 #include "core/log_sink.h"
 
 #include <QObject>
@@ -39,7 +38,7 @@ class TestDataProcess : public QObject {
 
 private:
     StringLogSink log;
-    EventRecorder target;
+    ReplyRecorder target;
     std::unique_ptr<TDataProcess> process;
 
     void feed(const QByteArray &bytes) { process->Append(bytes.constData(), int(bytes.size())); }
@@ -54,9 +53,9 @@ private slots:
     void init()
     {
         log.clear();
-        target.events.clear();
+        target.clear();
         target.log = &log;
-        target.onEvent = nullptr;
+        target.onReply = nullptr;
         process = std::make_unique<TDataProcess>(&target, &log);
     }
 
@@ -87,56 +86,54 @@ private slots:
 void TestDataProcess::fixedReplies_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("call");
 
     const struct {
         const char *text;
-        int number;
+        const char *call;
     } rows[] = {
-        {"--!", EV_DASHES},
-        {"All A/V Closed!", EV_ALL_CLOSED},
-        {"All Closed.", EV_ALL_CLOSED},
-        {"All Audio Closed!", EV_ALL_AUDIO_CLOSED},
-        {"All Video Closed!", EV_ALL_VIDEO_CLOSED},
-        {"All Video Through!", EV_ALL_VIDEO_THROUGH},
-        {"All Audio Through!", EV_ALL_AUDIO_THROUGH},
-        {"All A/V Through!", EV_ALL_THROUGH},
-        {"All Through.", EV_ALL_THROUGH},
-        {"Bell Off!", EV_BELL_OFF},
-        {"Bell On!", EV_BELL_ON},
-        {"CATC!", EV_CATC},
-        {"Closed The Bell.", EV_BELL_OFF},
-        {"CDLC!", EV_CDLC},
-        {"CGPC!", EV_CGPC},
-        {"Command Correct!", EV_COMMAND_CORRECT},
-        {"Command Invalid!", EV_COMMAND_INVALID},
-        {"Control Port:RS-232!", EV_PORT_RS232},
-        {"Control Port:RS-422!", EV_PORT_RS422},
-        {"CSMC!", EV_CSMC},
-        {"Demo Mode!", EV_DEMO_MODE},
-        {"Message Off!", EV_MESSAGE_OFF},
-        {"Message On!", EV_MESSAGE_ON},
-        {"Out Of Range!", EV_OUT_OF_RANGE},
-        {"Opened The Bell.", EV_BELL_ON},
-        {"SetC!", EV_SETC},
-        {"System Locked!", EV_SYSTEM_LOCKED},
-        {"System Unlocked!", EV_SYSTEM_UNLOCKED},
-        {"Undo Ok!", EV_UNDO_OK},
+        {"--!", "dashes()"},
+        {"All A/V Closed!", "allAVClosed()"},
+        {"All Closed.", "allAVClosed()"},
+        {"All Audio Closed!", "allAudioClosed()"},
+        {"All Video Closed!", "allVideoClosed()"},
+        {"All Video Through!", "allVideoThrough()"},
+        {"All Audio Through!", "allAudioThrough()"},
+        {"All A/V Through!", "allAVThrough()"},
+        {"All Through.", "allAVThrough()"},
+        {"Bell Off!", "bellOff()"},
+        {"Bell On!", "bellOn()"},
+        {"CATC!", "catc()"},
+        {"Closed The Bell.", "bellOff()"},
+        {"CDLC!", "cdlc()"},
+        {"CGPC!", "cgpc()"},
+        {"Command Correct!", "commandCorrect()"},
+        {"Command Invalid!", "commandInvalid()"},
+        {"Control Port:RS-232!", "controlPortRS232()"},
+        {"Control Port:RS-422!", "controlPortRS422()"},
+        {"CSMC!", "csmc()"},
+        {"Demo Mode!", "demoMode()"},
+        {"Message Off!", "messageOff()"},
+        {"Message On!", "messageOn()"},
+        {"Out Of Range!", "outOfRange()"},
+        {"Opened The Bell.", "bellOn()"},
+        {"SetC!", "setc()"},
+        {"System Locked!", "systemLocked()"},
+        {"System Unlocked!", "systemUnlocked()"},
+        {"Undo Ok!", "undoOk()"},
     };
     for (const auto &row : rows)
-        QTest::newRow(row.text) << QByteArray(row.text) << row.number;
+        QTest::newRow(row.text) << QByteArray(row.text) << QString(row.call);
 }
 
 void TestDataProcess::fixedReplies()
 {
     QFETCH(QByteArray, text);
-    QFETCH(int, number);
+    QFETCH(QString, call);
 
     feed(text + "\r\n");
 
-    QCOMPARE(target.numbers(), QList<int>{number});
-    QCOMPARE(target.events[0].wParam, EventParam(0));
-    QCOMPARE(target.events[0].lParam, EventParam(0));
+    QCOMPARE(target.calls(), QStringList{call});
     QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(text) + "\r\n"}));
 }
 
@@ -156,42 +153,36 @@ void TestDataProcess::notFixed()
 
     QVERIFY(!process->ClassifyFixed(line.constData(), int(line.size())));
     feed(line);
-    QCOMPARE(target.events.size(), 0);
+    QCOMPARE(target.replies.size(), 0);
     QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}));
 }
 
 void TestDataProcess::splitAtEveryBytePosition_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("wParam");
-    QTest::addColumn<int>("lParam");
+    QTest::addColumn<QString>("call");
 
-    QTest::newRow("fixed reply") << QByteArray("All Closed.\r\n") << int(EV_ALL_CLOSED) << 0 << 0;
-    QTest::newRow("routing reply") << QByteArray("V:005->012!\r\n") << int(EV_ROUTE_VIDEO) << 5 << 12;
-    QTest::newRow("leading-blank reply") << QByteArray(" 12  To All!\r\n") << int(EV_AV_TO_ALL) << 12 << 0;
+    QTest::newRow("fixed reply") << QByteArray("All Closed.\r\n") << "allAVClosed()";
+    QTest::newRow("routing reply") << QByteArray("V:005->012!\r\n") << "routeVideo(5,12)";
+    QTest::newRow("leading-blank reply") << QByteArray(" 12  To All!\r\n") << "routeAVToAll(12)";
 }
 
-// Any cut into three chunks (empty chunks included) must give the same one event.
+// Any cut into three chunks (empty chunks included) must give the same one reply.
 void TestDataProcess::splitAtEveryBytePosition()
 {
     QFETCH(QByteArray, line);
-    QFETCH(int, number);
-    QFETCH(int, wParam);
-    QFETCH(int, lParam);
+    QFETCH(QString, call);
 
     for (int first = 0; first <= line.size(); ++first) {
         for (int second = first; second <= line.size(); ++second) {
             init();
             feed(line.left(first));
             feed(line.mid(first, second - first));
-            QCOMPARE(target.events.size(), second == line.size() ? 1 : 0);
+            QCOMPARE(target.replies.size(), second == line.size() ? 1 : 0);
             feed(line.mid(second));
             const QByteArray cut = QByteArray::number(first) + "/" + QByteArray::number(second);
-            QVERIFY2(target.events.size() == 1, cut);
-            QCOMPARE(target.events[0].number, number);
-            QCOMPARE(target.events[0].wParam, EventParam(wParam));
-            QCOMPARE(target.events[0].lParam, EventParam(lParam));
+            QVERIFY2(target.replies.size() == 1, cut);
+            QCOMPARE(target.calls(), QStringList{call});
             QVERIFY2(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}), cut);
         }
     }
@@ -200,13 +191,13 @@ void TestDataProcess::splitAtEveryBytePosition()
 void TestDataProcess::severalRepliesInOneChunk()
 {
     feed("Bell On!\r\nBell Off!\r\nV:005->012!\r\nA:OFF->0");
-    QCOMPARE(target.numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO}));
+    QCOMPARE(target.names(), (QStringList{"bellOn", "bellOff", "routeVideo"}));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n", "V:005->012!\r\n"}));
 
     // The unfinished reply waits for the rest of its line.
     feed("07!\r\n");
-    QCOMPARE(target.numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF, EV_ROUTE_VIDEO, EV_CLOSE_AUDIO}));
-    QCOMPARE(target.events[3].lParam, EventParam(7));
+    QCOMPARE(target.names(), (QStringList{"bellOn", "bellOff", "routeVideo", "closeAudio"}));
+    QCOMPARE(target.calls()[3], QString("closeAudio(7)"));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n", "V:005->012!\r\n", "A:OFF->007!\r\n"}));
 }
 
@@ -238,15 +229,15 @@ void TestDataProcess::logEntryFormat()
 void TestDataProcess::logWrittenBeforeEvents()
 {
     feed("V:005->012!\r\n");
-    QCOMPARE(target.events.size(), 1);
-    QVERIFY(LogHoldsExactly(target.events[0].logAtEvent, {"V:005->012!\r\n"}));
+    QCOMPARE(target.replies.size(), 1);
+    QVERIFY(LogHoldsExactly(target.replies[0].logAtCall, {"V:005->012!\r\n"}));
 }
 
 void TestDataProcess::parsingSeesRawBytes()
 {
     feed("I002:Caf\xE9!\r\n");
-    QCOMPARE(target.numbers(), QList<int>{EV_INPUT_TEXT});
-    QCOMPARE(target.events[0].text, QByteArray("Caf\xE9"));
+    QCOMPARE(target.names(), QStringList{"inputText"});
+    QCOMPARE(target.calls()[0], QStringLiteral("inputText(2,\"Caf\u00E9\")"));
 }
 
 void TestDataProcess::longestLineKept_data()
@@ -267,8 +258,8 @@ void TestDataProcess::longestLineKept()
     const QByteArray line = InputTextLine(TDataProcess::BufferSize);
     feedInChunks(line, chunkSize);
 
-    QCOMPARE(target.numbers(), QList<int>{EV_INPUT_TEXT});
-    QCOMPARE(target.events[0].text, QByteArray(TDataProcess::BufferSize - 8, 'x'));
+    QCOMPARE(target.names(), QStringList{"inputText"});
+    QCOMPARE(target.calls()[0], "inputText(1,\"" + QString(TDataProcess::BufferSize - 8, 'x') + "\")");
     QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}));
 }
 
@@ -294,11 +285,11 @@ void TestDataProcess::chunksNearFullBufferKept()
 
     const QByteArray bytes = InputTextLine(lineLength) + "Bell On!\r\n";
     feed(bytes.left(firstChunk));
-    QCOMPARE(target.events.size(), 0);
+    QCOMPARE(target.replies.size(), 0);
     feedInChunks(bytes.mid(firstChunk), chunkSize);
 
-    QCOMPARE(target.numbers(), (QList<int>{EV_INPUT_TEXT, EV_BELL_ON}));
-    QCOMPARE(target.events[0].text, QByteArray(lineLength - 8, 'x'));
+    QCOMPARE(target.names(), (QStringList{"inputText", "bellOn"}));
+    QCOMPARE(target.calls()[0], "inputText(1,\"" + QString(lineLength - 8, 'x') + "\")");
 }
 
 void TestDataProcess::overLongLineDropped_data()
@@ -324,14 +315,14 @@ void TestDataProcess::overLongLineDropped()
     QCOMPARE(longLine.size(), lineLength);
     feedInChunks(longLine + "Bell On!\r\n", chunkSize);
 
-    QCOMPARE(target.numbers(), QList<int>{EV_BELL_ON});
+    QCOMPARE(target.names(), QStringList{"bellOn"});
     QVERIFY2(LogHoldsExactly(log.text(), {LongLineEntry, "Bell On!\r\n"}), qPrintable(log.text()));
 }
 
 void TestDataProcess::exceptionFromHandlerDropped()
 {
     bool thrown = false;
-    target.onEvent = [&thrown](int) {
+    target.onReply = [&thrown](const QString &) {
         if (!std::exchange(thrown, true))
             throw std::runtime_error("handler failed");
     };
@@ -339,20 +330,20 @@ void TestDataProcess::exceptionFromHandlerDropped()
     feed("V:005->012!\r\nBell On!\r\n");
 
     QVERIFY(thrown);
-    QCOMPARE(target.numbers(), (QList<int>{EV_ROUTE_VIDEO, EV_BELL_ON}));
+    QCOMPARE(target.names(), (QStringList{"routeVideo", "bellOn"}));
     QVERIFY(LogHoldsExactly(log.text(), {"V:005->012!\r\n", "Bell On!\r\n"}));
 }
 
 void TestDataProcess::bytesFedWhileHandlingStartNewLine()
 {
-    target.onEvent = [this](int number) {
-        if (number == EV_BELL_ON)
+    target.onReply = [this](const QString &name) {
+        if (name == "bellOn")
             feed("Bell Off!\r\n");
     };
 
     feed("Bell On!\r\n");
 
-    QCOMPARE(target.numbers(), (QList<int>{EV_BELL_ON, EV_BELL_OFF}));
+    QCOMPARE(target.names(), (QStringList{"bellOn", "bellOff"}));
     QVERIFY(LogHoldsExactly(log.text(), {"Bell On!\r\n", "Bell Off!\r\n"}));
 }
 
@@ -362,25 +353,25 @@ void TestDataProcess::bytesFedWhileHandlingAmidAChunk_data()
 {
     QTest::addColumn<QByteArray>("chunk");
     QTest::addColumn<QByteArray>("fedMeanwhile");
-    QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<QStringList>("expected");
     QTest::newRow("whole line fed, whole lines after")
         << QByteArray("Bell On!\r\nCATC!\r\n") << QByteArray("Undo Ok!\r\n")
-        << QList<int>{EV_BELL_ON, EV_UNDO_OK, EV_CATC};
+        << QStringList{"bellOn", "undoOk", "catc"};
     QTest::newRow("part of a line fed, the chunk ends it")
         << QByteArray("Bell On!\r\nOk!\r\n") << QByteArray("Undo ")
-        << QList<int>{EV_BELL_ON, EV_UNDO_OK};
+        << QStringList{"bellOn", "undoOk"};
     QTest::newRow("whole line fed, the chunk ends mid-line")
-        << QByteArray("Bell On!\r\nCAT") << QByteArray("Undo Ok!\r\n") << QList<int>{EV_BELL_ON, EV_UNDO_OK};
+        << QByteArray("Bell On!\r\nCAT") << QByteArray("Undo Ok!\r\n") << QStringList{"bellOn", "undoOk"};
 }
 
 void TestDataProcess::bytesFedWhileHandlingAmidAChunk()
 {
     QFETCH(QByteArray, chunk);
     QFETCH(QByteArray, fedMeanwhile);
-    QFETCH(QList<int>, expected);
+    QFETCH(QStringList, expected);
     bool fed = false;
-    target.onEvent = [&](int number) {
-        if (number == EV_BELL_ON && !fed) {
+    target.onReply = [&](const QString &name) {
+        if (name == "bellOn" && !fed) {
             fed = true;
             feed(fedMeanwhile);
         }
@@ -388,11 +379,11 @@ void TestDataProcess::bytesFedWhileHandlingAmidAChunk()
 
     feed(chunk);
 
-    QCOMPARE(target.numbers(), expected);
+    QCOMPARE(target.names(), expected);
     // A chunk ending mid-line keeps its bytes for the next one.
     if (chunk.endsWith("CAT")) {
         feed("C!\r\n");
-        QCOMPARE(target.numbers(), expected + QList<int>{EV_CATC});
+        QCOMPARE(target.names(), expected + QStringList{"catc"});
     }
 }
 
@@ -401,11 +392,11 @@ void TestDataProcess::emptyAndInvalidChunksIgnored()
     process->Append(nullptr, 5);
     process->Append("Bell On!\r\n", 0);
     process->Append("Bell On!\r\n", -3);
-    QCOMPARE(target.events.size(), 0);
+    QCOMPARE(target.replies.size(), 0);
     QVERIFY(log.text().isEmpty());
 
     feed("Bell On!\r\n");
-    QCOMPARE(target.numbers(), QList<int>{EV_BELL_ON});
+    QCOMPARE(target.names(), QStringList{"bellOn"});
 }
 
 QTEST_GUILESS_MAIN(TestDataProcess)

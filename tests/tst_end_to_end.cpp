@@ -6,7 +6,6 @@
 #include "serial_fixtures.h"
 
 #include "core/data_process.h"
-#include "core/events.h"
 #include "core/log_sink.h"
 #include "catalogue/matrix_option.h"
 #include "core/matrix_project.h"
@@ -89,8 +88,8 @@ public:
     QString ptyDevice;
 };
 
-// The console without its window: the event target is this object, which
-// hands internal events to the console object as the main window does, and
+// The console without its window: the reply processor hands the replies to
+// the console object's dispatcher as in the main window, and this object
 // keeps the captions the model gives the preset buttons.
 class ConsoleEngine : public QObject {
 public:
@@ -122,15 +121,6 @@ public:
         return open();
     }
 
-    bool event(QEvent *event) override
-    {
-        if (!IsInternalEvent(int(event->type())))
-            return QObject::event(event);
-        const auto *internal = static_cast<const InternalEvent *>(event);
-        project.Dispatch(internal->number(), internal->wParam, internal->lParam);
-        return true;
-    }
-
     TMatrixCommand &command() { return project.command; }
 
     // "video/audio" input of an output, 0 for closed.
@@ -154,9 +144,9 @@ public:
     MatrixOption option;
     StringLogSink receiveLog;
     StringLogSink sendLog;
-    TDataProcess replies{this, &receiveLog};
-    TSocket_Com transport{&replies};
     TMatrixProject project;
+    TDataProcess replies{&project.receive, &receiveLog};
+    TSocket_Com transport{&replies};
     QHash<QString, QString> captions;
 
 private:

@@ -1,7 +1,6 @@
 #include "app/application_identity.h"
 #include "console_fixtures.h"
 #include "core/data_process.h"
-#include "core/events.h"
 #include "core/main_form.h"
 #include "catalogue/matrix_option.h"
 #include "settings/option_ini.h"
@@ -62,14 +61,6 @@ public:
 };
 
 // Counts the events that went on to the inherited handling.
-class ObservedMainForm : public TMainForm {
-public:
-    QList<int> passedOn;
-
-protected:
-    void customEvent(QEvent *event) override { passedOn << int(event->type()); }
-};
-
 } // namespace
 
 class TestMainForm : public QObject {
@@ -304,34 +295,13 @@ private slots:
         QVERIFY(!form.findChild<QWidget *>("fcPanelControl")->isVisibleTo(&form));
     }
 
-    void internalEventsReachTheDispatcher_data()
-    {
-        QTest::addColumn<int>("number");
-        QTest::addColumn<bool>("routed");
-
-        QTest::newRow("1124, below the range") << 1124 << false;
-        QTest::newRow("1125, first") << 1125 << true;
-        QTest::newRow("1189, never raised") << 1189 << true;
-        QTest::newRow("1323, last") << 1323 << true;
-        QTest::newRow("1324, above the range") << 1324 << false;
-    }
-
-    void internalEventsReachTheDispatcher()
-    {
-        QFETCH(int, number);
-        QFETCH(bool, routed);
-        ObservedMainForm form;
-        InternalEvent event(number, 0, 0);
-        QCoreApplication::sendEvent(&form, &event);
-        QCOMPARE(form.passedOn, routed ? QList<int>{} : QList<int>{number});
-    }
-
     void routingReplyChangesTheModel()
     {
         TMainForm form;
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
-        RaiseEvent(&form, EV_ROUTE_VIDEO, 3, 5);
+        const QByteArray reply = "V:003->005!\r\n";
+        form.replyProcessor().Append(reply.constData(), int(reply.size()));
         const OutputRoutes out = form.consoleProject().receive.model.routesOf(5);
         QVERIFY(out.currentVideo);
         QCOMPARE(out.currentVideo, 3);
@@ -425,36 +395,37 @@ private slots:
         QCOMPARE(form.findChild<QTableWidget *>("StringGridHV")->rowCount(), 8);
     }
 
-    // Every status and settings event lands on its page.
-    void statusEventsReachThePages()
+    // Every status and settings reply the window's dispatcher takes lands on its page.
+    void statusRepliesReachThePages()
     {
         TMainForm form;
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
+        ReplyHandler &replies = form.consoleProject().receive;
         auto text = [&](const char *label) { return form.findChild<QLabel *>(label)->text(); };
         auto item = [&](const char *box) { return form.findChild<QComboBox *>(box)->currentText(); };
 
         const CaseReadings volts{{4.75f, 0, 0, 0, 0}};
-        RaiseEvent(&form, EV_VOLTAGES, 0, reinterpret_cast<EventParam>(&volts));
+        replies.voltages(volts);
         QCOMPARE(text("lblRCasePower"), QString("4.75Volts"));
         const CaseReadings fans{{0, 3.5f, 0, 0, 0}};
-        RaiseEvent(&form, EV_FAN_SPEEDS, 0, reinterpret_cast<EventParam>(&fans));
+        replies.fanSpeeds(fans);
         QCOMPARE(text("lblGCaseFan"), QString("3.5Krps"));
         const CaseReadings degrees{{0, 0, 36.5f, 0, 0}};
-        RaiseEvent(&form, EV_TEMPERATURES, 0, reinterpret_cast<EventParam>(&degrees));
+        replies.temperatures(degrees);
         QCOMPARE(text("lblBCaseTemp"), QString("36.5 °C"));
         const DsvpRow timing{31.47f, 59.94f, 1};
-        RaiseEvent(&form, EV_DSVP_ROW, 2, reinterpret_cast<EventParam>(&timing));
+        replies.inputTiming(2, timing);
         QCOMPARE(form.findChild<QTableWidget *>("StringGridHV")->item(1, 1)->text(), QString("31.47Khz"));
-        RaiseEvent(&form, EV_BACKLIGHT_TIME, 30);
+        replies.backlightTime(30);
         QCOMPARE(item("cbBacklightTime"), QString("30 minute"));
-        RaiseEvent(&form, EV_LIMIT_TEMP, 60);
+        replies.limitTemperature(60);
         QCOMPARE(item("cbTemp"), QString("60 °C "));
         const DateFields date{2012, 2, 29};
-        RaiseEvent(&form, EV_DATE, reinterpret_cast<EventParam>(&date));
+        replies.date(date);
         QCOMPARE(item("cbxDay"), QString("29"));
         const TimeFields time{9, 5, 3};
-        RaiseEvent(&form, EV_TIME, reinterpret_cast<EventParam>(&time));
+        replies.time(time);
         QCOMPARE(item("cbxMinute"), QString("05"));
     }
 

@@ -1,12 +1,13 @@
 #include "page_fixtures.h"
 
-#include "core/events.h"
 #include "catalogue/matrix_option.h"
 #include "core/receive_module.h"
 #include "core/status_pages.h"
 #include "protocol/matrix_command.h"
 
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -90,70 +91,64 @@ struct Rig : RecordingConsole {
 
 const QString StartRoutes = "1/1 2/3 -/-";
 
-// Payload records live here for the synchronous call, as the reply processor keeps them.
 const DsvpRow dsvpRow{31.5f, 60.0f, 1};
 const CaseReadings readings{{21.5f, 22.0f, 23.0f, 24.0f, 25.5f}};
 const DateFields date{2011, 3, 9};
 const TimeFields timeOfDay{14, 5, 3};
 
-EventParam addressOf(const void *record)
-{
-    return reinterpret_cast<EventParam>(record);
-}
+// One reply handed to the dispatcher, as a table row holds it.
+using Reply = std::function<void(ReplyHandler &)>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(Reply)
 
 class TestReceiveModule : public QObject {
     Q_OBJECT
 
 private slots:
-    void routingEventsReachTheModel_data();
-    void routingEventsReachTheModel();
-    void presetEvents();
-    void pageEventsReachThePages_data();
-    void pageEventsReachThePages();
-    void pageEventsWithoutPagesAreIgnored();
-    void missingRecordsAreIgnored();
-    void otherNumbersChangeNothing_data();
-    void otherNumbersChangeNothing();
+    void routingRepliesReachTheModel_data();
+    void routingRepliesReachTheModel();
+    void presetReplies();
+    void pageRepliesReachThePages_data();
+    void pageRepliesReachThePages();
+    void pageRepliesWithoutPagesAreIgnored();
+    void otherRepliesChangeNothing_data();
+    void otherRepliesChangeNothing();
 };
 
-void TestReceiveModule::routingEventsReachTheModel_data()
+void TestReceiveModule::routingRepliesReachTheModel_data()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("wParam");
-    QTest::addColumn<int>("lParam");
+    QTest::addColumn<Reply>("reply");
     QTest::addColumn<QString>("routes");
 
-    QTest::newRow("1125 route video") << 1125 << 4 << 3 << "1/1 2/3 -/4";
-    QTest::newRow("1126 route audio") << 1126 << 4 << 1 << "4/1 2/3 -/-";
-    QTest::newRow("1127 route AV") << 1127 << 2 << 3 << "1/1 2/3 2/2";
-    QTest::newRow("1129 AV to all") << 1129 << 4 << 0 << "4/4 4/4 4/4";
-    QTest::newRow("1130 video to all") << 1130 << 4 << 0 << "1/4 2/4 -/4";
-    QTest::newRow("1131 audio to all") << 1131 << 4 << 0 << "4/1 4/3 4/-";
-    QTest::newRow("1132 all through") << 1132 << 0 << 0 << "1/1 2/2 3/3";
-    QTest::newRow("1134 close video") << 1134 << 0 << 2 << "1/1 2/- -/-";
-    QTest::newRow("1135 close audio") << 1135 << 0 << 2 << "1/1 -/3 -/-";
-    QTest::newRow("1136 close AV") << 1136 << 0 << 1 << "-/- 2/3 -/-";
-    QTest::newRow("1137 all closed") << 1137 << 0 << 0 << "-/- -/- -/-";
-    QTest::newRow("1185 all audio closed") << 1185 << 0 << 0 << "-/1 -/3 -/-";
-    QTest::newRow("1186 all video closed") << 1186 << 0 << 0 << "1/- 2/- -/-";
-    QTest::newRow("1187 all audio through") << 1187 << 0 << 0 << "1/1 2/3 3/-";
-    QTest::newRow("1188 all video through") << 1188 << 0 << 0 << "1/1 2/2 -/3";
+    QTest::newRow("route video") << Reply([](ReplyHandler &h) { h.routeVideo(4, 3); }) << "1/1 2/3 -/4";
+    QTest::newRow("route audio") << Reply([](ReplyHandler &h) { h.routeAudio(4, 1); }) << "4/1 2/3 -/-";
+    QTest::newRow("route AV") << Reply([](ReplyHandler &h) { h.routeAV(2, 3); }) << "1/1 2/3 2/2";
+    QTest::newRow("AV to all") << Reply([](ReplyHandler &h) { h.routeAVToAll(4); }) << "4/4 4/4 4/4";
+    QTest::newRow("video to all") << Reply([](ReplyHandler &h) { h.routeVideoToAll(4); }) << "1/4 2/4 -/4";
+    QTest::newRow("audio to all") << Reply([](ReplyHandler &h) { h.routeAudioToAll(4); }) << "4/1 4/3 4/-";
+    QTest::newRow("all through") << Reply([](ReplyHandler &h) { h.allAVThrough(); }) << "1/1 2/2 3/3";
+    QTest::newRow("close video") << Reply([](ReplyHandler &h) { h.closeVideo(2); }) << "1/1 2/- -/-";
+    QTest::newRow("close audio") << Reply([](ReplyHandler &h) { h.closeAudio(2); }) << "1/1 -/3 -/-";
+    QTest::newRow("close AV") << Reply([](ReplyHandler &h) { h.closeAV(1); }) << "-/- 2/3 -/-";
+    QTest::newRow("all closed") << Reply([](ReplyHandler &h) { h.allAVClosed(); }) << "-/- -/- -/-";
+    QTest::newRow("all audio closed") << Reply([](ReplyHandler &h) { h.allAudioClosed(); }) << "-/1 -/3 -/-";
+    QTest::newRow("all video closed") << Reply([](ReplyHandler &h) { h.allVideoClosed(); }) << "1/- 2/- -/-";
+    QTest::newRow("all audio through") << Reply([](ReplyHandler &h) { h.allAudioThrough(); }) << "1/1 2/3 3/-";
+    QTest::newRow("all video through") << Reply([](ReplyHandler &h) { h.allVideoThrough(); }) << "1/1 2/2 -/3";
     // The model's range checks hold behind the dispatch.
-    QTest::newRow("1125 output out of range") << 1125 << 1 << 4 << "";
-    QTest::newRow("1134 output 0") << 1134 << 0 << 0 << "";
+    QTest::newRow("route video, output out of range") << Reply([](ReplyHandler &h) { h.routeVideo(1, 4); }) << "";
+    QTest::newRow("close video, output 0") << Reply([](ReplyHandler &h) { h.closeVideo(0); }) << "";
 }
 
-void TestReceiveModule::routingEventsReachTheModel()
+void TestReceiveModule::routingRepliesReachTheModel()
 {
-    QFETCH(int, number);
-    QFETCH(int, wParam);
-    QFETCH(int, lParam);
+    QFETCH(Reply, reply);
     QFETCH(QString, routes);
     Rig rig;
 
-    rig.receive.Dispatch(number, wParam, lParam);
+    reply(rig.receive);
 
     if (routes.isEmpty()) {
         QCOMPARE(rig.routes(), StartRoutes);
@@ -166,101 +161,111 @@ void TestReceiveModule::routingEventsReachTheModel()
     QVERIFY(rig.sent.texts.isEmpty());
 }
 
-void TestReceiveModule::presetEvents()
+void TestReceiveModule::presetReplies()
 {
     Rig rig;
-    const QString name = "Stage left";
-    rig.receive.Dispatch(EV_PRESET_NAME, 3, addressOf(&name));
+    rig.receive.presetName(3, "Stage left");
     QCOMPARE(rig.host.captions, QStringList{"btnPreset4=Stage left"});
 
-    rig.receive.Dispatch(EV_PRESET_CLEARED, 3, 0);
+    rig.receive.presetCleared(3);
     QCOMPARE(rig.sent.texts, QStringList{"/:NP3;"});
 
-    rig.receive.Dispatch(EV_PRESET_SAVED, 2, 0);
-    rig.receive.Dispatch(EV_PRESET_RECALLED, 0, 2);
-    rig.receive.Dispatch(EV_PRESET_NAME, 3, 0); // no name: nothing to show
+    rig.receive.presetSaved(2);
+    rig.receive.presetRecalled(2);
     QCOMPARE(rig.host.captions.size(), 1);
     QCOMPARE(rig.sent.texts.size(), 1);
     QVERIFY(rig.host.invalidated.isEmpty());
     QCOMPARE(rig.routes(), StartRoutes);
 }
 
-void TestReceiveModule::pageEventsReachThePages_data()
+void TestReceiveModule::pageRepliesReachThePages_data()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<EventParam>("wParam");
-    QTest::addColumn<EventParam>("lParam");
+    QTest::addColumn<Reply>("reply");
     QTest::addColumn<QString>("call");
 
-    QTest::newRow("1138 input timing row") << 1138 << EventParam(7) << addressOf(&dsvpRow)
-                                           << "ShowInputTiming 7 31.5 60 1";
-    QTest::newRow("1171 temperatures") << 1171 << EventParam(0) << addressOf(&readings)
-                                       << "ShowTemperatures 21.5,22,23,24,25.5";
-    QTest::newRow("1172 voltages") << 1172 << EventParam(0) << addressOf(&readings)
-                                   << "ShowVoltages 21.5,22,23,24,25.5";
-    QTest::newRow("1174 fan speeds") << 1174 << EventParam(0) << addressOf(&readings)
-                                     << "ShowFanSpeeds 21.5,22,23,24,25.5";
-    QTest::newRow("1158 backlight time") << 1158 << EventParam(15) << EventParam(0) << "ShowBacklightTime 15";
-    QTest::newRow("1177 ceiling temperature") << 1177 << EventParam(60) << EventParam(0) << "ShowLimitTemperature 60";
-    QTest::newRow("1178 date") << 1178 << addressOf(&date) << EventParam(0) << "ShowDate 2011-3-9";
-    QTest::newRow("1179 time") << 1179 << addressOf(&timeOfDay) << EventParam(0) << "ShowTime 14:5:3";
+    QTest::newRow("input timing row") << Reply([](ReplyHandler &h) { h.inputTiming(7, dsvpRow); })
+                                      << "ShowInputTiming 7 31.5 60 1";
+    QTest::newRow("temperatures") << Reply([](ReplyHandler &h) { h.temperatures(readings); })
+                                  << "ShowTemperatures 21.5,22,23,24,25.5";
+    QTest::newRow("voltages") << Reply([](ReplyHandler &h) { h.voltages(readings); })
+                              << "ShowVoltages 21.5,22,23,24,25.5";
+    QTest::newRow("fan speeds") << Reply([](ReplyHandler &h) { h.fanSpeeds(readings); })
+                                << "ShowFanSpeeds 21.5,22,23,24,25.5";
+    QTest::newRow("backlight time") << Reply([](ReplyHandler &h) { h.backlightTime(15); }) << "ShowBacklightTime 15";
+    QTest::newRow("ceiling temperature") << Reply([](ReplyHandler &h) { h.limitTemperature(60); })
+                                         << "ShowLimitTemperature 60";
+    QTest::newRow("date") << Reply([](ReplyHandler &h) { h.date(date); }) << "ShowDate 2011-3-9";
+    QTest::newRow("time") << Reply([](ReplyHandler &h) { h.time(timeOfDay); }) << "ShowTime 14:5:3";
 }
 
-void TestReceiveModule::pageEventsReachThePages()
+void TestReceiveModule::pageRepliesReachThePages()
 {
-    QFETCH(int, number);
-    QFETCH(EventParam, wParam);
-    QFETCH(EventParam, lParam);
+    QFETCH(Reply, reply);
     QFETCH(QString, call);
     Rig rig;
 
-    rig.receive.Dispatch(number, wParam, lParam);
+    reply(rig.receive);
 
     QCOMPARE(rig.pages.calls, QStringList{call});
     QCOMPARE(rig.routes(), StartRoutes);
     QVERIFY(rig.host.invalidated.isEmpty());
 }
 
-void TestReceiveModule::pageEventsWithoutPagesAreIgnored()
+void TestReceiveModule::pageRepliesWithoutPagesAreIgnored()
 {
     Rig rig;
     rig.receive.attachPages(nullptr);
-    rig.receive.Dispatch(EV_DSVP_ROW, 1, addressOf(&dsvpRow));
-    rig.receive.Dispatch(EV_TEMPERATURES, 0, addressOf(&readings));
-    rig.receive.Dispatch(EV_BACKLIGHT_TIME, 5, 0);
-    rig.receive.Dispatch(EV_DATE, addressOf(&date), 0);
-    rig.receive.Dispatch(EV_TIME, addressOf(&timeOfDay), 0);
+    rig.receive.inputTiming(1, dsvpRow);
+    rig.receive.temperatures(readings);
+    rig.receive.backlightTime(5);
+    rig.receive.date(date);
+    rig.receive.time(timeOfDay);
     QVERIFY(rig.pages.calls.isEmpty());
-    // The model still gets its events.
-    rig.receive.Dispatch(EV_ALL_CLOSED, 0, 0);
+    // The model still gets its replies.
+    rig.receive.allAVClosed();
     QCOMPARE(rig.routes(), QString("-/- -/- -/-"));
 }
 
-void TestReceiveModule::missingRecordsAreIgnored()
+void TestReceiveModule::otherRepliesChangeNothing_data()
 {
-    Rig rig;
-    for (int number : {EV_DSVP_ROW, EV_TEMPERATURES, EV_VOLTAGES, EV_FAN_SPEEDS, EV_DATE, EV_TIME})
-        rig.receive.Dispatch(number, 0, 0);
-    QVERIFY(rig.pages.calls.isEmpty());
+    QTest::addColumn<Reply>("reply");
+
+    QTest::newRow("input through") << Reply([](ReplyHandler &h) { h.inputThrough(1); });
+    QTest::newRow("numbered text") << Reply([](ReplyHandler &h) { h.numberedText(1, "2"); });
+    QTest::newRow("input text") << Reply([](ReplyHandler &h) { h.inputText(1, "2"); });
+    QTest::newRow("output text") << Reply([](ReplyHandler &h) { h.outputText(1, "2"); });
+    QTest::newRow("output level") << Reply([](ReplyHandler &h) { h.outputLevel(1, 2); });
+    QTest::newRow("block erased") << Reply([](ReplyHandler &h) { h.blockErased(1); });
+    QTest::newRow("OD values") << Reply([](ReplyHandler &h) { h.odValues(1, 2); });
+    QTest::newRow("system locked") << Reply([](ReplyHandler &h) { h.systemLocked(); });
+    QTest::newRow("system unlocked") << Reply([](ReplyHandler &h) { h.systemUnlocked(); });
+    QTest::newRow("bell off") << Reply([](ReplyHandler &h) { h.bellOff(); });
+    QTest::newRow("bell on") << Reply([](ReplyHandler &h) { h.bellOn(); });
+    QTest::newRow("message off") << Reply([](ReplyHandler &h) { h.messageOff(); });
+    QTest::newRow("message on") << Reply([](ReplyHandler &h) { h.messageOn(); });
+    QTest::newRow("baud rate") << Reply([](ReplyHandler &h) { h.baudRate(1); });
+    QTest::newRow("control port RS-232") << Reply([](ReplyHandler &h) { h.controlPortRS232(); });
+    QTest::newRow("control port RS-422") << Reply([](ReplyHandler &h) { h.controlPortRS422(); });
+    QTest::newRow("dashes") << Reply([](ReplyHandler &h) { h.dashes(); });
+    QTest::newRow("undo ok") << Reply([](ReplyHandler &h) { h.undoOk(); });
+    QTest::newRow("demo mode") << Reply([](ReplyHandler &h) { h.demoMode(); });
+    QTest::newRow("CGPC") << Reply([](ReplyHandler &h) { h.cgpc(); });
+    QTest::newRow("CSMC") << Reply([](ReplyHandler &h) { h.csmc(); });
+    QTest::newRow("CDLC") << Reply([](ReplyHandler &h) { h.cdlc(); });
+    QTest::newRow("SetC") << Reply([](ReplyHandler &h) { h.setc(); });
+    QTest::newRow("CATC") << Reply([](ReplyHandler &h) { h.catc(); });
+    QTest::newRow("command correct") << Reply([](ReplyHandler &h) { h.commandCorrect(); });
+    QTest::newRow("command invalid") << Reply([](ReplyHandler &h) { h.commandInvalid(); });
+    QTest::newRow("out of range") << Reply([](ReplyHandler &h) { h.outOfRange(); });
 }
 
-void TestReceiveModule::otherNumbersChangeNothing_data()
+void TestReceiveModule::otherRepliesChangeNothing()
 {
-    QTest::addColumn<int>("number");
-    const int ignored[] = {1128, 1133, 1140, 1141, 1142, 1143, 1144, 1145, 1149, 1150, 1151, 1152, 1153, 1154,
-                           1155, 1156, 1157, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1169,
-                           1170, 1173, 1175, 1176, 1180, 1181, 1182, 1183, 1184, 1189, 1190, 1250, 1322, 1323};
-    for (int number : ignored)
-        QTest::addRow("%d", number) << number;
-}
-
-void TestReceiveModule::otherNumbersChangeNothing()
-{
-    QFETCH(int, number);
+    QFETCH(Reply, reply);
     Rig rig;
     rig.receive.model.Select(2, 3, RouteSignal::AV); // something held, which must stay
 
-    rig.receive.Dispatch(number, 1, 2);
+    reply(rig.receive);
 
     QCOMPARE(rig.routes(), StartRoutes);
     QVERIFY(rig.receive.model.routesOf(3).pendingVideo);

@@ -47,7 +47,7 @@ private slots:
         QVERIFY(input.endsWith("\r\n"));
         QCOMPARE(run.lines, int(input.count('\n')));
         if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "matrix_name")
-            QVERIFY(run.events > 0);
+            QVERIFY(run.replies > 0);
     }
 
     void savedCrashesRunThrough_data()

@@ -1,6 +1,5 @@
-#include "event_recorder.h"
+#include "reply_recorder.h"
 
-#include "core/events.h"
 #include "core/reply_parser.h"
 
 #include <QObject>
@@ -10,12 +9,12 @@ class TestReplyParser : public QObject {
     Q_OBJECT
 
 private:
-    EventRecorder target;
+    ReplyRecorder target;
 
-    bool parse(const QByteArray &line) { return ParseReply(&target, line.constData(), int(line.size())); }
+    bool parse(const QByteArray &line) { return ParseReply(target, line.constData(), int(line.size())); }
 
 private slots:
-    void init() { target.events.clear(); }
+    void init() { target.clear(); }
 
     void numberRules_data();
     void numberRules();
@@ -38,73 +37,66 @@ private slots:
 void TestReplyParser::numberRules_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("wParam");
-    QTest::addColumn<int>("lParam");
+    QTest::addColumn<QString>("call");
 
-    QTest::newRow("audio close") << QByteArray("A:OFF->007!\r\n") << int(EV_CLOSE_AUDIO) << 0 << 7;
-    QTest::newRow("audio route") << QByteArray("A:005->012!\r\n") << int(EV_ROUTE_AUDIO) << 5 << 12;
+    QTest::newRow("audio close") << QByteArray("A:OFF->007!\r\n") << "closeAudio(7)";
+    QTest::newRow("audio route") << QByteArray("A:005->012!\r\n") << "routeAudio(5,12)";
     QTest::newRow("AV route, leading blank, two-digit input")
-        << QByteArray("AV: 12->003!\r\n") << int(EV_ROUTE_AV) << 12 << 3;
-    QTest::newRow("AV route, three-digit input") << QByteArray("AV:012->003!\r\n") << int(EV_ROUTE_AV) << 12 << 3;
-    QTest::newRow("both close") << QByteArray("B:OFF->009!\r\n") << int(EV_CLOSE_AV) << 0 << 9;
-    QTest::newRow("both route") << QByteArray("B:003->007!\r\n") << int(EV_ROUTE_AV) << 3 << 7;
+        << QByteArray("AV: 12->003!\r\n") << "routeAV(12,3)";
+    QTest::newRow("AV route, three-digit input") << QByteArray("AV:012->003!\r\n") << "routeAV(12,3)";
+    QTest::newRow("both close") << QByteArray("B:OFF->009!\r\n") << "closeAV(9)";
+    QTest::newRow("both route") << QByteArray("B:003->007!\r\n") << "routeAV(3,7)";
     QTest::newRow("backlight time, leading blank")
-        << QByteArray("Backlight Time is: 30!\r\n") << int(EV_BACKLIGHT_TIME) << 30 << 0;
-    QTest::newRow("baud rate") << QByteArray("Baudrate:9600!\r\n") << int(EV_BAUDRATE) << 9600 << 0;
-    QTest::newRow("baud rate, six digits") << QByteArray("Baudrate:115200!\r\n") << int(EV_BAUDRATE) << 115200 << 0;
-    QTest::newRow("baud rate with a plus sign") << QByteArray("Baudrate:+4800!\r\n") << int(EV_BAUDRATE) << 4800 << 0;
-    QTest::newRow("preset cleared, one digit") << QByteArray("Clear F1\r\n") << int(EV_PRESET_CLEARED) << 1 << 0;
-    QTest::newRow("preset cleared, two digits") << QByteArray("Clear F12\r\n") << int(EV_PRESET_CLEARED) << 12 << 0;
-    QTest::newRow("block erased") << QByteArray("Erase Block 07!\r\n") << int(EV_BLOCK_ERASED) << 7 << 0;
+        << QByteArray("Backlight Time is: 30!\r\n") << "backlightTime(30)";
+    QTest::newRow("baud rate") << QByteArray("Baudrate:9600!\r\n") << "baudRate(9600)";
+    QTest::newRow("baud rate, six digits") << QByteArray("Baudrate:115200!\r\n") << "baudRate(115200)";
+    QTest::newRow("baud rate with a plus sign") << QByteArray("Baudrate:+4800!\r\n") << "baudRate(4800)";
+    QTest::newRow("preset cleared, one digit") << QByteArray("Clear F1\r\n") << "presetCleared(1)";
+    QTest::newRow("preset cleared, two digits") << QByteArray("Clear F12\r\n") << "presetCleared(12)";
+    QTest::newRow("block erased") << QByteArray("Erase Block 07!\r\n") << "blockErased(7)";
     QTest::newRow("ceiling temperature, switcher form")
-        << QByteArray("Limited Temp.: +60*C!\r\n") << int(EV_LIMIT_TEMP) << 60 << 0;
+        << QByteArray("Limited Temp.: +60*C!\r\n") << "limitTemperature(60)";
     QTest::newRow("ceiling temperature, emulator form")
-        << QByteArray("Limited Temp.: + 60*C!\r\n") << int(EV_LIMIT_TEMP) << 60 << 0;
+        << QByteArray("Limited Temp.: + 60*C!\r\n") << "limitTemperature(60)";
     QTest::newRow("ceiling temperature, no blanks")
-        << QByteArray("Limited Temp.:+85*C!\r\n") << int(EV_LIMIT_TEMP) << 85 << 0;
-    QTest::newRow("OD value") << QByteArray("OD012,34!\r\n") << int(EV_OD_VALUE) << 12 << 34;
-    QTest::newRow("output value") << QByteArray("Output001 Level:45!\r\n") << int(EV_OUTPUT_VALUE) << 1 << 45;
+        << QByteArray("Limited Temp.:+85*C!\r\n") << "limitTemperature(85)";
+    QTest::newRow("OD value") << QByteArray("OD012,34!\r\n") << "odValues(12,34)";
+    QTest::newRow("output value") << QByteArray("Output001 Level:45!\r\n") << "outputLevel(1,45)";
     QTest::newRow("preset recalled, one digit")
-        << QByteArray("Recall From F3\r\n") << int(EV_PRESET_RECALLED) << 0 << 3;
+        << QByteArray("Recall From F3\r\n") << "presetRecalled(3)";
     QTest::newRow("preset recalled, two digits")
-        << QByteArray("Recall From F16\r\n") << int(EV_PRESET_RECALLED) << 0 << 16;
-    QTest::newRow("preset saved, one digit") << QByteArray("Save To F5\r\n") << int(EV_PRESET_SAVED) << 5 << 0;
-    QTest::newRow("preset saved, two digits") << QByteArray("Save To F15\r\n") << int(EV_PRESET_SAVED) << 15 << 0;
-    QTest::newRow("video close") << QByteArray("V:OFF->012!\r\n") << int(EV_CLOSE_VIDEO) << 0 << 12;
-    QTest::newRow("video route") << QByteArray("V:005->012!\r\n") << int(EV_ROUTE_VIDEO) << 5 << 12;
-    QTest::newRow("leading blank, video close") << QByteArray(" V:OFF->004!\r\n") << int(EV_CLOSE_VIDEO) << 0 << 4;
+        << QByteArray("Recall From F16\r\n") << "presetRecalled(16)";
+    QTest::newRow("preset saved, one digit") << QByteArray("Save To F5\r\n") << "presetSaved(5)";
+    QTest::newRow("preset saved, two digits") << QByteArray("Save To F15\r\n") << "presetSaved(15)";
+    QTest::newRow("video close") << QByteArray("V:OFF->012!\r\n") << "closeVideo(12)";
+    QTest::newRow("video route") << QByteArray("V:005->012!\r\n") << "routeVideo(5,12)";
+    QTest::newRow("leading blank, video close") << QByteArray(" V:OFF->004!\r\n") << "closeVideo(4)";
     QTest::newRow("leading blank, video route, two-digit input")
-        << QByteArray(" V: 12->003!\r\n") << int(EV_ROUTE_VIDEO) << 12 << 3;
+        << QByteArray(" V: 12->003!\r\n") << "routeVideo(12,3)";
     QTest::newRow("leading blank, video route, three-digit input")
-        << QByteArray(" V:012->003!\r\n") << int(EV_ROUTE_VIDEO) << 12 << 3;
-    QTest::newRow("leading blank, input to all") << QByteArray(" 12  To All!\r\n") << int(EV_AV_TO_ALL) << 12 << 0;
+        << QByteArray(" V:012->003!\r\n") << "routeVideo(12,3)";
+    QTest::newRow("leading blank, input to all") << QByteArray(" 12  To All!\r\n") << "routeAVToAll(12)";
     QTest::newRow("leading blank, input through")
-        << QByteArray(" 12  Through.\r\n") << int(EV_INPUT_THROUGH) << 12 << 0;
-    QTest::newRow("leading blank, input closed") << QByteArray(" 12  Closed. \r\n") << int(EV_CLOSE_AV) << 0 << 12;
-    QTest::newRow("leading blank, audio close") << QByteArray(" A:OFF->004!\r\n") << int(EV_CLOSE_AUDIO) << 0 << 4;
+        << QByteArray(" 12  Through.\r\n") << "inputThrough(12)";
+    QTest::newRow("leading blank, input closed") << QByteArray(" 12  Closed. \r\n") << "closeAV(12)";
+    QTest::newRow("leading blank, audio close") << QByteArray(" A:OFF->004!\r\n") << "closeAudio(4)";
     QTest::newRow("leading blank, audio route, two-digit input")
-        << QByteArray(" A: 12->003!\r\n") << int(EV_ROUTE_AUDIO) << 12 << 3;
+        << QByteArray(" A: 12->003!\r\n") << "routeAudio(12,3)";
     QTest::newRow("leading blank, audio route, three-digit input")
-        << QByteArray(" A:012->003!\r\n") << int(EV_ROUTE_AUDIO) << 12 << 3;
-    QTest::newRow("video to all") << QByteArray("005 Video To All!\r\n") << int(EV_VIDEO_TO_ALL) << 5 << 0;
-    QTest::newRow("audio to all") << QByteArray("017 Audio To All!\r\n") << int(EV_AUDIO_TO_ALL) << 17 << 0;
-    QTest::newRow("A/V to all") << QByteArray("005 A/V To All!\r\n") << int(EV_AV_TO_ALL) << 5 << 0;
-    QTest::newRow("A/V to all, input 256") << QByteArray("256 A/V To All!\r\n") << int(EV_AV_TO_ALL) << 256 << 0;
+        << QByteArray(" A:012->003!\r\n") << "routeAudio(12,3)";
+    QTest::newRow("video to all") << QByteArray("005 Video To All!\r\n") << "routeVideoToAll(5)";
+    QTest::newRow("audio to all") << QByteArray("017 Audio To All!\r\n") << "routeAudioToAll(17)";
+    QTest::newRow("A/V to all") << QByteArray("005 A/V To All!\r\n") << "routeAVToAll(5)";
+    QTest::newRow("A/V to all, input 256") << QByteArray("256 A/V To All!\r\n") << "routeAVToAll(256)";
 }
 
 void TestReplyParser::numberRules()
 {
     QFETCH(QByteArray, line);
-    QFETCH(int, number);
-    QFETCH(int, wParam);
-    QFETCH(int, lParam);
+    QFETCH(QString, call);
 
     QVERIFY(parse(line));
-    QCOMPARE(target.events.size(), 1);
-    QCOMPARE(target.events[0].number, number);
-    QCOMPARE(target.events[0].wParam, EventParam(wParam));
-    QCOMPARE(target.events[0].lParam, EventParam(lParam));
+    QCOMPARE(target.calls(), QStringList{call});
 }
 
 void TestReplyParser::recognisedWithoutEvent_data()
@@ -139,7 +131,7 @@ void TestReplyParser::recognisedWithoutEvent()
     QFETCH(QByteArray, line);
 
     QVERIFY(parse(line));
-    QCOMPARE(target.events.size(), 0);
+    QCOMPARE(target.replies.size(), 0);
 }
 
 void TestReplyParser::notRecognised_data()
@@ -164,39 +156,31 @@ void TestReplyParser::notRecognised()
     QFETCH(QByteArray, line);
 
     QVERIFY(!parse(line));
-    QCOMPARE(target.events.size(), 0);
+    QCOMPARE(target.replies.size(), 0);
 }
 
 void TestReplyParser::textRules_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("wParam");
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("call");
 
-    QTest::newRow("B text") << QByteArray("B12:Hello!\r\n") << int(EV_B_TEXT) << 12 << QByteArray("Hello");
-    QTest::newRow("input text") << QByteArray("I001:Camera 1!\r\n") << int(EV_INPUT_TEXT) << 1 << QByteArray("Camera 1");
-    QTest::newRow("output text") << QByteArray("O016:Projector!\r\n") << int(EV_OUTPUT_TEXT) << 16
-                                 << QByteArray("Projector");
-    QTest::newRow("empty text") << QByteArray("I001:!\r\n") << int(EV_INPUT_TEXT) << 1 << QByteArray();
-    QTest::newRow("text cut short by the end of the line")
-        << QByteArray("I001\r\n") << int(EV_INPUT_TEXT) << 1 << QByteArray();
-    QTest::newRow("text keeps its raw bytes") << QByteArray("O002:Caf\xE9!\r\n") << int(EV_OUTPUT_TEXT) << 2
-                                              << QByteArray("Caf\xE9");
+    // The recorder shows each byte of a text as the character of that code.
+    QTest::newRow("B text") << QByteArray("B12:Hello!\r\n") << R"(numberedText(12,"Hello"))";
+    QTest::newRow("input text") << QByteArray("I001:Camera 1!\r\n") << R"(inputText(1,"Camera 1"))";
+    QTest::newRow("output text") << QByteArray("O016:Projector!\r\n") << R"(outputText(16,"Projector"))";
+    QTest::newRow("empty text") << QByteArray("I001:!\r\n") << R"(inputText(1,""))";
+    QTest::newRow("text cut short by the end of the line") << QByteArray("I001\r\n") << R"(inputText(1,""))";
+    QTest::newRow("text keeps its raw bytes") << QByteArray("O002:Caf\xE9!\r\n")
+                                              << QStringLiteral("outputText(2,\"Caf\u00E9\")");
 }
 
 void TestReplyParser::textRules()
 {
     QFETCH(QByteArray, line);
-    QFETCH(int, number);
-    QFETCH(int, wParam);
-    QFETCH(QByteArray, text);
+    QFETCH(QString, call);
 
     QVERIFY(parse(line));
-    QCOMPARE(target.events.size(), 1);
-    QCOMPARE(target.events[0].number, number);
-    QCOMPARE(target.events[0].wParam, EventParam(wParam));
-    QCOMPARE(target.events[0].text, text);
+    QCOMPARE(target.calls(), QStringList{call});
 }
 
 void TestReplyParser::presetName_data()
@@ -220,74 +204,57 @@ void TestReplyParser::presetName()
     QFETCH(QString, name);
 
     QVERIFY(parse(line));
-    QCOMPARE(target.events.size(), 1);
-    QCOMPARE(target.events[0].number, int(EV_PRESET_NAME));
-    QCOMPARE(target.events[0].wParam, EventParam(preset));
-    QCOMPARE(target.events[0].presetName, name);
+    QCOMPARE(target.calls(), QStringList{QString("presetName(%1,\"%2\")").arg(preset).arg(name)});
 }
 
 void TestReplyParser::date()
 {
     QVERIFY(parse("Date: 2011-03-09 Wed!\r\n"));
-    QCOMPARE(target.events.size(), 1);
-    const RecordedEvent &r = target.events[0];
-    QCOMPARE(r.number, int(EV_DATE));
-    QCOMPARE(r.lParam, EventParam(0));
-    QCOMPARE(r.date.year, 2011);
-    QCOMPARE(r.date.month, 3);
-    QCOMPARE(r.date.day, 9);
+    QCOMPARE(target.calls(), QStringList{"date(2011,3,9)"});
 }
 
 void TestReplyParser::time()
 {
     QVERIFY(parse("Time: 09:05:03!\r\n"));
-    QCOMPARE(target.events.size(), 1);
-    const RecordedEvent &r = target.events[0];
-    QCOMPARE(r.number, int(EV_TIME));
-    QCOMPARE(r.lParam, EventParam(0));
-    QCOMPARE(r.time.hour, 9);
-    QCOMPARE(r.time.minute, 5);
-    QCOMPARE(r.time.second, 3);
+    QCOMPARE(target.calls(), QStringList{"time(9,5,3)"});
 }
 
 void TestReplyParser::caseReadings_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QList<float>>("readings");
 
-    QTest::newRow("emulator voltages") << QByteArray("Vol.: 4.98,0.00,0.00,0.00,0.00V!\r\n") << int(EV_VOLTAGES)
+    QTest::newRow("emulator voltages") << QByteArray("Vol.: 4.98,0.00,0.00,0.00,0.00V!\r\n") << "voltages"
                                        << QList<float>{4.98f, 0, 0, 0, 0};
     QTest::newRow("voltages with blanks, signs and whole numbers")
-        << QByteArray("Vol.: 5.01, 3.30,+12.0, -5.0, 0V!\r\n") << int(EV_VOLTAGES)
+        << QByteArray("Vol.: 5.01, 3.30,+12.0, -5.0, 0V!\r\n") << "voltages"
         << QList<float>{5.01f, 3.30f, 12.0f, -5.0f, 0};
     // The literal is split so that the hex escape does not swallow the "C".
     QTest::newRow("emulator temperatures, code page 936 degree sign")
         << QByteArray("Temp.: 00.0,00.0,00.0,00.0,00.0\xA1\xE3"
                       "C!\r\n")
-        << int(EV_TEMPERATURES) << QList<float>{0, 0, 0, 0, 0};
+        << "temperatures" << QList<float>{0, 0, 0, 0, 0};
     QTest::newRow("temperatures, UTF-8 degree sign")
         << QByteArray("Temp.: 36.5,37.0,12.25,40.0,41.5\xC2\xB0"
                       "C!\r\n")
-        << int(EV_TEMPERATURES) << QList<float>{36.5f, 37.0f, 12.25f, 40.0f, 41.5f};
+        << "temperatures" << QList<float>{36.5f, 37.0f, 12.25f, 40.0f, 41.5f};
     QTest::newRow("temperatures, asterisk for the degree sign")
-        << QByteArray("Temp.: 36.5,37.0,38.0,40.0,41.5*C!\r\n") << int(EV_TEMPERATURES)
+        << QByteArray("Temp.: 36.5,37.0,38.0,40.0,41.5*C!\r\n") << "temperatures"
         << QList<float>{36.5f, 37.0f, 38.0f, 40.0f, 41.5f};
 }
 
 void TestReplyParser::caseReadings()
 {
     QFETCH(QByteArray, line);
-    QFETCH(int, number);
+    QFETCH(QString, kind);
     QFETCH(QList<float>, readings);
 
     QVERIFY(parse(line));
-    QCOMPARE(target.events.size(), 1);
-    const RecordedEvent &r = target.events[0];
-    QCOMPARE(r.number, number);
-    QCOMPARE(r.wParam, EventParam(0));
-    for (int k = 0; k < 5; ++k)
-        QCOMPARE(r.readings.values[k], readings[k]);
+    QStringList values;
+    for (float value : readings)
+        values << ReplyRecorder::describe(value);
+    QCOMPARE(target.calls(), QStringList{kind + '(' + values.join(',') + ')'});
 }
 
 void TestReplyParser::receivedText_data()

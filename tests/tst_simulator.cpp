@@ -2,10 +2,9 @@
 // answers as exact bytes, the fault options, the command line, and its TCP
 // and pseudo-terminal fronts in-process.
 
-#include "event_recorder.h"
+#include "reply_recorder.h"
 
 #include "core/data_process.h"
-#include "core/events.h"
 #include "core/reply_parser.h"
 #include "sim/command_reader.h"
 #include "sim/device_session.h"
@@ -479,10 +478,10 @@ private slots:
         QCOMPARE(device.execute("/:NP;").size(), 32);
     }
 
-    // Every line the device sends is one the console recognises and turns
-    // into an event: a reply form the console does not know would be a
+    // Every line the device sends is one the console recognises and hands
+    // on as a reply: a reply form the console does not know would be a
     // mistake here or there.
-    void everyReplyLineRaisesAConsoleEvent()
+    void everyReplyLineIsAConsoleReply()
     {
         PinnedDevice device;
         const QByteArrayList commands{
@@ -493,10 +492,10 @@ private slots:
             "/:DT;", "/:TM;", "/:DT2012,2,29,3;", "/:TM09,05,03,24;", "13V1.", "5X3.", "0V1,2,3,4,5,6,7,8,9,10."};
         for (const QByteArray &command : commands) {
             for (const QByteArray &line : device.execute(command)) {
-                EventRecorder console;
+                ReplyRecorder console;
                 TDataProcess replies(&console, nullptr);
                 replies.Append(line.constData(), int(line.size()));
-                QVERIFY2(console.events.size() == 1,
+                QVERIFY2(console.replies.size() == 1,
                          qPrintable(QString("%1 -> %2").arg(QString::fromLatin1(command), QString::fromLatin1(line))));
             }
         }
@@ -562,10 +561,10 @@ private slots:
                 QVERIFY(line.endsWith("\r\n"));
                 QCOMPARE(line.count('\n'), 1);
                 QVERIFY(!line.contains('\0'));
-                EventRecorder console;
+                ReplyRecorder console;
                 TDataProcess replies(&console, nullptr);
                 replies.Append(line.constData(), int(line.size()));
-                QVERIFY2(console.events.isEmpty(), line.constData());
+                QVERIFY2(console.replies.isEmpty(), line.constData());
             }
             QCOMPARE(withoutNoise, reply);
         }
