@@ -4,10 +4,10 @@
 // should take no more than 10 MB.
 #include "bench_console.h"
 
-#include "core/command_log.h"
-#include "core/data_process.h"
+#include "console/command_log.h"
+#include "console/data_process.h"
 #include "pages/command_logs_page.h"
-#include "pages/log_view.h"
+#include "widgets/log_view.h"
 
 #include <QByteArray>
 #include <QObject>

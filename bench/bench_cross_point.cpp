@@ -3,7 +3,7 @@
 #include "bench_console.h"
 #include "tests/view_fixtures.h"
 
-#include "views/cross_point_painter.h"
+#include "render/cross_point_painter.h"
 
 #include <QImage>
 #include <QPainter>

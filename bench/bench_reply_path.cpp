@@ -7,10 +7,10 @@
 // log, no painting) at least 20 M lines a second.
 #include "bench_console.h"
 
-#include "core/command_log.h"
-#include "core/matrix_project.h"
-#include "pages/log_view.h"
-#include "views/view_repaints.h"
+#include "console/command_log.h"
+#include "console/matrix_project.h"
+#include "widgets/log_view.h"
+#include "widgets/view_repaints.h"
 
 #include <benchmark/benchmark.h>
 

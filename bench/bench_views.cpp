@@ -13,9 +13,9 @@
 #include "bench_console.h"
 #include "tests/view_fixtures.h"
 
-#include "views/cross_point_page.h"
-#include "views/group_line_view_page.h"
-#include "views/line_view_page.h"
+#include "pages/cross_point_page.h"
+#include "pages/group_line_view_page.h"
+#include "pages/line_view_page.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "fuzz/reply_path.h"
 
-#include "core/data_process.h"
-#include "core/log_sink.h"
+#include "console/data_process.h"
+#include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
-#include "core/matrix_project.h"
-#include "core/status_pages.h"
+#include "console/matrix_project.h"
+#include "console/status_pages.h"
 #include "tests/reply_recorder.h"
 
 #include <cmath>

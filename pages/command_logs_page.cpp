@@ -2,8 +2,8 @@
 
 #include "ui_command_logs_page.h"
 
-#include "core/command_log.h"
-#include "core/dialog_seam.h"
+#include "console/command_log.h"
+#include "widgets/dialog_seam.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
 

@@ -3,7 +3,7 @@
 #include "ui_date_time_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "protocol/matrix_command.h"
+#include "console/matrix_command.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reply_values.h"
+#include "wire/reply_values.h"
 
 #include <QDateTime>
 #include <QWidget>

@@ -3,9 +3,9 @@
 #include "ui_keyboard_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "pages/caption_colour.h"
-#include "protocol/matrix_command.h"
-#include "views/routing_model.h"
+#include "widgets/caption_colour.h"
+#include "console/matrix_command.h"
+#include "console/routing_model.h"
 
 #include <QPushButton>
 #include <QThread>

@@ -4,8 +4,8 @@
 
 #include "catalogue/matrix_option.h"
 #include "base/string_table.h"
-#include "pages/status_shape.h"
-#include "protocol/matrix_command.h"
+#include "widgets/status_shape.h"
+#include "console/matrix_command.h"
 
 #include <QPushButton>
 

@@ -1,15 +1,15 @@
 #include "pages/preset_actions.h"
 
-#include "core/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "catalogue/matrix_option.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
 #include "pages/preset_choose.h"
 #include "pages/preset_rename.h"
 #include "pages/progress_form.h"
-#include "protocol/matrix_command.h"
-#include "protocol/preset_name.h"
-#include "views/routing_model.h"
+#include "console/matrix_command.h"
+#include "wire/preset_name.h"
+#include "console/routing_model.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "ui_preset_choose.h"
 
-#include "core/dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 TPresetChoose::TPresetChoose(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TPresetChoose>())
 {

@@ -3,7 +3,7 @@
 #include "ui_preset_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "pages/caption_colour.h"
+#include "widgets/caption_colour.h"
 #include "pages/preset_actions.h"
 
 #include <QEvent>

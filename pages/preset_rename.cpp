@@ -2,8 +2,8 @@
 
 #include "ui_preset_rename.h"
 
-#include "core/dialog_frame.h"
-#include "protocol/preset_name.h"
+#include "widgets/dialog_frame.h"
+#include "wire/preset_name.h"
 
 TPresetRename::TPresetRename(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TPresetRename>())
 {

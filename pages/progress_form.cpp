@@ -2,7 +2,7 @@
 
 #include "ui_progress_form.h"
 
-#include "core/dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCloseEvent>
 #include <QTimer>

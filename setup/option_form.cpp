@@ -2,7 +2,7 @@
 
 #include "ui_option_form.h"
 
-#include "core/dialog_frame.h"
+#include "widgets/dialog_frame.h"
 #include "settings/option_ini.h"
 #include "base/pause.h"
 #include "settings/serial_ports.h"

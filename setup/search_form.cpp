@@ -2,7 +2,7 @@
 
 #include "ui_search_form.h"
 
-#include "core/dialog_frame.h"
+#include "widgets/dialog_frame.h"
 #include "settings/option_ini.h"
 #include "settings/serial_ports.h"
 #include "base/string_table.h"

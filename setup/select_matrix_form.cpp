@@ -2,7 +2,7 @@
 
 #include "ui_select_matrix_form.h"
 
-#include "core/dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -3,12 +3,12 @@
 // Set-up shared by the tests that drive the whole console: its main window on
 // its own transport, configured for one switcher model.
 
-#include "core/data_process.h"
-#include "core/main_form.h"
+#include "console/data_process.h"
+#include "shell/main_form.h"
 #include "catalogue/matrix_option.h"
 #include "link/socket_com.h"
-#include "pages/log_view.h"
-#include "views/routing_model.h"
+#include "widgets/log_view.h"
+#include "console/routing_model.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

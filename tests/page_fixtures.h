@@ -4,7 +4,7 @@
 
 #include "link/command_transport.h"
 #include "catalogue/matrix_option.h"
-#include "protocol/matrix_command.h"
+#include "console/matrix_command.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 // console recognises as a stable text, such as "routeVideo(5,12)" or
 // "presetName(3,"Studio A")", and may hand it on to another handler.
 
-#include "core/log_sink.h"
-#include "core/reply_handler.h"
+#include "console/log_sink.h"
+#include "wire/reply_handler.h"
 
 #include <QList>
 #include <QString>

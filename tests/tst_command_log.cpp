@@ -1,5 +1,5 @@
-#include "core/command_log.h"
-#include "core/data_process.h"
+#include "console/command_log.h"
+#include "console/data_process.h"
 #include "base/time_stamp.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "core/command_log.h"
-#include "core/data_process.h"
-#include "core/dialog_seam.h"
+#include "console/command_log.h"
+#include "console/data_process.h"
+#include "widgets/dialog_seam.h"
 #include "base/user_prompt.h"
 #include "pages/command_logs_page.h"
-#include "pages/log_view.h"
+#include "widgets/log_view.h"
 #include "pages/page_layout.h"
 #include "page_fixtures.h"
-#include "protocol/matrix_command.h"
+#include "console/matrix_command.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,16 +1,16 @@
 #include "page_fixtures.h"
 
-#include "core/main_form.h"
+#include "shell/main_form.h"
 #include "catalogue/matrix_option.h"
 #include "link/socket_com.h"
 #include "base/user_prompt.h"
-#include "pages/log_view.h"
-#include "protocol/matrix_command.h"
-#include "views/cross_point_geometry.h"
-#include "views/cross_point_page.h"
-#include "views/cross_point_painter.h"
-#include "views/line_painter.h"
-#include "views/routing_model.h"
+#include "widgets/log_view.h"
+#include "console/matrix_command.h"
+#include "render/cross_point_geometry.h"
+#include "pages/cross_point_page.h"
+#include "render/cross_point_painter.h"
+#include "render/line_painter.h"
+#include "console/routing_model.h"
 
 #include <QAbstractButton>
 #include <QPainter>

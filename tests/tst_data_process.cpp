@@ -1,7 +1,7 @@
 #include "reply_recorder.h"
 
-#include "core/data_process.h"
-#include "core/log_sink.h"
+#include "console/data_process.h"
+#include "console/log_sink.h"
 
 #include <QObject>
 #include <QRegularExpression>

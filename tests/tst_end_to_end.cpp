@@ -5,10 +5,10 @@
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 
-#include "core/data_process.h"
-#include "core/log_sink.h"
+#include "console/data_process.h"
+#include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
-#include "core/matrix_project.h"
+#include "console/matrix_project.h"
 #include "link/socket_com.h"
 #include "base/user_prompt.h"
 #include "catalogue/catalogue.h"

@@ -1,10 +1,10 @@
 #include "line_pixels.h"
 #include "view_fixtures.h"
-#include "views/group_layout.h"
-#include "views/group_line_painter.h"
-#include "views/line_view_box.h"
-#include "views/paint_box.h"
-#include "views/group_line_view_page.h"
+#include "render/group_layout.h"
+#include "render/group_line_painter.h"
+#include "widgets/line_view_box.h"
+#include "widgets/paint_box.h"
+#include "pages/group_line_view_page.h"
 
 #include <QCheckBox>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "page_fixtures.h"
 
 #include "pages/keyboard_page.h"
-#include "views/routing_model.h"
+#include "console/routing_model.h"
 
 #include <QPushButton>
 #include <QtTest>

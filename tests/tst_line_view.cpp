@@ -1,10 +1,10 @@
-#include "core/main_form.h"
+#include "shell/main_form.h"
 #include "line_pixels.h"
 #include "view_fixtures.h"
-#include "views/line_layout.h"
-#include "views/line_painter.h"
-#include "views/line_view_box.h"
-#include "views/line_view_page.h"
+#include "render/line_layout.h"
+#include "render/line_painter.h"
+#include "widgets/line_view_box.h"
+#include "pages/line_view_page.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,9 +3,9 @@
 // the link is down, with the whole console against loopback peers and ptys.
 
 #include "console_fixtures.h"
-#include "core/link_indicator.h"
+#include "widgets/link_indicator.h"
 #include "link/link_keeper.h"
-#include "core/message_box_prompt.h"
+#include "widgets/message_box_prompt.h"
 #include "base/user_prompt.h"
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"

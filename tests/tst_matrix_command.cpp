@@ -1,9 +1,9 @@
 #include "link/command_transport.h"
-#include "core/log_sink.h"
+#include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
 #include "link/reply_sink.h"
-#include "protocol/matrix_command.h"
-#include "protocol/preset_name.h"
+#include "console/matrix_command.h"
+#include "wire/preset_name.h"
 
 #include <QTimer>
 #include <QtTest>

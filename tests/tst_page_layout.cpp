@@ -1,10 +1,10 @@
-#include "core/main_form.h"
+#include "shell/main_form.h"
 #include "catalogue/matrix_option.h"
 #include "base/user_prompt.h"
 #include "pages/page_layout.h"
 #include "pages/page_scroll_area.h"
-#include "views/line_painter.h"
-#include "views/line_view_page.h"
+#include "render/line_painter.h"
+#include "pages/line_view_page.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "console_fixtures.h"
 #include "page_fixtures.h"
 
-#include "core/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "catalogue/matrix_option.h"
 #include "base/user_prompt.h"
 #include "pages/preset_actions.h"
@@ -9,7 +9,7 @@
 #include "pages/preset_page.h"
 #include "pages/preset_rename.h"
 #include "pages/progress_form.h"
-#include "views/routing_model.h"
+#include "console/routing_model.h"
 
 #include <QAction>
 #include <QComboBox>

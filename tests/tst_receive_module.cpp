@@ -1,9 +1,9 @@
 #include "page_fixtures.h"
 
 #include "catalogue/matrix_option.h"
-#include "core/receive_module.h"
-#include "core/status_pages.h"
-#include "protocol/matrix_command.h"
+#include "console/receive_module.h"
+#include "console/status_pages.h"
+#include "console/matrix_command.h"
 
 #include <QtTest>
 

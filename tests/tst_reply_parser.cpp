@@ -1,6 +1,6 @@
 #include "reply_recorder.h"
 
-#include "core/reply_parser.h"
+#include "wire/reply_parser.h"
 
 #include <QObject>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "page_fixtures.h"
 
 #include "catalogue/matrix_option.h"
-#include "protocol/matrix_command.h"
-#include "views/routing_model.h"
+#include "console/matrix_command.h"
+#include "console/routing_model.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The device search against switchers on pty pairs mapped as COM numbers,
 // the model selection, and the start-up an operator sees on a plain start.
 
-#include "app/setup_startup.h"
-#include "app/startup_sequence.h"
-#include "core/dialog_seam.h"
+#include "shell/setup_startup.h"
+#include "shell/startup_sequence.h"
+#include "widgets/dialog_seam.h"
 #include "catalogue/matrix_option.h"
 #include "settings/option_ini.h"
 #include "base/user_prompt.h"

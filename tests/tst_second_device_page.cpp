@@ -1,5 +1,5 @@
-#include "core/data_process.h"
-#include "core/main_form.h"
+#include "console/data_process.h"
+#include "shell/main_form.h"
 #include "catalogue/matrix_option.h"
 #include "link/socket_com.h"
 #include "base/user_prompt.h"

@@ -4,8 +4,8 @@
 
 #include "reply_recorder.h"
 
-#include "core/data_process.h"
-#include "core/reply_parser.h"
+#include "console/data_process.h"
+#include "wire/reply_parser.h"
 #include "sim/command_reader.h"
 #include "sim/device_session.h"
 #include "sim/pty_front.h"

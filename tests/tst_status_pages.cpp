@@ -2,7 +2,7 @@
 
 #include "pages/dsvp_status_page.h"
 #include "pages/power_status_page.h"
-#include "pages/status_shape.h"
+#include "widgets/status_shape.h"
 
 #include <QByteArray>
 #include <QColor>

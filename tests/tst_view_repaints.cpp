@@ -1,6 +1,6 @@
 #include "console_fixtures.h"
 #include "view_fixtures.h"
-#include "views/view_repaints.h"
+#include "widgets/view_repaints.h"
 
 #include <QAbstractButton>
 #include <QTest>

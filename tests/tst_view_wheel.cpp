@@ -1,6 +1,6 @@
 #include "view_fixtures.h"
-#include "views/group_line_view_page.h"
-#include "views/line_view_page.h"
+#include "pages/group_line_view_page.h"
+#include "pages/line_view_page.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

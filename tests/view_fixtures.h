@@ -3,8 +3,8 @@
 // Set-up shared by the view tests: a switcher's model, and a view page built on it.
 
 #include "catalogue/matrix_option.h"
-#include "views/routing_model.h"
-#include "views/view_controls.h"
+#include "console/routing_model.h"
+#include "render/view_controls.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,9 +1,0 @@
-#include "app/application_identity.h"
-
-#include <QGuiApplication>
-
-void NameApplication()
-{
-    QGuiApplication::setApplicationName(QStringLiteral("matrix-console"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("matrix-console"));
-}

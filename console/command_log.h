@@ -1,0 +1,70 @@
+#pragma once
+
+#include "console/log_sink.h"
+#include "base/time_stamp.h"
+
+#include <QAbstractListModel>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+// One command log as the console keeps it for the whole run: a compact list
+// of entries (when, and the line's bytes as received or sent), decoded only
+// when a row is shown or exported, so that appending costs the same however
+// long the log has grown and a line takes little more than its own bytes.
+//
+// The rows read as the log's text box always has: an empty first line, then
+// for every entry its time stamp and its text (without its line end).
+// Clearing empties the log, first line included.
+class CommandLog : public QAbstractListModel, public LogSink {
+    Q_OBJECT
+public:
+    explicit CommandLog(QObject *parent = nullptr);
+    ~CommandLog() override;
+
+    void appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override;
+    // Kept as a flag on the entry; its row and the export show NotSentMark.
+    void appendUnsentEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override;
+    void clear();
+
+    int entryCount() const { return int(entries.size()); }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QString rowText(int row) const;
+    // The text row of the entry with the most bytes, -1 without entries: near
+    // enough the widest row, which a view needs for its horizontal range.
+    int longestRow() const;
+
+    // The log as a text file: every row ended by CR LF, no byte-order mark.
+    // Plain ASCII comes out byte for byte, any other character as UTF-8.
+    QByteArray exportText() const;
+    // Writes exportText() to path, replacing that file. Empty on success,
+    // otherwise the reason it failed.
+    QString exportTo(const QString &path) const;
+
+private:
+    struct Entry {
+        qint64 second;
+        quint32 block;
+        quint32 offset;
+        quint32 length;
+        bool unsent; // fits the padding: an entry stays 24 bytes
+    };
+    // Line bytes live in blocks of this size, one after the other, so that
+    // growing never moves what is stored.
+    static constexpr qsizetype BlockSize = 64 * 1024;
+
+    void append(qint64 secsSinceEpoch, QByteArrayView bytes, bool unsent);
+    QByteArrayView bytesOf(const Entry &entry) const;
+    // The entry behind a row, and whether the row is its time stamp; null for the first line.
+    const Entry *entryAt(int row, bool *isStamp) const;
+
+    std::deque<Entry> entries;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    qsizetype blockCapacity = 0; // of the last block
+    qsizetype blockUsed = 0;
+    bool leadingBlank = true;
+    int longestEntry = -1;
+    mutable TimeStampCache stamps;
+};

@@ -1,0 +1,353 @@
+#include "console/matrix_command.h"
+
+#include "link/command_transport.h"
+#include "console/log_sink.h"
+#include "catalogue/matrix_option.h"
+#include "base/pause.h"
+#include "console/emulateu.h"
+#include "wire/preset_name.h"
+
+#include <QByteArray>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+// Routing commands: input, signal letter, output, ".".
+QString route(int in, char kind, int out)
+{
+    return number(in) + QLatin1Char(kind) + number(out) + QLatin1Char('.');
+}
+
+} // namespace
+
+EmulatorLink TMatrixCommand::emulator() const
+{
+    return EmulatorLink{links.option, links.replies, clock};
+}
+
+QDateTime TMatrixCommand::now() const
+{
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+void TMatrixCommand::wait(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (pause)
+            pause();
+        else
+            Pause();
+    }
+}
+
+void TMatrixCommand::Issue(const QString &text)
+{
+    lastCommand = text;
+    const QByteArray bytes = lastCommand.toLatin1();
+    const bool sent = Transmit(bytes.constData(), int(bytes.size()));
+    if (sent)
+        ++commandsSent;
+    LogSent(sent);
+}
+
+bool TMatrixCommand::Transmit(const char *text, int length)
+{
+    if (IsEmulateMode(links.option))
+        return true;
+    // A command for a link that is down is dropped, not held back to leave
+    // later in a burst with whatever follows.
+    if (!links.transport || !links.transport->canSend() || length < 0)
+        return false;
+    // The transport gets its own NUL-terminated copy of the text.
+    std::vector<char> buffer(std::size_t(length) + 1, '\0');
+    std::memcpy(buffer.data(), text, std::size_t(length));
+    links.transport->Send(buffer.data(), length);
+    return true;
+}
+
+void TMatrixCommand::LogSent(bool sent)
+{
+    if (!links.sendLog)
+        return;
+    const qint64 second = now().toSecsSinceEpoch();
+    if (sent)
+        links.sendLog->appendEntry(second, lastCommand.toLatin1());
+    else
+        links.sendLog->appendUnsentEntry(second, lastCommand.toLatin1());
+}
+
+void TMatrixCommand::SwitchList(char kind, int in, const int *outputs, int count)
+{
+    if (!outputs)
+        return;
+    for (int i = 0; i < count; ++i) {
+        Issue(route(in, kind, outputs[i]));
+        wait(1);
+    }
+}
+
+void TMatrixCommand::ToAll(char kind, int in, int outputCount)
+{
+    if (in != 0) {
+        QStringList outputs;
+        for (int out = 1; out <= outputCount; ++out)
+            outputs << number(out);
+        Issue(number(in) + QLatin1Char(kind) + outputs.join(QLatin1Char(',')) + QLatin1Char('.'));
+        return;
+    }
+    if (outputCount == 1) {
+        Issue(route(0, kind, 1));
+        return;
+    }
+    // Closing output by output: the switcher takes no list for input 0.
+    for (int out = 1; out <= outputCount; ++out) {
+        Issue(route(0, kind, out));
+        wait(1);
+    }
+}
+
+void TMatrixCommand::SwitchVideo(int in, int out)
+{
+    EmulateSwitchVideo(emulator(), in, out);
+    Issue(route(in, 'V', out));
+}
+
+void TMatrixCommand::SwitchAudio(int in, int out)
+{
+    EmulateSwitchAudio(emulator(), in, out);
+    Issue(route(in, 'A', out));
+}
+
+void TMatrixCommand::SwitchAV(int in, int out)
+{
+    EmulateSwitchAV(emulator(), in, out);
+    Issue(route(in, 'B', out));
+}
+
+void TMatrixCommand::SwitchVideoList(int in, const int *outputs, int count)
+{
+    EmulateSwitchVideoList(emulator(), in, outputs, count);
+    SwitchList('V', in, outputs, count);
+}
+
+void TMatrixCommand::SwitchAudioList(int in, const int *outputs, int count)
+{
+    EmulateSwitchAudioList(emulator(), in, outputs, count);
+    SwitchList('A', in, outputs, count);
+}
+
+void TMatrixCommand::SwitchAVList(int in, const int *outputs, int count)
+{
+    EmulateSwitchAVList(emulator(), in, outputs, count);
+    SwitchList('B', in, outputs, count);
+}
+
+void TMatrixCommand::InputToAll(int in, int outputCount)
+{
+    EmulateInputToAll(emulator(), in, outputCount);
+    Issue(in != 0 ? number(in) + QStringLiteral("All.") : QStringLiteral("All$."));
+}
+
+void TMatrixCommand::VideoToAll(int in, int outputCount)
+{
+    EmulateVideoToAll(emulator(), in, outputCount);
+    ToAll('V', in, outputCount);
+}
+
+void TMatrixCommand::AudioToAll(int in, int outputCount)
+{
+    EmulateAudioToAll(emulator(), in, outputCount);
+    ToAll('A', in, outputCount);
+}
+
+void TMatrixCommand::AllThrough()
+{
+    EmulateAllThrough(emulator());
+    Issue(QStringLiteral("All#."));
+}
+
+void TMatrixCommand::CloseVideoOutput(int out)
+{
+    EmulateCloseVideoOutput(emulator(), out);
+    Issue(route(0, 'V', out));
+}
+
+void TMatrixCommand::CloseAudioOutput(int out)
+{
+    EmulateCloseAudioOutput(emulator(), out);
+    Issue(route(0, 'A', out));
+}
+
+void TMatrixCommand::CloseAVOutput(int out)
+{
+    EmulateCloseAVOutput(emulator(), out);
+    Issue(route(0, 'B', out));
+}
+
+void TMatrixCommand::AllClose()
+{
+    EmulateAllClose(emulator());
+    Issue(QStringLiteral("All$."));
+}
+
+void TMatrixCommand::QueryStatus()
+{
+    EmulateQueryStatus(emulator());
+    Issue(QStringLiteral("Status."));
+}
+
+void TMatrixCommand::QueryDsvp()
+{
+    EmulateQueryDsvp(emulator());
+    Issue(QStringLiteral("/^LS;"));
+}
+
+void TMatrixCommand::QueryPresetName(int n)
+{
+    EmulateQueryPresetName(emulator(), n);
+    Issue(QStringLiteral("/:NP") + number(n) + QLatin1Char(';'));
+}
+
+void TMatrixCommand::QueryPresetNames()
+{
+    EmulateQueryPresetNames(emulator());
+    Issue(QStringLiteral("/:NP;"));
+    wait(15);
+}
+
+void TMatrixCommand::SavePreset(int n)
+{
+    EmulateSavePreset(emulator(), n);
+    Issue(QStringLiteral("Save") + number(n) + QLatin1Char('.'));
+    wait(5);
+}
+
+void TMatrixCommand::RecallPreset(int n)
+{
+    EmulateRecallPreset(emulator(), n);
+    Issue(QStringLiteral("Recall") + number(n) + QLatin1Char('.'));
+}
+
+void TMatrixCommand::ClearPreset(int n)
+{
+    EmulateClearPreset(emulator(), n);
+    Issue(QStringLiteral("Clear") + number(n) + QLatin1Char('.'));
+    wait(35);
+}
+
+void TMatrixCommand::LockPanel()
+{
+    EmulateLockPanel(emulator());
+    Issue(QStringLiteral("/%Lock;"));
+}
+
+void TMatrixCommand::UnlockPanel()
+{
+    EmulateUnlockPanel(emulator());
+    Issue(QStringLiteral("/%Unlock;"));
+}
+
+void TMatrixCommand::BellOff()
+{
+    EmulateBellOff(emulator());
+    Issue(QStringLiteral("/:BellOff;"));
+}
+
+void TMatrixCommand::BellOn()
+{
+    EmulateBellOn(emulator());
+    Issue(QStringLiteral("/:BellOn;"));
+}
+
+void TMatrixCommand::SetBacklightTime(int minutes)
+{
+    EmulateSetBacklightTime(emulator(), minutes);
+    Issue(QStringLiteral("/%Backlight") + number(minutes) + QLatin1Char(';'));
+}
+
+void TMatrixCommand::QueryBacklightTime()
+{
+    EmulateQueryBacklightTime(emulator());
+    Issue(QStringLiteral("/%Backlight;"));
+    wait(40);
+}
+
+void TMatrixCommand::Undo()
+{
+    EmulateUndo(emulator());
+    Issue(QStringLiteral("Undo."));
+    wait(6);
+}
+
+void TMatrixCommand::QueryTemperature()
+{
+    EmulateQueryTemperature(emulator());
+    Issue(QStringLiteral("/^VT;"));
+}
+
+void TMatrixCommand::QueryVoltage()
+{
+    EmulateQueryVoltage(emulator());
+    Issue(QStringLiteral("/^VV;"));
+}
+
+void TMatrixCommand::QueryFan()
+{
+    EmulateQueryFan(emulator());
+    Issue(QStringLiteral("/^VF;"));
+}
+
+void TMatrixCommand::SetLimitTemperature(int degrees)
+{
+    EmulateSetLimitTemperature(emulator(), degrees);
+    Issue(QStringLiteral("/:LT") + number(degrees) + QLatin1Char(';'));
+}
+
+void TMatrixCommand::QueryLimitTemperature()
+{
+    EmulateQueryLimitTemperature(emulator());
+    Issue(QStringLiteral("/:LT;"));
+}
+
+void TMatrixCommand::SetDate(const QString &dateText)
+{
+    EmulateSetDate(emulator(), dateText);
+    Issue(QStringLiteral("/:DT") + dateText);
+}
+
+void TMatrixCommand::QueryDate()
+{
+    EmulateQueryDate(emulator());
+    // Let the answers to earlier queries arrive before the date is asked for.
+    wait(30);
+    Issue(QStringLiteral("/:DT;"));
+}
+
+void TMatrixCommand::SetTime(const QString &timeText)
+{
+    EmulateSetTime(emulator(), timeText);
+    // "hh,mm,ss,24;" is all the switcher takes.
+    Issue(QStringLiteral("/:TM") + timeText.left(12));
+}
+
+void TMatrixCommand::QueryTime()
+{
+    EmulateQueryTime(emulator());
+    Issue(QStringLiteral("/:TM;"));
+    wait(20);
+}
+
+void TMatrixCommand::SetPresetName(int n, const QString &name)
+{
+    if (!PresetNameProblem(name).isEmpty())
+        return;
+    EmulateSetPresetName(emulator(), n, name);
+    Issue(QStringLiteral("/:NP") + number(n) + QLatin1Char(',') + name + QLatin1Char(';'));
+}

@@ -1,0 +1,148 @@
+#include "pages/cross_point_page.h"
+
+#include "ui_cross_point_page.h"
+
+#include "catalogue/matrix_option.h"
+#include "pages/preset_actions.h"
+#include "render/cross_point_painter.h"
+#include "render/cross_point_geometry.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::CrossPointPage>()), model(model),
+      view(std::make_unique<CrossPointPainter>(model))
+{
+    ui->setupUi(this);
+    ui->pbCrossPoints->attach(view.get(), ui->ScrBoxCrossPoint);
+
+    // One wheel notch or arrow press moves whole cells.
+    QScrollBar *horizontal = ui->ScrBoxCrossPoint->horizontalScrollBar();
+    QScrollBar *vertical = ui->ScrBoxCrossPoint->verticalScrollBar();
+    horizontal->setSingleStep(crosspoint::Cell);
+    vertical->setSingleStep(crosspoint::Cell);
+    // The headings are drawn relative to the scroll position, so the part in
+    // sight must be painted afresh rather than shifted.
+    for (QScrollBar *bar : {horizontal, vertical})
+        connect(bar, &QScrollBar::valueChanged, ui->pbCrossPoints, qOverload<>(&QWidget::update));
+    ui->ScrBoxCrossPoint->installEventFilter(this);
+
+    connect(ui->crbCPImediateChanges, &QRadioButton::clicked, this, &CrossPointPage::crbLVImediateChangesClick);
+    connect(ui->crbCPNotImediateChanges, &QRadioButton::clicked, this,
+            &CrossPointPage::crbLVNotImediateChangesClick);
+    connect(ui->crbVideo, &QRadioButton::clicked, this, &CrossPointPage::crbVideoClick);
+    connect(ui->crbAudio, &QRadioButton::clicked, this, &CrossPointPage::crbAudioClick);
+    connect(ui->crbAV, &QRadioButton::clicked, this, &CrossPointPage::crbAVClick);
+    connect(ui->btnCPTake, &QPushButton::clicked, this, &CrossPointPage::btnCPTakeClick);
+    connect(ui->btnCPRecallPreset, &QPushButton::clicked, this, &CrossPointPage::btnCPRecallPresetClick);
+    connect(ui->btnCPSavePreset, &QPushButton::clicked, this, &CrossPointPage::btnCPSavePresetClick);
+}
+
+CrossPointPage::~CrossPointPage() = default;
+
+void CrossPointPage::configure(const MatrixOption &option)
+{
+    switch (option.signalKind) {
+    case 0: // audio only
+        model.setCrossPointSignal(RouteSignal::Audio);
+        ui->crbAudio->setChecked(true);
+        for (QWidget *w : {static_cast<QWidget *>(ui->crbVideo), static_cast<QWidget *>(ui->crbAV),
+                           static_cast<QWidget *>(ui->shpVideo), static_cast<QWidget *>(ui->shpAV)})
+            w->hide();
+        break;
+    case 1: // video only
+        model.setCrossPointSignal(RouteSignal::Video);
+        ui->crbVideo->setChecked(true);
+        for (QWidget *w : {static_cast<QWidget *>(ui->crbAudio), static_cast<QWidget *>(ui->shpAudio),
+                           static_cast<QWidget *>(ui->crbAV), static_cast<QWidget *>(ui->shpAV)})
+            w->hide();
+        break;
+    case 2: // audio and video
+        model.setCrossPointSignal(RouteSignal::AV);
+        ui->crbAV->setChecked(true);
+        for (QWidget *w : {static_cast<QWidget *>(ui->crbAudio), static_cast<QWidget *>(ui->crbVideo),
+                           static_cast<QWidget *>(ui->crbAV), static_cast<QWidget *>(ui->shpAudio),
+                           static_cast<QWidget *>(ui->shpVideo), static_cast<QWidget *>(ui->shpAV)})
+            w->show();
+        break;
+    default:
+        break;
+    }
+
+    ui->pbCrossPoints->resize(crosspoint::paintBoxSize(option.inputCount, option.outputCount));
+}
+
+void CrossPointPage::enter()
+{
+    if (model.immediateChanges())
+        ui->crbCPImediateChanges->setChecked(true);
+    else
+        ui->crbCPNotImediateChanges->setChecked(true);
+}
+
+bool CrossPointPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the scroll box has set its new scroll ranges, which run after this filter.
+    if (watched == ui->ScrBoxCrossPoint && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &CrossPointPage::ScrBoxCrossPointConstrainedResize, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+// The mode is shared by the three view pages; changing it sends nothing.
+void CrossPointPage::crbLVImediateChangesClick()
+{
+    model.setImmediateChanges(true);
+}
+
+void CrossPointPage::crbLVNotImediateChangesClick()
+{
+    model.setImmediateChanges(false);
+}
+
+void CrossPointPage::crbVideoClick()
+{
+    model.setCrossPointSignal(RouteSignal::Video);
+}
+
+void CrossPointPage::crbAudioClick()
+{
+    model.setCrossPointSignal(RouteSignal::Audio);
+}
+
+void CrossPointPage::crbAVClick()
+{
+    model.setCrossPointSignal(RouteSignal::AV);
+}
+
+void CrossPointPage::btnCPTakeClick()
+{
+    model.Commit();
+}
+
+// A resize brings the grid back to whole cells under the headings.
+void CrossPointPage::ScrBoxCrossPointConstrainedResize()
+{
+    ui->pbCrossPoints->update();
+    QScrollBar *horizontal = ui->ScrBoxCrossPoint->horizontalScrollBar();
+    horizontal->setValue(crosspoint::snapToCell(horizontal->value()));
+    QScrollBar *vertical = ui->ScrBoxCrossPoint->verticalScrollBar();
+    vertical->setValue(crosspoint::snapToCell(vertical->value()));
+}
+
+void CrossPointPage::configurePresets(const MatrixOption &option)
+{
+    PresetActions::FillPresetList(ui->cbCPPreset, ui->btnCPRecallPreset, ui->btnCPSavePreset, option.presetCount);
+}
+
+void CrossPointPage::btnCPRecallPresetClick()
+{
+    if (presets)
+        presets->Recall(ui->cbCPPreset->currentIndex(), window());
+}
+
+void CrossPointPage::btnCPSavePresetClick()
+{
+    if (presets)
+        presets->SaveAs(ui->cbCPPreset->currentIndex(), false, window());
+}

@@ -1,0 +1,166 @@
+#include "pages/group_line_view_page.h"
+
+#include "ui_group_line_view_page.h"
+
+#include "catalogue/matrix_option.h"
+#include "pages/preset_actions.h"
+#include "render/group_line_painter.h"
+#include "widgets/sideways_wheel.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::GroupLineViewPage>()), model(model),
+      view(std::make_unique<GroupLinePainter>(model))
+{
+    ui->setupUi(this);
+
+    // "Follow" is placed in what the scroll box shows, so it lives on the viewport.
+    ui->cbLineWithGroup->setParent(ui->ScrBoxLineWithGroup->viewport());
+    ui->cbLineWithGroup->hide();
+    ui->ScrBoxLineWithGroup->installEventFilter(this);
+    scrollSidewaysWithWheel(ui->ScrBoxLineWithGroup);
+
+    ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
+    connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);
+    connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
+    // The grouped view only shows the routes: its mouse is left alone.
+
+    // Ticking by configuration changes the drawing too, so follow every change, not only clicks.
+    connect(ui->cbLineWithGroup, &QCheckBox::toggled, this, &GroupLineViewPage::cbLineWithGroupClick);
+    connect(ui->crbGVImediateChanges, &QRadioButton::clicked, this, &GroupLineViewPage::crbLVImediateChangesClick);
+    connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
+            &GroupLineViewPage::crbLVNotImediateChangesClick);
+    connect(ui->btnLGTake, &QPushButton::clicked, this, &GroupLineViewPage::btnCPTakeClick);
+    connect(ui->btnLGRecallPreset, &QPushButton::clicked, this, &GroupLineViewPage::btnLGRecallPresetClick);
+    connect(ui->btnLGSavePreset, &QPushButton::clicked, this, &GroupLineViewPage::btnLGSavePresetClick);
+}
+
+GroupLineViewPage::~GroupLineViewPage() = default;
+
+// "Follow" starts as the line view's does: ticked where audio and video are switched together.
+void GroupLineViewPage::configure(const MatrixOption &option)
+{
+    ui->cbLineWithGroup->setChecked(option.signalKind == 2);
+}
+
+void GroupLineViewPage::enter()
+{
+    if (model.immediateChanges())
+        ui->crbGVImediateChanges->setChecked(true);
+    else
+        ui->crbGVNotImediateChanges->setChecked(true);
+}
+
+void GroupLineViewPage::setViewSize(int width, int height)
+{
+    view->setViewSize(width, height);
+}
+
+bool GroupLineViewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ScrBoxLineWithGroup && event->type() == QEvent::Resize)
+        ScrBoxLineWithGroupConstrainedResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+int GroupLineViewPage::horizontalPosition() const
+{
+    return ui->ScrBoxLineWithGroup->horizontalScrollBar()->value();
+}
+
+int GroupLineViewPage::verticalPosition() const
+{
+    return ui->ScrBoxLineWithGroup->verticalScrollBar()->value();
+}
+
+void GroupLineViewPage::describeControls()
+{
+    ViewControls &controls = view->controls();
+    controls.scrollBoxWidth = ui->ScrBoxLineWithGroup->width();
+    controls.scrollBoxHeight = ui->ScrBoxLineWithGroup->height();
+    controls.followBoxWidth = ui->cbLineWithGroup->width();
+    controls.followBoxHeight = ui->cbLineWithGroup->height();
+    controls.followTicked = ui->cbLineWithGroup->isChecked();
+}
+
+void GroupLineViewPage::prepareView()
+{
+    describeControls();
+    view->PlaceControls(horizontalPosition(), verticalPosition());
+    placeControls();
+    ui->pbLineWithGroup->setViewState(LineViewState::of(model, view->viewHeight(), view->controls()));
+}
+
+void GroupLineViewPage::pbLineWithGroupPaintStatic(QPainter *canvas)
+{
+    describeControls();
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), StaticLayer);
+    placeControls();
+}
+
+void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
+{
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), ThinRouteLayer);
+    // A route in force is a line two pixels wide, which the toolkit draws a
+    // pixel differently where a clip cuts it. Those that reach the part being
+    // drawn are drawn whole instead: what they add beyond it is what is there
+    // already, a block's one colour on the pixels its lines cover.
+    const QRect area = canvas->clipBoundingRect().toAlignedRect();
+    canvas->setClipping(false);
+    view->Paint(canvas, horizontalPosition(), verticalPosition(), WideRouteLayer, area);
+}
+
+void GroupLineViewPage::placeControls()
+{
+    const ViewControls &controls = view->controls();
+    // Never empty: an empty box gets no paint, so it could never be laid out again.
+    ui->pbLineWithGroup->resize(std::max(controls.paintBoxWidth, 1), std::max(controls.paintBoxHeight, 1));
+    ui->cbLineWithGroup->move(controls.followBoxAt);
+    ui->cbLineWithGroup->setVisible(controls.followBoxShown);
+}
+
+void GroupLineViewPage::cbLineWithGroupClick()
+{
+    ui->pbLineWithGroup->update();
+}
+
+void GroupLineViewPage::ScrBoxLineWithGroupConstrainedResize()
+{
+    ui->pbLineWithGroup->update();
+}
+
+void GroupLineViewPage::crbLVImediateChangesClick()
+{
+    model.setImmediateChanges(true);
+}
+
+void GroupLineViewPage::crbLVNotImediateChangesClick()
+{
+    model.setImmediateChanges(false);
+}
+
+void GroupLineViewPage::btnCPTakeClick()
+{
+    model.Commit();
+}
+
+void GroupLineViewPage::configurePresets(const MatrixOption &option)
+{
+    PresetActions::FillPresetList(ui->cbLGPreset, ui->btnLGRecallPreset, ui->btnLGSavePreset, option.presetCount);
+}
+
+void GroupLineViewPage::btnLGRecallPresetClick()
+{
+    if (presets)
+        presets->Recall(ui->cbLGPreset->currentIndex(), window());
+}
+
+void GroupLineViewPage::btnLGSavePresetClick()
+{
+    if (presets)
+        presets->SaveAs(ui->cbLGPreset->currentIndex(), false, window());
+}

@@ -1,0 +1,244 @@
+#include "shell/command_line.h"
+
+#include "shell/named_model.h"
+#include "settings/serial_ports.h"
+#include "link/socket_com.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QString rateList()
+{
+    QStringList rates;
+    for (int rate : SerialRates)
+        rates << QString::number(rate);
+    return rates.join(", ");
+}
+
+// The console's options, declared once for parsing and for --help-all.
+struct ConsoleOptions {
+    QCommandLineOption emulate{"emulate", "Work with the built-in emulator instead of a switcher."};
+    QCommandLineOption net{"net", "Connect over TCP to the switcher at HOST:PORT.", "HOST:PORT"};
+    QCommandLineOption com{"com",
+                           QString("Connect through serial port N, %1 ... %2, written as 3 or COM3 (any case).")
+                               .arg(FirstComPort)
+                               .arg(LastComPort),
+                           "N"};
+    QCommandLineOption baud{"baud", QString("Serial rate for --com: %1 (default 9600).").arg(rateList()), "RATE",
+                            "9600"};
+    QCommandLineOption series{"series", "Catalogue series of --model, needed only when several series have a "
+                                        "model of that name (any case).",
+                              "S"};
+    QCommandLineOption model{"model", QString("Catalogue model of the switcher (any case; default %1).").arg(DefaultModel),
+                             "M"};
+    QCommandLineOption listModels{"list-models", "Print the catalogue's models with their size and capabilities."};
+    QCommandLineOption reconnect{"reconnect",
+                                 "Reopen a lost or refused link by itself, after 1 s, then 2, 4, ... up to every 30 s\n"
+                                 "(also [NET] reconnect=1 in Option.ini)."};
+
+    explicit ConsoleOptions(QCommandLineParser &parser)
+    {
+        parser.setApplicationDescription(
+            "Control console for audio/video matrix switchers.\n"
+            "Without options it searches the serial ports for a switcher, then offers\n"
+            "the models that answer, or the connection options dialog, starting from\n"
+            "the connection and model it used last.\n"
+            "A start with --emulate, --net or --com is remembered in Option.ini for\n"
+            "the next plain start once its connection is open (for --net: once the\n"
+            "switcher has accepted it), together with --series and --model.\n"
+            "Without --model and --series a start uses the model " + DefaultModel + " of series " + DefaultSeries +
+            ";\n--model alone is found in whichever series has it.");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});
+    }
+};
+
+} // namespace
+
+CommandLineChoice ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const ConsoleOptions o(parser);
+
+    CommandLineChoice choice;
+    if (!parser.parse(arguments)) {
+        choice.error = parser.errorText();
+        return choice;
+    }
+    if (parser.isSet("help") || parser.isSet("help-all")) {
+        choice.helpWithQtOptions = parser.isSet("help-all");
+        choice.answer = parser.helpText().replace("<executable_name>", "matrix-console");
+        return choice;
+    }
+    if (parser.isSet("version")) {
+        choice.answer = QString("matrix-console %1").arg(QCoreApplication::applicationVersion());
+        return choice;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        choice.error = QString("Unexpected argument \"%1\".").arg(parser.positionalArguments().first());
+        return choice;
+    }
+    choice.reconnect = parser.isSet(o.reconnect);
+    const int modes = int(parser.isSet(o.emulate)) + int(parser.isSet(o.net)) + int(parser.isSet(o.com));
+    if (parser.isSet(o.listModels)) {
+        if (modes > 0)
+            choice.error = "--list-models starts nothing: leave out --emulate, --net and --com.";
+        choice.listModels = true;
+        return choice;
+    }
+    if (modes > 1) {
+        choice.error = "Choose one of --emulate, --net and --com.";
+        return choice;
+    }
+    if (modes == 0) {
+        // Without a connection they would be dropped without a word.
+        if (parser.isSet(o.series) || parser.isSet(o.model) || parser.isSet(o.baud))
+            choice.error = "--series, --model and --baud go with one of --emulate, --net and --com.";
+        return choice;
+    }
+    if (parser.isSet(o.baud) && !parser.isSet(o.com)) {
+        choice.error = "--baud goes with --com.";
+        return choice;
+    }
+    if (parser.isSet(o.series) && !parser.isSet(o.model)) {
+        choice.error = "--series names the series of --model: give --model too.";
+        return choice;
+    }
+
+    PresetConnection c;
+    c.series = parser.isSet(o.model) ? parser.value(o.series) : DefaultSeries;
+    c.model = parser.isSet(o.model) ? parser.value(o.model) : DefaultModel;
+    if (parser.isSet(o.net)) {
+        const QString address = parser.value(o.net);
+        const int colon = address.lastIndexOf(':');
+        bool ok = false;
+        const int port = colon > 0 ? address.mid(colon + 1).toInt(&ok) : 0;
+        if (!ok || port <= 0 || port > 65535) {
+            choice.error = QString("--net wants HOST:PORT, not \"%1\".").arg(address);
+            return choice;
+        }
+        c.mode = ConnectOption::NET;
+        c.ip = address.left(colon);
+        c.netPort = port;
+    } else if (parser.isSet(o.com)) {
+        // "3", "COM3", "com3"
+        static const QRegularExpression portForm(QRegularExpression::anchoredPattern("(?:COM)?([0-9]{1,9})"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch port = portForm.match(parser.value(o.com).trimmed());
+        c.comPort = port.hasMatch() ? port.captured(1).toInt() : 0;
+        if (c.comPort < FirstComPort || c.comPort > LastComPort) {
+            choice.error = QString("--com wants a port number from %1 to %2 (3 or COM3), not \"%3\".")
+                               .arg(FirstComPort)
+                               .arg(LastComPort)
+                               .arg(parser.value(o.com));
+            return choice;
+        }
+        bool rateOk = false;
+        c.baudRate = parser.value(o.baud).toInt(&rateOk);
+        if (!rateOk || !IsSerialRate(c.baudRate)) {
+            choice.error = QString("--baud wants one of %1, not \"%2\".").arg(rateList(), parser.value(o.baud));
+            return choice;
+        }
+        c.mode = ConnectOption::COM;
+    } else {
+        c.mode = ConnectOption::Emulate;
+    }
+    choice.connection = c;
+    return choice;
+}
+
+bool AsksOnlyForText(const QStringList &arguments)
+{
+    const CommandLineChoice choice = ParseCommandLine(arguments);
+    return !choice.error.isEmpty() || !choice.answer.isEmpty() || choice.listModels;
+}
+
+QString NamedModelProblem(ModelCatalogue &catalogue, const CommandLineChoice &choice)
+{
+    if (!choice.connection)
+        return {};
+    return FindNamedModel(catalogue, choice.connection->series, choice.connection->model).problem;
+}
+
+void ShowHelpWithQtOptions()
+{
+    QCommandLineParser parser;
+    const ConsoleOptions o(parser);
+    // Only process() knows Qt's own options; it prints them and ends the program.
+    parser.process(QStringList{QCoreApplication::arguments().value(0), "--help-all"});
+    std::exit(0); // not reached
+}
+
+QString ModelList(const QList<CatalogueRow> &rows)
+{
+    auto panel = [](int kind) {
+        return kind == 1 ? QString("single") : kind == 5 ? QString("5 cases") : QString("-");
+    };
+    auto yesNo = [](int value) { return value != 0 ? QString("yes") : QString("no"); };
+    auto signalKinds = [](int av) { return av == 0 ? QString("audio") : av == 1 ? QString("video") : QString("AV"); };
+
+    QList<QStringList> table{{"Series", "Model", "Size", "Signals", "Power", "Fans", "Temps", "Input timing",
+                              "Clock", "Ceiling temp", "Presets", "Rate choice"}};
+    for (const CatalogueRow &r : rows)
+        table << QStringList{r.series,       r.name,         QString("%1x%2").arg(r.input).arg(r.output),
+                             signalKinds(r.av), panel(r.power), panel(r.fan),
+                             panel(r.temp), yesNo(r.dsvp),  yesNo(r.time),
+                             yesNo(r.limTemp), QString::number(r.preset), yesNo(r.uBaudrate)};
+
+    QList<qsizetype> widths(table.first().size(), 0);
+    for (const QStringList &line : table)
+        for (qsizetype i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], line[i].size());
+    QString text;
+    for (const QStringList &line : table) {
+        QString out;
+        for (qsizetype i = 0; i < line.size(); ++i)
+            out += i + 1 < line.size() ? line[i].leftJustified(widths[i] + 2) : line[i];
+        text += out + '\n';
+    }
+    return text;
+}
+
+OptionIni::RememberedConnection RememberedFor(const PresetConnection &c, const CatalogueRow &row)
+{
+    auto held = [](const QString &value) { return value == OptionIni::Missing ? QString() : value; };
+    OptionIni::RememberedConnection r;
+    r.baudrate = held(OptionIni::comBaudrate());
+    r.comPortNo = held(OptionIni::comPortNo());
+    r.netPort = held(OptionIni::netPort());
+    r.ip = held(OptionIni::netIp());
+    if (c.mode == ConnectOption::COM) {
+        r.baudrate = QString::number(c.baudRate);
+        r.comPortNo = QString::number(c.comPort);
+    } else if (c.mode == ConnectOption::NET) {
+        r.netPort = QString::number(c.netPort);
+        r.ip = c.ip;
+    }
+    r.series = row.series;
+    r.model = row.name;
+    r.mode = c.mode;
+    return r;
+}
+
+void RememberOnceOpen(TSocket_Com &transport, int mode, const OptionIni::RememberedConnection &connection)
+{
+    if (!transport.lastOpenError().isEmpty())
+        return;
+    QTcpSocket *socket = transport.ClientSocket1;
+    if (mode != ConnectOption::NET || socket->state() == QAbstractSocket::ConnectedState) {
+        OptionIni::rememberConnection(connection);
+        return;
+    }
+    // A refused or unreachable address is not worth remembering.
+    QObject::connect(
+        socket, &QTcpSocket::connected, socket, [connection] { OptionIni::rememberConnection(connection); },
+        Qt::SingleShotConnection);
+}

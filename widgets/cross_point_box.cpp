@@ -1,0 +1,50 @@
+#include "widgets/cross_point_box.h"
+
+#include "render/cross_point_painter.h"
+
+#include <QAbstractScrollArea>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+CrossPointBox::CrossPointBox(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
+
+void CrossPointBox::attach(CrossPointPainter *view, QAbstractScrollArea *scrollBox)
+{
+    this->view = view;
+    this->scrollBox = scrollBox;
+}
+
+QPoint CrossPointBox::scrollPosition() const
+{
+    if (!scrollBox)
+        return {};
+    return {scrollBox->horizontalScrollBar()->value(), scrollBox->verticalScrollBar()->value()};
+}
+
+void CrossPointBox::paintEvent(QPaintEvent *event)
+{
+    if (!view)
+        return;
+    QPainter painter(this);
+    // An explicit clip tells the view which part it has to paint.
+    painter.setClipRegion(event->region());
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.setBrush(palette().color(backgroundRole()));
+    painter.setFont(font());
+    const QPoint position = scrollPosition();
+    view->Paint(&painter, position.x(), position.y());
+}
+
+void CrossPointBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!view)
+        return;
+    const QPoint at = event->position().toPoint();
+    const QPoint position = scrollPosition();
+    view->MouseDown(at.x(), at.y(), position.x(), position.y());
+}

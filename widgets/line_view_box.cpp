@@ -1,0 +1,206 @@
+#include "widgets/line_view_box.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr int BandWidth = 2;
+}
+
+LineViewState LineViewState::of(const RoutingModel &model, int viewHeight, const ViewControls &controls)
+{
+    LineViewState state;
+    state.routesRevision = model.routesRevision();
+    state.option = model.option();
+    state.signalKind = model.signalKind();
+    state.inputCount = model.inputCount();
+    state.outputCount = model.outputCount();
+    state.viewHeight = viewHeight;
+    state.followTicked = controls.followTicked;
+    state.followBox = {controls.followBoxWidth, controls.followBoxHeight};
+    state.scrollBox = {controls.scrollBoxWidth, controls.scrollBoxHeight};
+    return state;
+}
+
+bool LineViewState::sameLayout(const LineViewState &other) const
+{
+    return option == other.option && signalKind == other.signalKind && inputCount == other.inputCount
+           && outputCount == other.outputCount && viewHeight == other.viewHeight && followTicked == other.followTicked
+           && followBox == other.followBox && scrollBox == other.scrollBox;
+}
+
+LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
+{
+    // The pictures cover every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect LineViewBox::boundsOf(const QLine &line)
+{
+    // Wide enough for the pen on either side of the line.
+    return QRect(line.p1(), line.p2()).normalized().adjusted(-BandWidth - 1, -BandWidth - 1, BandWidth + 1,
+                                                             BandWidth + 1);
+}
+
+void LineViewBox::setBand(std::optional<QLine> band)
+{
+    if (band == bandLine)
+        return;
+    QRegion damage;
+    if (bandLine)
+        damage += boundsOf(*bandLine);
+    if (band)
+        damage += boundsOf(*band);
+    bandLine = band;
+    update(damage);
+}
+
+void LineViewBox::routesChanged()
+{
+    pictureCurrent = QRegion();
+    ++discarded;
+}
+
+void LineViewBox::layoutChanged()
+{
+    staticsCurrent = false;
+    pictureCurrent = QRegion();
+    ++discarded;
+}
+
+void LineViewBox::prepare()
+{
+    if (preparation)
+        preparation();
+}
+
+void LineViewBox::setViewState(const LineViewState &now)
+{
+    if (!drawnState || !drawnState->sameLayout(now))
+        layoutChanged();
+    else if (drawnState->routesRevision != now.routesRevision)
+        routesChanged();
+    drawnState = now;
+}
+
+void LineViewBox::resizeEvent(QResizeEvent *event)
+{
+    layoutChanged();
+    PaintBox::resizeEvent(event);
+}
+
+void LineViewBox::hideEvent(QHideEvent *event)
+{
+    // A page not on show keeps no pictures; they are drawn again when it comes back.
+    ahead.stop();
+    statics = picture = QPixmap();
+    layoutChanged();
+    PaintBox::hideEvent(event);
+}
+
+void LineViewBox::paintEvent(QPaintEvent *event)
+{
+    prepare();
+    const QSize drawnSize = size();
+    drawPicture(event->region());
+    // Painting lays out the box; at another size it is drawn again.
+    if (size() != drawnSize) {
+        layoutChanged();
+        update();
+    }
+
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture);
+    if (bandLine) {
+        // Inverted pixels stay visible on any background.
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.setPen(QPen(Qt::black, BandWidth));
+        painter.drawLine(*bandLine);
+    }
+    if (!ahead.isActive())
+        ahead.start(0, this);
+}
+
+void LineViewBox::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != ahead.timerId()) {
+        PaintBox::timerEvent(event);
+        return;
+    }
+    drawAhead();
+}
+
+void LineViewBox::drawAhead()
+{
+    // Around what shows: as far again on every side.
+    constexpr int SliceWidth = 128;
+    const int before = discarded;
+    prepare();
+    const QRect shown = visibleRegion().boundingRect();
+    if (discarded != before || !staticsCurrent || !isVisible() || shown.isEmpty()) {
+        // Whatever changed repaints what shows, which starts this again.
+        ahead.stop();
+        return;
+    }
+    const QRect around =
+        shown.adjusted(-shown.width(), -shown.height(), shown.width(), shown.height()).intersected(rect());
+    const QRegion missing = QRegion(around) - pictureCurrent;
+    if (missing.isEmpty()) {
+        ahead.stop();
+        return;
+    }
+    // The slice nearest to what shows, so the next scroll step finds it drawn.
+    QRect nearest;
+    int distance = INT_MAX;
+    for (const QRect &part : missing) {
+        const int dx = std::max({0, shown.left() - part.right(), part.left() - shown.right()});
+        const int dy = std::max({0, shown.top() - part.bottom(), part.top() - shown.bottom()});
+        if (dx + dy < distance) {
+            distance = dx + dy;
+            nearest = part;
+        }
+    }
+    if (nearest.width() > SliceWidth) {
+        if (nearest.center().x() < shown.center().x())
+            nearest.setLeft(nearest.right() - SliceWidth + 1);
+        else
+            nearest.setWidth(SliceWidth);
+    }
+    drawPicture(nearest);
+}
+
+void LineViewBox::drawPicture(const QRegion &area)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize drawnSize = size();
+    if (statics.size() != drawnSize * ratio || statics.devicePixelRatio() != ratio)
+        staticsCurrent = false;
+    if (!staticsCurrent) {
+        statics = QPixmap(drawnSize * ratio);
+        statics.setDevicePixelRatio(ratio);
+        statics.fill(palette().color(backgroundRole()));
+        {
+            QPainter canvas(&statics);
+            canvas.setClipRect(rect());
+            emit paintStatic(&canvas);
+        }
+        picture = QPixmap(statics.size());
+        picture.setDevicePixelRatio(ratio);
+        pictureCurrent = QRegion();
+        staticsCurrent = true;
+    }
+
+    const QRegion toDraw = area.intersected(rect()) - pictureCurrent;
+    if (toDraw.isEmpty())
+        return;
+    QPainter canvas(&picture);
+    for (const QRect &part : toDraw)
+        canvas.drawPixmap(part, statics, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    canvas.setClipRegion(toDraw);
+    emit paint(&canvas);
+    pictureCurrent += toDraw;
+}

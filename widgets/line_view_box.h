@@ -1,0 +1,87 @@
+#pragma once
+
+#include "widgets/paint_box.h"
+#include "console/routing_model.h"
+#include "render/view_controls.h"
+
+#include <QBasicTimer>
+#include <QLine>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <functional>
+#include <optional>
+
+// What a line view's drawing depends on, besides its box's own size.
+struct LineViewState {
+    quint64 routesRevision = 0;
+    const MatrixOption *option = nullptr;
+    int signalKind = -1;
+    int inputCount = 0;
+    int outputCount = 0;
+    int viewHeight = 0;
+    bool followTicked = false;
+    QSize followBox;
+    QSize scrollBox;
+
+    static LineViewState of(const RoutingModel &model, int viewHeight, const ViewControls &controls);
+    bool sameLayout(const LineViewState &other) const;
+};
+
+// The paint box of a line view. What it shows is kept in two pictures of the
+// whole box: the drawing that changes only with the layout (`paintStatic`),
+// and that drawing with the route lines over it (`paint`, called for the
+// parts not yet drawn, clipped to them). Scrolling and exposing show what is
+// kept and draw only what was never drawn; a change of the routes draws the
+// lines again where they show; a change of the layout draws everything.
+// While nothing else is waiting, the parts around what shows are drawn ahead,
+// a slice at a time, so that a scroll step finds them drawn. The rubber band
+// of a drag is drawn over the picture, so moving the mouse never draws the
+// view again.
+class LineViewBox : public PaintBox {
+    Q_OBJECT
+public:
+    explicit LineViewBox(QWidget *parent = nullptr);
+
+    // The band from the drag's anchor to the mouse; nothing hides it.
+    void setBand(std::optional<QLine> band);
+    std::optional<QLine> band() const { return bandLine; }
+
+    // What was drawn no longer holds: the route lines, or the whole layout.
+    // Drawn again when next painted; asks for no repaint by itself.
+    void routesChanged();
+    void layoutChanged();
+    // The same, found by comparing what the view depends on now with what it
+    // was when last given.
+    void setViewState(const LineViewState &now);
+    // Run before anything is drawn: the page places its controls and gives
+    // the view's state.
+    void setPreparation(std::function<void()> prepare) { preparation = std::move(prepare); }
+
+signals:
+    // Draws what changes only with the layout, in box coordinates.
+    void paintStatic(QPainter *canvas);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    static QRect boundsOf(const QLine &line);
+    void prepare();
+    // Brings the pictures up to date for `area` (box coordinates).
+    void drawPicture(const QRegion &area);
+    void drawAhead();
+
+    QPixmap statics;
+    bool staticsCurrent = false;
+    QPixmap picture;
+    QRegion pictureCurrent; // the parts of the picture drawn since the last change
+    std::optional<QLine> bandLine;
+    std::optional<LineViewState> drawnState;
+    std::function<void()> preparation;
+    QBasicTimer ahead;
+    int discarded = 0; // counts the changes that made drawn parts stale
+};
