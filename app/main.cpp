@@ -3,12 +3,12 @@
 #include "shell/preset_startup.h"
 #include "shell/setup_startup.h"
 #include "shell/startup_sequence.h"
-#include "console/data_process.h"
-#include "shell/main_form.h"
+#include "console/reply_processor.h"
+#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
 #include "widgets/message_box_prompt.h"
 #include "settings/option_ini.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "catalogue/catalogue.h"
 
 #include <QApplication>
@@ -107,8 +107,8 @@ int run(QApplication &app, const CommandLineChoice &choice)
             return 0;
     }
 
-    TMainForm mainForm;
-    TSocket_Com transport(&mainForm.replyProcessor());
+    MainWindow mainForm;
+    SwitcherLink transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
     mainForm.setAutomaticReconnect(choice.reconnect || OptionIni::autoReconnect());
     mainForm.ConfigureFromOptions(&option);

@@ -5,7 +5,7 @@
 #include "bench_console.h"
 
 #include "console/command_log.h"
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "pages/command_logs_page.h"
 #include "widgets/log_view.h"
 
@@ -58,7 +58,7 @@ struct ShownLog {
 
     CommandLog receiveLog;
     CommandLog sendLog;
-    TDataProcess replies{nullptr, &receiveLog}; // the replies go nowhere
+    ReplyProcessor replies{nullptr, &receiveLog}; // the replies go nowhere
     CommandLogsPage page{receiveLog, sendLog};
     LogView *view = page.findChild<LogView *>("ReceiveCommand");
 };

@@ -8,7 +8,7 @@
 #include "bench_console.h"
 
 #include "console/command_log.h"
-#include "console/matrix_project.h"
+#include "console/switcher_console.h"
 #include "widgets/log_view.h"
 #include "widgets/view_repaints.h"
 
@@ -72,11 +72,11 @@ struct RepaintRequests {
 void enginePath(benchmark::State &state)
 {
     const MatrixOption option = bench::audioVideoSwitcher(Ports);
-    TMatrixProject project;
+    SwitcherConsole project;
     RepaintRequests host(project.receive.model);
     project.receive.model.Setup(&option);
     project.receive.model.attach(&project.command);
-    TDataProcess replies(&project.receive, nullptr);
+    ReplyProcessor replies(&project.receive, nullptr);
     const QByteArray burst = statusBurst(Ports);
     int64_t lines = 0;
     for (auto _ : state) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-class TMatrixCommand;
+class CommandSender;
 struct MatrixOption;
 
 // What a routing change or a selection acts on.
@@ -35,7 +35,7 @@ public:
     explicit RoutingModel(QObject *parent = nullptr);
     ~RoutingModel() override;
 
-    void attach(TMatrixCommand *command) { this->command = command; }
+    void attach(CommandSender *command) { this->command = command; }
     // Ports for the switcher `option` describes, all closed, nothing held.
     void Setup(const MatrixOption *option);
 
@@ -99,7 +99,7 @@ private:
     bool hasInput(int number) const { return number >= 1 && number <= inputs; }
 
     const MatrixOption *matrixOption = nullptr;
-    TMatrixCommand *command = nullptr;
+    CommandSender *command = nullptr;
     int inputs = 0;
     std::vector<OutputRoutes> outputs; // outputs[i] is output i + 1
     quint64 revision = 0;

@@ -1,9 +1,9 @@
 #include "fuzz/reply_path.h"
 
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
-#include "console/matrix_project.h"
+#include "console/switcher_console.h"
 #include "console/status_pages.h"
 #include "tests/reply_recorder.h"
 
@@ -41,7 +41,7 @@ public:
     void ShowDate(const DateFields &d) override { take(d.year + d.month + d.day); }
     void ShowTime(const TimeFields &t) override { take(t.hour + t.minute + t.second); }
 
-    TMatrixProject project;
+    SwitcherConsole project;
     ReplyRecorder recorder;
     double shown = 0; // keeps the reads above from being optimised away
 
@@ -85,7 +85,7 @@ ReplyPathRun RunReplyPath(const uint8_t *data, size_t size)
     static const MatrixOption option = largestModel();
     ReplyTarget target(option);
     CountingLog log;
-    TDataProcess process(&target.recorder, &log);
+    ReplyProcessor process(&target.recorder, &log);
 
     const auto *bytes = reinterpret_cast<const char *>(data);
     const int count = size > size_t(1 << 24) ? 1 << 24 : int(size);

@@ -1,16 +1,16 @@
 #include "link/link_keeper.h"
 
 #include "catalogue/matrix_option.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 
 #include <algorithm>
 
-LinkKeeper::LinkKeeper(TSocket_Com &transport, QObject *parent) : QObject(parent), transport(transport)
+LinkKeeper::LinkKeeper(SwitcherLink &transport, QObject *parent) : QObject(parent), transport(transport)
 {
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &LinkKeeper::tryAgain);
-    connect(&transport, &TSocket_Com::linkStateChanged, this, &LinkKeeper::settle);
+    connect(&transport, &SwitcherLink::linkStateChanged, this, &LinkKeeper::settle);
 }
 
 void LinkKeeper::setAutomatic(bool on)

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-class TSocket_Com;
+class SwitcherLink;
 
 // Brings the link to the switcher back: at once when the operator asks
 // (Reconnect), and, when switched on, by itself whenever the link is down,
@@ -15,7 +15,7 @@ class TSocket_Com;
 class LinkKeeper : public QObject {
     Q_OBJECT
 public:
-    explicit LinkKeeper(TSocket_Com &transport, QObject *parent = nullptr);
+    explicit LinkKeeper(SwitcherLink &transport, QObject *parent = nullptr);
 
     void setAutomatic(bool on);
     bool automatic() const { return automaticTries; }
@@ -41,7 +41,7 @@ private:
     void reopen();
     void settle();
 
-    TSocket_Com &transport;
+    SwitcherLink &transport;
     QTimer retryTimer;
     int failedTries = 0;
     bool automaticTries = false;

@@ -3,7 +3,7 @@
 #include "ui_date_time_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 #include <QTimer>
 
@@ -23,7 +23,7 @@ QStringList numberItems(int first, int last)
 
 } // namespace
 
-DateTimePage::DateTimePage(TMatrixCommand &command, QWidget *parent)
+DateTimePage::DateTimePage(CommandSender &command, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::DateTimePage>()), command(command)
 {
     ui->setupUi(this);

@@ -11,14 +11,14 @@ namespace Ui {
 class DateTimePage;
 }
 class QComboBox;
-class TMatrixCommand;
+class CommandSender;
 struct MatrixOption;
 
 // "Date/Time": the switcher's clock, read-only, and setting it to the computer's.
 class DateTimePage : public QWidget {
     Q_OBJECT
 public:
-    explicit DateTimePage(TMatrixCommand &command, QWidget *parent = nullptr);
+    explicit DateTimePage(CommandSender &command, QWidget *parent = nullptr);
     ~DateTimePage() override;
 
     // Local time for the calendar, the running clock and Apply; empty means
@@ -45,6 +45,6 @@ private:
     QDateTime now() const;
 
     std::unique_ptr<Ui::DateTimePage> ui;
-    TMatrixCommand &command;
+    CommandSender &command;
     std::function<QDateTime()> clock;
 };

@@ -4,7 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "widgets/caption_colour.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 #include "console/routing_model.h"
 
 #include <QPushButton>
@@ -52,7 +52,7 @@ QRect keyboard::outputButtonGeometry(int number)
     return number == All ? QRect(580, 232, 103, 25) : gridButton(number, OutputRowTops);
 }
 
-KeyboardPage::KeyboardPage(const RoutingModel &model, TMatrixCommand &command, QWidget *parent)
+KeyboardPage::KeyboardPage(const RoutingModel &model, CommandSender &command, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::KeyboardPage>()), model(model), command(command)
 {
     ui->setupUi(this);

@@ -14,7 +14,7 @@ class KeyboardPage;
 class QAbstractButton;
 class QPushButton;
 class RoutingModel;
-class TMatrixCommand;
+class CommandSender;
 struct MatrixOption;
 
 // Places of the numbered keyboard buttons within their panels. Numbers 1 …
@@ -38,7 +38,7 @@ inline const QColor BothCaption{128, 0, 255};
 class KeyboardPage : public QWidget {
     Q_OBJECT
 public:
-    KeyboardPage(const RoutingModel &model, TMatrixCommand &command, QWidget *parent = nullptr);
+    KeyboardPage(const RoutingModel &model, CommandSender &command, QWidget *parent = nullptr);
     ~KeyboardPage() override;
 
     // Enables the buttons of the model's inputs, outputs and signal kinds.
@@ -71,7 +71,7 @@ private:
 
     std::unique_ptr<Ui::KeyboardPage> ui;
     const RoutingModel &model;
-    TMatrixCommand &command;
+    CommandSender &command;
     const MatrixOption *option = nullptr;
 
     std::array<QPushButton *, keyboard::ButtonCount> inputButtons{};

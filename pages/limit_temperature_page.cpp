@@ -3,7 +3,7 @@
 #include "ui_limit_temperature_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int BacklightItemOfMinutes(int minutes)
     return index >= 0 && index < BacklightItems ? index : -1;
 }
 
-LimitTemperaturePage::LimitTemperaturePage(TMatrixCommand &command, QWidget *parent)
+LimitTemperaturePage::LimitTemperaturePage(CommandSender &command, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::LimitTemperaturePage>()), command(command)
 {
     ui->setupUi(this);

@@ -6,14 +6,14 @@
 namespace Ui {
 class LimitTemperaturePage;
 }
-class TMatrixCommand;
+class CommandSender;
 struct MatrixOption;
 
 // "Limit Temperature": the buzzer, the LCD backlight time and the ceiling temperature.
 class LimitTemperaturePage : public QWidget {
     Q_OBJECT
 public:
-    explicit LimitTemperaturePage(TMatrixCommand &command, QWidget *parent = nullptr);
+    explicit LimitTemperaturePage(CommandSender &command, QWidget *parent = nullptr);
     ~LimitTemperaturePage() override;
 
     // Shows the ceiling box, or its tip when the model has none; once, at configuration.
@@ -31,7 +31,7 @@ private:
     void btnWriteLimitTempClick();
 
     std::unique_ptr<Ui::LimitTemperaturePage> ui;
-    TMatrixCommand &command;
+    CommandSender &command;
 };
 
 // The backlight list: one-minute steps up to 10 minutes, then ten-minute

@@ -5,7 +5,7 @@
 #include "catalogue/matrix_option.h"
 #include "base/string_table.h"
 #include "widgets/status_shape.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 #include <QPushButton>
 
@@ -41,7 +41,7 @@ QColor temperatureColour(float degrees)
 
 } // namespace
 
-PowerStatusPage::PowerStatusPage(TMatrixCommand &command, QWidget *parent)
+PowerStatusPage::PowerStatusPage(CommandSender &command, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PowerStatusPage>()), command(command)
 {
     ui->setupUi(this);

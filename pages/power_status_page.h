@@ -14,7 +14,7 @@ class PowerStatusPage;
 }
 class QLabel;
 class StatusShape;
-class TMatrixCommand;
+class CommandSender;
 struct MatrixOption;
 
 // "Power Status": the system information box and the power, fan and
@@ -22,7 +22,7 @@ struct MatrixOption;
 class PowerStatusPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PowerStatusPage(TMatrixCommand &command, QWidget *parent = nullptr);
+    explicit PowerStatusPage(CommandSender &command, QWidget *parent = nullptr);
     ~PowerStatusPage() override;
 
     // Shows one variant per area by the model's panel kinds; once, at configuration.
@@ -48,7 +48,7 @@ private:
     static void emptyLabels(const CaseRow &row);
 
     std::unique_ptr<Ui::PowerStatusPage> ui;
-    TMatrixCommand &command;
+    CommandSender &command;
     CaseRow power;
     CaseRow fans;
     CaseRow temperatures;

@@ -4,10 +4,10 @@
 #include "catalogue/matrix_option.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
-#include "pages/preset_choose.h"
-#include "pages/preset_rename.h"
-#include "pages/progress_form.h"
-#include "console/matrix_command.h"
+#include "pages/preset_number_dialog.h"
+#include "pages/preset_rename_dialog.h"
+#include "pages/preset_wait_dialog.h"
+#include "console/command_sender.h"
 #include "wire/preset_name.h"
 #include "console/routing_model.h"
 
@@ -50,7 +50,7 @@ void PresetActions::SaveAs(int selected, bool wait, QWidget *parent)
 {
     int chosen = -1;
     {
-        TPresetChoose dialog(parent);
+        PresetNumberDialog dialog(parent);
         dialog.offerNumbers(presetCount(), selected);
         if (DialogSeam::instance().exec(dialog) != QDialog::Accepted)
             return;
@@ -69,7 +69,7 @@ void PresetActions::Rename(int number, const QString &currentName, QWidget *pare
         return;
     QString name;
     {
-        TPresetRename dialog(parent);
+        PresetRenameDialog dialog(parent);
         dialog.setName(currentName);
         if (DialogSeam::instance().exec(dialog) != QDialog::Accepted)
             return;
@@ -86,7 +86,7 @@ void PresetActions::Rename(int number, const QString &currentName, QWidget *pare
 
 void PresetActions::WaitForSwitcher(QWidget *parent)
 {
-    TProgressForm dialog(parent);
+    PresetWaitDialog dialog(parent);
     DialogSeam::instance().exec(dialog);
 }
 

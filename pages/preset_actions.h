@@ -6,14 +6,14 @@ class QAbstractButton;
 class QComboBox;
 class QWidget;
 class RoutingModel;
-class TMatrixCommand;
+class CommandSender;
 
 // What the console does with the switcher's presets, shared by the global
 // preset page and the preset boxes of the three routing views. The modal
 // dialogs go through the dialog seam.
 class PresetActions {
 public:
-    PresetActions(RoutingModel &model, TMatrixCommand &command) : model(model), command(command) {}
+    PresetActions(RoutingModel &model, CommandSender &command) : model(model), command(command) {}
 
     // The model's preset count; 0 before configuration.
     int presetCount() const;
@@ -26,10 +26,10 @@ public:
     void Save(int number, QWidget *parent);
     // Erases the preset, then waits; the switcher's report fetches its new name.
     void Clear(int number, QWidget *parent);
-    // Asks for a number (TPresetChoose, `selected` chosen) and saves under it;
+    // Asks for a number (PresetNumberDialog, `selected` chosen) and saves under it;
     // waits afterwards only when `wait` is set. Cancel, or no number, sends nothing.
     void SaveAs(int selected, bool wait, QWidget *parent);
-    // Asks for a new name (TPresetRename, prefilled with `currentName`), sends
+    // Asks for a new name (PresetRenameDialog, prefilled with `currentName`), sends
     // it and asks the switcher for the name it kept. A name the protocol
     // cannot carry is refused with a message and nothing is sent.
     void Rename(int number, const QString &currentName, QWidget *parent);
@@ -43,5 +43,5 @@ public:
 
 private:
     RoutingModel &model;
-    TMatrixCommand &command;
+    CommandSender &command;
 };

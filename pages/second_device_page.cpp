@@ -3,7 +3,7 @@
 #include "ui_second_device_page.h"
 
 #include "settings/option_ini.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 
 #include <QKeyEvent>
@@ -42,7 +42,7 @@ SecondDevicePage::SecondDevicePage(QWidget *parent)
 
 SecondDevicePage::~SecondDevicePage() = default;
 
-void SecondDevicePage::attachTransport(TSocket_Com *transport)
+void SecondDevicePage::attachTransport(SwitcherLink *transport)
 {
     this->transport = transport;
 }

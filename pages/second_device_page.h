@@ -7,7 +7,7 @@ namespace Ui {
 class SecondDevicePage;
 }
 class QKeyEvent;
-class TSocket_Com;
+class SwitcherLink;
 
 // "Second Device IP": the address and port of a second device that gets a
 // copy of every command sent in NET mode, and the button that connects and
@@ -19,7 +19,7 @@ public:
     explicit SecondDevicePage(QWidget *parent = nullptr);
     ~SecondDevicePage() override;
 
-    void attachTransport(TSocket_Com *transport);
+    void attachTransport(SwitcherLink *transport);
     // The second device's connection notifications: up, or refused, failed or closed.
     void ShowDevice2Status(bool connected);
 
@@ -34,6 +34,6 @@ private:
     void sBtnConectClick();
 
     std::unique_ptr<Ui::SecondDevicePage> ui;
-    TSocket_Com *transport = nullptr;
+    SwitcherLink *transport = nullptr;
     bool checkingPort = false;
 };

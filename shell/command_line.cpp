@@ -2,7 +2,7 @@
 
 #include "shell/named_model.h"
 #include "settings/serial_ports.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -228,7 +228,7 @@ OptionIni::RememberedConnection RememberedFor(const PresetConnection &c, const C
     return r;
 }
 
-void RememberOnceOpen(TSocket_Com &transport, int mode, const OptionIni::RememberedConnection &connection)
+void RememberOnceOpen(SwitcherLink &transport, int mode, const OptionIni::RememberedConnection &connection)
 {
     if (!transport.lastOpenError().isEmpty())
         return;

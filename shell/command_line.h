@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-class TSocket_Com;
+class SwitcherLink;
 
 // What the command line asked for. Without a connection option the normal
 // start-up runs; with one the console starts straight on that connection.
@@ -47,4 +47,4 @@ OptionIni::RememberedConnection RememberedFor(const PresetConnection &connection
 // Writes them once the connection is open, so that a plain start next time
 // uses it: at once after a successful Open in COM and Emulate mode, and in
 // NET mode when the switcher has accepted the TCP connection.
-void RememberOnceOpen(TSocket_Com &transport, int mode, const OptionIni::RememberedConnection &connection);
+void RememberOnceOpen(SwitcherLink &transport, int mode, const OptionIni::RememberedConnection &connection);

@@ -2,9 +2,9 @@
 
 #include "widgets/dialog_seam.h"
 #include "catalogue/matrix_option.h"
-#include "setup/option_form.h"
-#include "setup/search_form.h"
-#include "setup/select_matrix_form.h"
+#include "setup/options_dialog.h"
+#include "setup/device_search_dialog.h"
+#include "setup/model_choice_dialog.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ public:
 
 private:
     ModelCatalogue &db;
-    TSearchForm form;
+    DeviceSearchDialog form;
     SearchOutcome result;
 };
 
@@ -40,7 +40,7 @@ public:
     int selectedIndex() const override { return form.selectedIndex(); }
 
 private:
-    TFrmSelectMatrix form;
+    ModelChoiceDialog form;
 };
 
 class OptionsDialogStep : public OptionsStep {
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    TfrmOption form;
+    OptionsDialog form;
     OptionChoice result;
 };
 

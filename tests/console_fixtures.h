@@ -3,10 +3,10 @@
 // Set-up shared by the tests that drive the whole console: its main window on
 // its own transport, configured for one switcher model.
 
-#include "console/data_process.h"
-#include "shell/main_form.h"
+#include "console/reply_processor.h"
+#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "widgets/log_view.h"
 #include "console/routing_model.h"
 
@@ -43,7 +43,7 @@ inline QByteArray statusBurst(int outputs, int shift = 0)
 }
 
 // The commands of a main window's send log, without their time stamps.
-inline QStringList sentCommands(TMainForm &form)
+inline QStringList sentCommands(MainWindow &form)
 {
     static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
     const QString log = form.findChild<LogView *>("SendCommand")->toPlainText();
@@ -89,6 +89,6 @@ struct Console {
     QStringList sentCommands() { return ::sentCommands(form); }
 
     MatrixOption option;
-    TMainForm form;
-    TSocket_Com transport{&form.replyProcessor()};
+    MainWindow form;
+    SwitcherLink transport{&form.replyProcessor()};
 };

@@ -4,7 +4,7 @@
 
 #include "link/command_transport.h"
 #include "catalogue/matrix_option.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 #include <QStringList>
 
@@ -37,5 +37,5 @@ struct RecordingConsole {
 
     MatrixOption option;
     SentCommands sent;
-    TMatrixCommand command;
+    CommandSender command;
 };

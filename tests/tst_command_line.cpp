@@ -4,9 +4,9 @@
 #include "shell/startup_sequence.h"
 #include "catalogue/matrix_option.h"
 #include "settings/option_ini.h"
-#include "link/socket_com.h"
-#include "setup/option_form.h"
-#include "setup/search_form.h"
+#include "link/switcher_link.h"
+#include "setup/options_dialog.h"
+#include "setup/device_search_dialog.h"
 #include "serial_fixtures.h"
 #include "tcp_peer.h"
 
@@ -408,7 +408,7 @@ private slots:
         if (!listening)
             server.close();
 
-        TSocket_Com transport(nullptr);
+        SwitcherLink transport(nullptr);
         const bool opened = transport.Open(mode, "127.0.0.1", port, 9600, comPort);
         const OptionIni::RememberedConnection connection{"9600", QString::number(comPort), QString::number(port),
                                                          "127.0.0.1", "Castra", "CS-3232AV", mode};
@@ -548,7 +548,7 @@ private slots:
 
         // The plain start's options dialog, on what that start wrote.
         OptionIni::setPath(console.optionIni());
-        TfrmOption next(catalogue);
+        OptionsDialog next(catalogue);
         QVERIFY(next.findChild<QRadioButton *>("bsSkinCheckRadioBox2")->isChecked());
         QCOMPARE(next.findChild<QLineEdit *>("Edit1")->text(), QString::number(switcher.port()));
         QCOMPARE(next.findChild<QLineEdit *>("Edit2")->text(), QString("127.0.0.1"));
@@ -585,7 +585,7 @@ private slots:
         ModelQueryPeer switcherEnd(line.b);
         QVERIFY(switcherEnd.open());
         switcherEnd.answer = [] { return QByteArray("CS-6464V\r\n"); };
-        TSearchForm search(catalogue);
+        DeviceSearchDialog search(catalogue);
         QSignalSpy finished(&search, &QDialog::finished);
         search.show();
         QVERIFY(finished.wait(Patience));

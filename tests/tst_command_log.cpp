@@ -1,5 +1,5 @@
 #include "console/command_log.h"
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "base/time_stamp.h"
 
 #include <QFile>
@@ -109,7 +109,7 @@ private slots:
     void lineCutAtANulKeepsItsLineEnd()
     {
         CommandLog log;
-        TDataProcess process(nullptr, &log);
+        ReplyProcessor process(nullptr, &log);
         const QByteArray bytes("Bell\0 On!\r\nBell Off!\r\n", 22);
         process.Append(bytes.constData(), int(bytes.size()));
         QCOMPARE(log.entryCount(), 2);

@@ -1,12 +1,12 @@
 #include "console/command_log.h"
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "widgets/dialog_seam.h"
 #include "base/user_prompt.h"
 #include "pages/command_logs_page.h"
 #include "widgets/log_view.h"
 #include "pages/page_layout.h"
 #include "page_fixtures.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -59,9 +59,9 @@ struct LoggingConsole {
 
     CommandLog receiveLog;
     CommandLog sendLog;
-    TDataProcess replies{nullptr, &receiveLog}; // the replies go nowhere
+    ReplyProcessor replies{nullptr, &receiveLog}; // the replies go nowhere
     SentCommands sent;
-    TMatrixCommand command;
+    CommandSender command;
     CommandLogsPage page{receiveLog, sendLog};
 };
 

@@ -1,11 +1,11 @@
 #include "page_fixtures.h"
 
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "widgets/log_view.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 #include "render/cross_point_geometry.h"
 #include "pages/cross_point_page.h"
 #include "render/cross_point_painter.h"
@@ -722,7 +722,7 @@ void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
     option.connect.mode = ConnectOption::Emulate;
     option.presetCount = 8;
     {
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
         form.attachTransport(nullptr);
         form.ConfigureFromOptions(&option);

@@ -1,6 +1,6 @@
 #include "reply_recorder.h"
 
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "console/log_sink.h"
 
 #include <QObject>
@@ -39,7 +39,7 @@ class TestDataProcess : public QObject {
 private:
     StringLogSink log;
     ReplyRecorder target;
-    std::unique_ptr<TDataProcess> process;
+    std::unique_ptr<ReplyProcessor> process;
 
     void feed(const QByteArray &bytes) { process->Append(bytes.constData(), int(bytes.size())); }
 
@@ -56,7 +56,7 @@ private slots:
         target.clear();
         target.log = &log;
         target.onReply = nullptr;
-        process = std::make_unique<TDataProcess>(&target, &log);
+        process = std::make_unique<ReplyProcessor>(&target, &log);
     }
 
     void fixedReplies_data();
@@ -255,11 +255,11 @@ void TestDataProcess::longestLineKept()
 {
     QFETCH(int, chunkSize);
 
-    const QByteArray line = InputTextLine(TDataProcess::BufferSize);
+    const QByteArray line = InputTextLine(ReplyProcessor::BufferSize);
     feedInChunks(line, chunkSize);
 
     QCOMPARE(target.names(), QStringList{"inputText"});
-    QCOMPARE(target.calls()[0], "inputText(1,\"" + QString(TDataProcess::BufferSize - 8, 'x') + "\")");
+    QCOMPARE(target.calls()[0], "inputText(1,\"" + QString(ReplyProcessor::BufferSize - 8, 'x') + "\")");
     QVERIFY(LogHoldsExactly(log.text(), {QString::fromLatin1(line)}));
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/matrix_option.h"
 #include "link/reply_sink.h"
-#include "console/emulateu.h"
+#include "console/emulator.h"
 
 #include <QRegularExpression>
 #include <QtTest>

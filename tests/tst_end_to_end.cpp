@@ -5,11 +5,11 @@
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
-#include "console/matrix_project.h"
-#include "link/socket_com.h"
+#include "console/switcher_console.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "catalogue/catalogue.h"
 
@@ -121,7 +121,7 @@ public:
         return open();
     }
 
-    TMatrixCommand &command() { return project.command; }
+    CommandSender &command() { return project.command; }
 
     // "video/audio" input of an output, 0 for closed.
     QString routeOf(int output) const
@@ -144,9 +144,9 @@ public:
     MatrixOption option;
     StringLogSink receiveLog;
     StringLogSink sendLog;
-    TMatrixProject project;
-    TDataProcess replies{&project.receive, &receiveLog};
-    TSocket_Com transport{&replies};
+    SwitcherConsole project;
+    ReplyProcessor replies{&project.receive, &receiveLog};
+    SwitcherLink transport{&replies};
     QHash<QString, QString> captions;
 
 private:

@@ -187,7 +187,7 @@ void TestKeyboardPage::enabledByTheModel()
 
     // Before configuration only "0", "All", Enter and the first panel are there.
     MatrixOption option;
-    TMatrixCommand command;
+    CommandSender command;
     RoutingModel model;
     KeyboardPage unconfigured(model, command);
     for (const char *name : {"btninput1", "btnoutput1", "btnAV", "btnAudio", "btnVideo"})

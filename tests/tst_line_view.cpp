@@ -1,4 +1,4 @@
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "line_pixels.h"
 #include "view_fixtures.h"
 #include "render/line_layout.h"
@@ -626,14 +626,14 @@ private slots:
     // another page is on show.
     void mainWindowGivesTheScrollBoxWidth()
     {
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop();
         form.resize(1000, 700);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const LinePainter &view = form.findChild<LineViewPage *>()->painter();
         QStackedWidget *notebook = form.notebook();
-        QVERIFY(notebook->currentIndex() != TMainForm::LineViewPageIndex);
+        QVERIFY(notebook->currentIndex() != MainWindow::LineViewPageIndex);
         QTRY_COMPARE(view.viewHeight(), notebook->height() - 24);
         QCOMPARE(view.viewWidth(), notebook->width() - 150);
 

@@ -264,7 +264,7 @@ private slots:
             QCOMPARE(console.indicator().reasonText(), QString("127.0.0.1:%1 closed the connection").arg(port));
 
             if (awayForATry) {
-                QSignalSpy states(&console.transport, &TSocket_Com::linkStateChanged);
+                QSignalSpy states(&console.transport, &SwitcherLink::linkStateChanged);
                 if (!automatic)
                     console.reconnect()->trigger();
                 QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2, Patience); // connecting, then refused
@@ -410,8 +410,8 @@ private slots:
         mapComPort(6, pair.a);
         MatrixOption option = switcherModel(ConnectOption::COM);
         option.connect.comPort = 6;
-        TMainForm form;
-        TSocket_Com transport(&form.replyProcessor());
+        MainWindow form;
+        SwitcherLink transport(&form.replyProcessor());
         form.attachTransport(&transport);
         form.setAutomaticReconnect(true);
         form.ConfigureFromOptions(&option);

@@ -1,11 +1,11 @@
 #include "shell/application_identity.h"
 #include "console_fixtures.h"
-#include "console/data_process.h"
-#include "shell/main_form.h"
+#include "console/reply_processor.h"
+#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
 #include "settings/option_ini.h"
 #include "settings/settings_save_notice.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 
 #include <QAbstractButton>
@@ -88,14 +88,14 @@ private slots:
 
     void startsOnTheLogoWithTwelveNamedPages()
     {
-        TMainForm form;
+        MainWindow form;
         const QStringList captions{"Power Status", "DSVP Status", "Receive Send Code", "Date/Time",
                                    "Limit Temperature", "LineView", "CrossPointView", "GroupLineView",
                                    "Global Preset", "Keyboard", "Second Device IP", "LogoPage"};
         QCOMPARE(form.notebook()->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(form.notebook()->widget(i)->objectName(), captions[i]);
-        QCOMPARE(form.notebook()->currentIndex(), int(TMainForm::LogoPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::LogoPage));
         QCOMPARE(form.windowTitle(), QString("Matrix Console"));
         for (auto *button : form.findChildren<QAbstractButton *>(QRegularExpression("^sBtn")))
             QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
@@ -119,7 +119,7 @@ private slots:
         const QString programName = QCoreApplication::applicationName();
         const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(programName); });
         NameApplication();
-        TMainForm form;
+        MainWindow form;
         QCOMPARE(form.windowTitle(), QString("Matrix Console"));
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
@@ -133,8 +133,8 @@ private slots:
 
     void configurationTakesTheOptions()
     {
-        TMainForm form;
-        TSocket_Com transport(&form.replyProcessor());
+        MainWindow form;
+        SwitcherLink transport(&form.replyProcessor());
         form.attachTransport(&transport);
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
@@ -176,8 +176,8 @@ private slots:
         QFETCH(int, comPort);
         QFETCH(bool, withTransport);
         QFETCH(QStringList, detailHas);
-        TMainForm form;
-        TSocket_Com transport(&form.replyProcessor());
+        MainWindow form;
+        SwitcherLink transport(&form.replyProcessor());
         if (withTransport)
             form.attachTransport(&transport);
         MatrixOption option = emulatedModel();
@@ -197,8 +197,8 @@ private slots:
     // closes, configuration ends, and only then go the first queries.
     void failedConnectionLeavesAUsableWindowAtOnce()
     {
-        TMainForm form;
-        TSocket_Com transport(&form.replyProcessor());
+        MainWindow form;
+        SwitcherLink transport(&form.replyProcessor());
         form.attachTransport(&transport);
         MatrixOption option = emulatedModel();
         option.connect.mode = ConnectOption::COM;
@@ -254,7 +254,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, tag);
-        TMainForm form;
+        MainWindow form;
         auto *b = form.findChild<QAbstractButton *>(button);
         QVERIFY(b);
         QCOMPARE(b->property("tag").toInt(), tag);
@@ -266,7 +266,7 @@ private slots:
 
     void oneButtonPressedPerGroup()
     {
-        TMainForm form;
+        MainWindow form;
         auto *power = form.findChild<QAbstractButton *>("sBtnPower");
         auto *code = form.findChild<QAbstractButton *>("sBtnCode");
         auto *time = form.findChild<QAbstractButton *>("sBtnTime");
@@ -280,24 +280,24 @@ private slots:
 
     void reopeningAGroupReturnsToItsPage()
     {
-        TMainForm form;
+        MainWindow form;
         auto header = [&](const char *name) { form.findChild<QPushButton *>(name)->click(); };
         header("fcBtnStatus"); // nothing chosen in it yet: the page stays
-        QCOMPARE(form.notebook()->currentIndex(), int(TMainForm::LogoPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::LogoPage));
         header("fcBtnSetting");
         form.findChild<QAbstractButton *>("sBtnIpSet")->click();
         header("fcBtnControl");
         form.findChild<QAbstractButton *>("sBtnKeyBoard")->click();
-        QCOMPARE(form.notebook()->currentIndex(), int(TMainForm::KeyboardPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::KeyboardPage));
         header("fcBtnSetting");
-        QCOMPARE(form.notebook()->currentIndex(), int(TMainForm::SecondDeviceIpPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::SecondDeviceIpPage));
         QVERIFY(form.findChild<QWidget *>("fcPanelSetting")->isVisibleTo(&form));
         QVERIFY(!form.findChild<QWidget *>("fcPanelControl")->isVisibleTo(&form));
     }
 
     void routingReplyChangesTheModel()
     {
-        TMainForm form;
+        MainWindow form;
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
         const QByteArray reply = "V:003->005!\r\n";
@@ -324,7 +324,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QStringList, sent);
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
@@ -334,7 +334,7 @@ private slots:
 
     void clockPageAsksDateThenTime()
     {
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
         MatrixOption option = emulatedModel();
         option.hasClock = true;
@@ -362,7 +362,7 @@ private slots:
         QFETCH(int, fan);
         QFETCH(int, temp);
         QFETCH(QStringList, sent);
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop(); // keep the start-up queries out of the log
         MatrixOption option = emulatedModel();
         option.powerPanel = power;
@@ -381,7 +381,7 @@ private slots:
 
     void configurationShowsThePanelsTheModelHas()
     {
-        TMainForm form;
+        MainWindow form;
         MatrixOption option = emulatedModel(); // power 5, fans 1, temperatures 5, DSVP, no clock, ceiling
         option.tempPanel = 0;
         form.ConfigureFromOptions(&option);
@@ -398,7 +398,7 @@ private slots:
     // Every status and settings reply the window's dispatcher takes lands on its page.
     void statusRepliesReachThePages()
     {
-        TMainForm form;
+        MainWindow form;
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
         ReplyHandler &replies = form.consoleProject().receive;
@@ -432,7 +432,7 @@ private slots:
     // In Emulate mode the emulator's answers come back through the reply path.
     void emulatedSwitcherFillsThePowerStatus()
     {
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop();
         const MatrixOption option = emulatedModel(); // five-case power and temperatures
         form.ConfigureFromOptions(&option);
@@ -448,7 +448,7 @@ private slots:
 
     void emulatedSwitcherShowsTheComputersClock()
     {
-        TMainForm form;
+        MainWindow form;
         form.findChild<QTimer *>("tInite")->stop();
         form.consoleProject().command.setClock([] { return QDateTime(QDate(2026, 2, 14), QTime(17, 8, 9)); });
         MatrixOption option = emulatedModel();
@@ -465,7 +465,7 @@ private slots:
     // once, in the status bar beside the link, not in a box.
     void unsavedSettingsAreToldInTheStatusBar()
     {
-        TMainForm form;
+        MainWindow form;
         const QString folderInPlace = dir.filePath("folder-in-place/Option.ini");
         QVERIFY(QDir().mkpath(folderInPlace));
         OptionIni::setPath(folderInPlace);
@@ -485,7 +485,7 @@ private slots:
     // The first queries wait for the configuration, however late it comes.
     void startupTimerNeverSendsBeforeConfiguration()
     {
-        TMainForm form;
+        MainWindow form;
         const MatrixOption option = emulatedModel();
         QStringList sentBeforeConfiguration{"not checked"};
         QTimer::singleShot(1000, &form, [&] {

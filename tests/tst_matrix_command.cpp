@@ -2,7 +2,7 @@
 #include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
 #include "link/reply_sink.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 #include "wire/preset_name.h"
 
 #include <QTimer>
@@ -10,7 +10,7 @@
 
 #include <functional>
 
-using CommandCall = std::function<void(TMatrixCommand &)>;
+using CommandCall = std::function<void(CommandSender &)>;
 Q_DECLARE_METATYPE(CommandCall)
 
 namespace {
@@ -84,7 +84,7 @@ struct Console {
     RecordingTransport transport{trace};
     RecordingReplies replies{trace};
     RecordingLog log{trace};
-    TMatrixCommand command;
+    CommandSender command;
 };
 
 Trace sent(const QString &command)
@@ -351,7 +351,7 @@ void TestMatrixCommand::realPausesLetQueuedWorkRun()
     MatrixOption option;
     option.connect.mode = ConnectOption::COM;
     RecordingTransport transport(trace);
-    TMatrixCommand command;
+    CommandSender command;
     command.attach({&option, nullptr, &transport, nullptr});
 
     // No waits: queued work stays queued until the caller returns to the loop.
@@ -370,7 +370,7 @@ void TestMatrixCommand::realPausesLetQueuedWorkRun()
 
 void TestMatrixCommand::missingLinksAreHarmless()
 {
-    TMatrixCommand bare;
+    CommandSender bare;
     bare.SwitchVideo(5, 3);
     bare.VideoToAll(0, 2);
     bare.QueryDate();
@@ -379,7 +379,7 @@ void TestMatrixCommand::missingLinksAreHarmless()
     // Without options the console is not emulating, so the text is sent.
     Trace trace;
     RecordingTransport transport(trace);
-    TMatrixCommand unconfigured;
+    CommandSender unconfigured;
     unconfigured.attach({nullptr, nullptr, &transport, nullptr});
     unconfigured.AllThrough();
     QCOMPARE(transport.chunks, QList<QByteArray>{"All#."});
@@ -388,7 +388,7 @@ void TestMatrixCommand::missingLinksAreHarmless()
     MatrixOption option;
     option.connect.mode = ConnectOption::Emulate;
     StringLogSink log;
-    TMatrixCommand silent;
+    CommandSender silent;
     silent.attach({&option, nullptr, &transport, &log});
     silent.setClock([] { return moment; });
     silent.SwitchVideo(5, 3);

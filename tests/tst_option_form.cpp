@@ -9,7 +9,7 @@
 #include "refused_rows.h"
 #include "serial_fixtures.h"
 #include "catalogue/catalogue.h"
-#include "setup/option_form.h"
+#include "setup/options_dialog.h"
 #include "tcp_peer.h"
 
 #include <QComboBox>
@@ -101,7 +101,7 @@ struct Dialog {
     }
     bool closed() const { return !finished.isEmpty(); }
 
-    TfrmOption form;
+    OptionsDialog form;
     QSignalSpy finished;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
 #include "base/user_prompt.h"
 #include "pages/page_layout.h"
@@ -64,7 +64,7 @@ struct ConfiguredForm {
     }
 
     MatrixOption option;
-    TMainForm form;
+    MainWindow form;
 };
 
 } // namespace
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(bool, pagesFit);
         ConfiguredForm console;
-        TMainForm &form = console.form;
+        MainWindow &form = console.form;
         if (window.isValid())
             form.resize(window);
         else
@@ -287,7 +287,7 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QString, button);
         ConfiguredForm console;
-        TMainForm &form = console.form;
+        MainWindow &form = console.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (!window.isValid())

@@ -5,10 +5,10 @@
 #include "catalogue/matrix_option.h"
 #include "base/user_prompt.h"
 #include "pages/preset_actions.h"
-#include "pages/preset_choose.h"
+#include "pages/preset_number_dialog.h"
 #include "pages/preset_page.h"
-#include "pages/preset_rename.h"
-#include "pages/progress_form.h"
+#include "pages/preset_rename_dialog.h"
+#include "pages/preset_wait_dialog.h"
 #include "console/routing_model.h"
 
 #include <QAction>
@@ -441,7 +441,7 @@ void TestPresets::modelWithoutPresetsSendsNoPresetCommand()
 
 void TestPresets::waitDialogRefusesToCloseEarly()
 {
-    TProgressForm form;
+    PresetWaitDialog form;
     QCOMPARE(form.windowTitle(), QString("WAITING..."));
     QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QString("Storage the  Data   "));
     QTimer *timer = form.findChild<QTimer *>("Timer1");
@@ -475,7 +475,7 @@ void TestPresets::waitDialogRefusesToCloseEarly()
 
 void TestPresets::waitDialogRunsOutWhileEventsAreHandled()
 {
-    TProgressForm form;
+    PresetWaitDialog form;
     bool handledWhileShown = false;
     QTimer::singleShot(200, &form, [&] { handledWhileShown = form.isVisible(); });
     QCOMPARE(ModalDialogs().exec(form), int(QDialog::Accepted));
@@ -486,7 +486,7 @@ void TestPresets::waitDialogRunsOutWhileEventsAreHandled()
 
 void TestPresets::numberDialog()
 {
-    TPresetChoose dialog;
+    PresetNumberDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("PRESET CHOOSE"));
     QCOMPARE(dialog.findChild<QLabel *>("Label1")->text(), QString("Number:"));
     QCOMPARE(dialog.size(), QSize(287, 144));
@@ -501,7 +501,7 @@ void TestPresets::numberDialog()
 
 void TestPresets::renameDialog()
 {
-    TPresetRename dialog;
+    PresetRenameDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("PRESET RENAME"));
     QCOMPARE(dialog.findChild<QLabel *>("Label1")->text(), QString("New Name:  "));
     auto *edit = dialog.findChild<QLineEdit *>("NameEdit");

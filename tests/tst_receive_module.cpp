@@ -1,9 +1,9 @@
 #include "page_fixtures.h"
 
 #include "catalogue/matrix_option.h"
-#include "console/receive_module.h"
+#include "console/reply_dispatcher.h"
 #include "console/status_pages.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 #include <QtTest>
 
@@ -86,7 +86,7 @@ struct Rig : RecordingConsole {
 
     RecordingHost host;
     RecordingPages pages;
-    TReceiveModule receive;
+    ReplyDispatcher receive;
 };
 
 const QString StartRoutes = "1/1 2/3 -/-";

@@ -1,7 +1,7 @@
 #include "page_fixtures.h"
 
 #include "catalogue/matrix_option.h"
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 #include "console/routing_model.h"
 
 #include <QtTest>

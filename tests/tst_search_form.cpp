@@ -10,9 +10,9 @@
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 #include "catalogue/catalogue.h"
-#include "setup/option_form.h"
-#include "setup/search_form.h"
-#include "setup/select_matrix_form.h"
+#include "setup/options_dialog.h"
+#include "setup/device_search_dialog.h"
+#include "setup/model_choice_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,7 +48,7 @@ bool runUntilClosed(QDialog &form)
 }
 
 // Answers only while the search's port is set to `rate` (0: at any rate).
-std::function<QByteArray()> answerAt(const TSearchForm &form, int rate, const QByteArray &reply)
+std::function<QByteArray()> answerAt(const DeviceSearchDialog &form, int rate, const QByteArray &reply)
 {
     return [&form, rate, reply] {
         const auto *port = form.findChild<QSerialPort *>("ybCOMMatrix");
@@ -178,7 +178,7 @@ private slots:
         }
         const QByteArray before = ini->content();
 
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         com3->peer.answer = [] { return QByteArray("VX-1616AV\r\n"); };
         QVERIFY(runUntilClosed(form));
 
@@ -220,7 +220,7 @@ private slots:
         if (!savedPort.isNull())
             saveComSettings(savedPort, savedRate);
 
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         com3->peer.answer = answerAt(form, switcherRate, "CS-3232AV\r\n");
         QVERIFY(runUntilClosed(form));
 
@@ -242,7 +242,7 @@ private slots:
         auto com1 = line(1);
         auto com2 = line(2);
         leaveOtherPortsEmpty(ini->dir.path());
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         com1->peer.answer = [] { return QByteArray("JOE'S BOX\r\n"); };
         com2->peer.answer = [] { return QByteArray("VX-0808V\r\n"); };
         QVERIFY(runUntilClosed(form));
@@ -259,7 +259,7 @@ private slots:
     void nothingAnswersAndResearchFindsTheSwitcherPluggedInSince()
     {
         leaveOtherPortsEmpty(ini->dir.path());
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         QSignalSpy finished(&form, &QDialog::finished);
         form.show();
         QTRY_COMPARE_WITH_TIMEOUT(tipOf(form)->text(), QString("Fail to find any Matrix"), Patience);
@@ -283,7 +283,7 @@ private slots:
         auto com1 = line(1);
         auto com2 = line(2);
         leaveOtherPortsEmpty(ini->dir.path());
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
             com1->peer.answer = [] { return QByteArray("VX-0404A\r\n"); };
             form.findChild<QPushButton *>("btnResearch")->click();
@@ -312,7 +312,7 @@ private slots:
         auto com1 = line(1);
         auto com2 = line(2);
         leaveOtherPortsEmpty(ini->dir.path());
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
             if (action.isEmpty())
                 form.close();
@@ -332,7 +332,7 @@ private slots:
 
     void tipBlinksOncePerQuery()
     {
-        TSearchForm form(catalogue);
+        DeviceSearchDialog form(catalogue);
         QLabel *tip = tipOf(form);
         QCOMPARE(tip->text(), QString("Search COM1 at baudrate 115200"));
         QCOMPARE(tip->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -388,7 +388,7 @@ private slots:
                 optionsOpenedOn = shownChoice(dialog);
                 return acceptEmulated(dialog, "Castra", "CS-3232AV");
             }
-            auto &selection = static_cast<TFrmSelectMatrix &>(dialog);
+            auto &selection = static_cast<ModelChoiceDialog &>(dialog);
             for (QRadioButton *item : selection.findChild<QGroupBox *>("bsrgSelect")->findChildren<QRadioButton *>())
                 offered << item->text();
             preselected = selection.selectedIndex();
@@ -420,7 +420,7 @@ private slots:
             QCOMPARE(ini->read("Matrix", "type"), QString("Vertex"));
             // The next start's options dialog (say the switcher is off by
             // then) opens on the model and where it was found.
-            TfrmOption next(catalogue);
+            OptionsDialog next(catalogue);
             QCOMPARE(shownChoice(next), QStringList({"Vertex", "VX-1616AV", "COM2", "38400"}));
         } else {
             // No: the options open on the first model that answered so.
@@ -441,7 +441,7 @@ private slots:
         QStringList optionsOpenedOn;
         seam.answer = [&](QDialog &dialog) {
             if (dialog.windowTitle() == "SEARCH") {
-                com4->peer.answer = answerAt(static_cast<TSearchForm &>(dialog), 19200, "VX-0404A\r\n");
+                com4->peer.answer = answerAt(static_cast<DeviceSearchDialog &>(dialog), 19200, "VX-0404A\r\n");
                 runUntilClosed(dialog);
                 return dialog.result();
             }
@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(option.inputCount, 256);
         QVERIFY(option.hasClock);
 
-        TfrmOption next(catalogue);
+        OptionsDialog next(catalogue);
         QVERIFY(next.findChild<QRadioButton *>("bsSkinCheckRadioBox3")->isChecked());
         QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox3")->currentText(), QString("Castra"));
         QCOMPARE(next.findChild<QComboBox *>("bsSkinComboBox4")->currentText(), QString("CS-256256AV"));

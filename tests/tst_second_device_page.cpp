@@ -1,7 +1,7 @@
-#include "console/data_process.h"
-#include "shell/main_form.h"
+#include "console/reply_processor.h"
+#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "pages/second_device_page.h"
 #include "fresh_option_ini.h"
@@ -60,12 +60,12 @@ struct NetConsole {
         form.ConfigureFromOptions(&option);
     }
 
-    QWidget &page() { return *form.notebook()->widget(TMainForm::SecondDeviceIpPage); }
+    QWidget &page() { return *form.notebook()->widget(MainWindow::SecondDeviceIpPage); }
 
     TcpPeer switcher;
     MatrixOption option;
-    TMainForm form;
-    TSocket_Com transport{&form.replyProcessor()};
+    MainWindow form;
+    SwitcherLink transport{&form.replyProcessor()};
 };
 
 } // namespace

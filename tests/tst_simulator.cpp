@@ -4,7 +4,7 @@
 
 #include "reply_recorder.h"
 
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "wire/reply_parser.h"
 #include "sim/command_reader.h"
 #include "sim/device_session.h"
@@ -493,7 +493,7 @@ private slots:
         for (const QByteArray &command : commands) {
             for (const QByteArray &line : device.execute(command)) {
                 ReplyRecorder console;
-                TDataProcess replies(&console, nullptr);
+                ReplyProcessor replies(&console, nullptr);
                 replies.Append(line.constData(), int(line.size()));
                 QVERIFY2(console.replies.size() == 1,
                          qPrintable(QString("%1 -> %2").arg(QString::fromLatin1(command), QString::fromLatin1(line))));
@@ -562,7 +562,7 @@ private slots:
                 QCOMPARE(line.count('\n'), 1);
                 QVERIFY(!line.contains('\0'));
                 ReplyRecorder console;
-                TDataProcess replies(&console, nullptr);
+                ReplyProcessor replies(&console, nullptr);
                 replies.Append(line.constData(), int(line.size()));
                 QVERIFY2(console.replies.isEmpty(), line.constData());
             }

@@ -1,6 +1,6 @@
 #include "link/reply_sink.h"
 #include "settings/serial_ports.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QList<int>, pieces);
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
         QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
@@ -118,7 +118,7 @@ private slots:
     {
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
         QCOMPARE(transport.linkState(), LinkState::Connecting);
@@ -136,9 +136,9 @@ private slots:
     {
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
-        QSignalSpy states(&transport, &TSocket_Com::linkStateChanged);
-        QSignalSpy losses(&transport, &TSocket_Com::linkLost);
+        SwitcherLink transport(&sink);
+        QSignalSpy states(&transport, &SwitcherLink::linkStateChanged);
+        QSignalSpy losses(&transport, &SwitcherLink::linkLost);
         QCOMPARE(transport.linkState(), LinkState::Disconnected);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
@@ -196,9 +196,9 @@ private slots:
             port = switcher.port();
         }
         RecordingSink sink;
-        TSocket_Com transport(&sink);
-        QSignalSpy states(&transport, &TSocket_Com::linkStateChanged);
-        QSignalSpy lost(&transport, &TSocket_Com::linkLost);
+        SwitcherLink transport(&sink);
+        QSignalSpy states(&transport, &SwitcherLink::linkStateChanged);
+        QSignalSpy lost(&transport, &SwitcherLink::linkLost);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", port, 9600, 1));
         QCOMPARE(transport.linkState(), LinkState::Connecting);
@@ -233,9 +233,9 @@ private slots:
     {
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         transport.setLossReports(false);
-        QSignalSpy losses(&transport, &TSocket_Com::linkLost);
+        QSignalSpy losses(&transport, &SwitcherLink::linkLost);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
         QTRY_VERIFY_WITH_TIMEOUT(switcher.link, Patience);
         QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
@@ -278,7 +278,7 @@ private slots:
     {
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
         QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
 
@@ -297,7 +297,7 @@ private slots:
     void switcherNotListeningIsSilent()
     {
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         QSignalSpy errors(transport.ClientSocket1, &QAbstractSocket::errorOccurred);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", unusedPort(), 9600, 1));
@@ -322,7 +322,7 @@ private slots:
     {
         QFETCH(int, netPort);
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
 
         QVERIFY(!transport.Open(Net, "127.0.0.1", netPort, 9600, 1));
         QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
@@ -333,7 +333,7 @@ private slots:
         TcpPeer switcher;
         RecordingSink sink;
         {
-            TSocket_Com transport(&sink);
+            SwitcherLink transport(&sink);
             QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
             QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
         }
@@ -359,7 +359,7 @@ private slots:
         QFETCH(int, size);
         const QByteArray reply = patternOf(size);
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
 
         if (mode == Net) {
             TcpPeer switcher;
@@ -381,7 +381,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(sink.all().size(), reply.size(), Patience);
         }
         QCOMPARE(sink.all(), reply);
-        QVERIFY(sink.largestChunk() <= TSocket_Com::ReadChunk);
+        QVERIFY(sink.largestChunk() <= SwitcherLink::ReadChunk);
     }
 
     // ---- Second device ----------------------------------------------------
@@ -390,8 +390,8 @@ private slots:
     {
         TcpPeer switcher, device2;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
-        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        SwitcherLink transport(&sink);
+        QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
         transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.at(0).at(0).toBool(), true);
@@ -419,7 +419,7 @@ private slots:
             QSKIP("socat is not installed");
         TcpPeer device2;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
         QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket2->state(), QAbstractSocket::ConnectedState, Patience);
 
@@ -470,7 +470,7 @@ private slots:
         QFETCH(QString, ip);
         QFETCH(int, port);
         QFETCH(bool, starts);
-        TSocket_Com transport(nullptr);
+        SwitcherLink transport(nullptr);
         QCOMPARE(transport.connectDevice2(ip, port), starts);
         QCOMPARE(transport.device2Active(), starts);
     }
@@ -478,8 +478,8 @@ private slots:
     void secondDeviceConnectsAndCloses()
     {
         TcpPeer device2;
-        TSocket_Com transport(nullptr);
-        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        SwitcherLink transport(nullptr);
+        QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
         QVERIFY(transport.connectDevice2("127.0.0.1", device2.port()));
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.takeFirst().at(0).toBool(), true);
@@ -495,8 +495,8 @@ private slots:
     void secondDeviceRefusingIsReportedAsDown()
     {
         RecordingSink sink;
-        TSocket_Com transport(&sink);
-        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        SwitcherLink transport(&sink);
+        QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
 
         transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, unusedPort());
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
@@ -517,8 +517,8 @@ private slots:
         QFETCH(bool, deviceCloses);
         TcpPeer device2;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
-        QSignalSpy status(&transport, &TSocket_Com::device2StatusChanged);
+        SwitcherLink transport(&sink);
+        QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
         transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.takeFirst().at(0).toBool(), true);
@@ -540,7 +540,7 @@ private slots:
     void serialPortStartsAt9600Bit8N1()
     {
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         const QSerialPort &port = *transport.YbCommDevice1;
         QCOMPARE(port.baudRate(), 9600);
         QCOMPARE(port.dataBits(), QSerialPort::Data8);
@@ -570,7 +570,7 @@ private slots:
         QFETCH(QList<int>, requested);
         QFETCH(int, expected);
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         for (int rate : requested)
             QVERIFY(transport.Open(Emulate, "127.0.0.1", 5000, rate, 1));
         QCOMPARE(transport.YbCommDevice1->baudRate(), expected);
@@ -598,7 +598,7 @@ private slots:
         SerialPeer switcher(pair.b);
         QVERIFY(switcher.open());
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Com, "127.0.0.1", 5000, rate, 5));
         QVERIFY(transport.YbCommDevice1->isOpen());
@@ -644,7 +644,7 @@ private slots:
         // A NET connection from before is closed as well, without a report.
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
         QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
 
@@ -662,7 +662,7 @@ private slots:
         if (comPort > LastComPort)
             QSKIP("this machine has a serial port for every COM number");
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
         QVERIFY(!transport.Open(Com, "127.0.0.1", 5000, 9600, comPort));
         QVERIFY(!transport.YbCommDevice1->isOpen());
     }
@@ -678,8 +678,8 @@ private slots:
         QVERIFY(pair.ready());
         mapComPort(1, pair.a);
         RecordingSink sink;
-        TSocket_Com transport(&sink);
-        QSignalSpy states(&transport, &TSocket_Com::linkStateChanged);
+        SwitcherLink transport(&sink);
+        QSignalSpy states(&transport, &SwitcherLink::linkStateChanged);
         QVERIFY(transport.Open(Com, "", 0, 9600, 1));
         QCOMPARE(transport.linkState(), LinkState::Connected);
         QCOMPARE(transport.linkTarget(), QString("COM1 (%1) 9600").arg(pair.a));
@@ -710,7 +710,7 @@ private slots:
         }
         TcpPeer switcher;
         RecordingSink sink;
-        TSocket_Com transport(&sink);
+        SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Emulate, "127.0.0.1", switcher.port(), 9600, 1));
         QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);

@@ -3,7 +3,7 @@
 #include "ui_link_indicator.h"
 
 #include "link/link_keeper.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 
 #include <QTimer>
 
@@ -26,14 +26,14 @@ LinkIndicator::LinkIndicator(QWidget *parent) : QWidget(parent), ui(std::make_un
 
 LinkIndicator::~LinkIndicator() = default;
 
-void LinkIndicator::follow(TSocket_Com *transport, LinkKeeper *keeper, Counts counts)
+void LinkIndicator::follow(SwitcherLink *transport, LinkKeeper *keeper, Counts counts)
 {
     this->transport = transport;
     this->keeper = keeper;
     this->counts = std::move(counts);
     if (transport) {
-        connect(transport, &TSocket_Com::linkStateChanged, this, &LinkIndicator::refresh);
-        connect(transport, &TSocket_Com::linkProblemChanged, this, &LinkIndicator::refresh);
+        connect(transport, &SwitcherLink::linkStateChanged, this, &LinkIndicator::refresh);
+        connect(transport, &SwitcherLink::linkProblemChanged, this, &LinkIndicator::refresh);
     }
     if (keeper)
         connect(keeper, &LinkKeeper::retryChanged, this, &LinkIndicator::refresh);

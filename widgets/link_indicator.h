@@ -12,7 +12,7 @@ class LinkIndicator;
 class QAction;
 class QTimer;
 class LinkKeeper;
-class TSocket_Com;
+class SwitcherLink;
 
 // The status bar's picture of the link to the switcher: a lamp and the
 // state in words, why it is down, where the console talks to, the model, how many lines
@@ -29,7 +29,7 @@ public:
     // Follows the transport's notifications and the keeper's tries; the
     // counts are read a few times a second, so a burst of replies costs
     // one update.
-    void follow(TSocket_Com *transport, LinkKeeper *keeper, Counts counts);
+    void follow(SwitcherLink *transport, LinkKeeper *keeper, Counts counts);
     // The button shows and triggers this action.
     void setReconnectAction(QAction *action);
     void showModel(const QString &model);
@@ -46,7 +46,7 @@ public:
 
 private:
     std::unique_ptr<Ui::LinkIndicator> ui;
-    TSocket_Com *transport = nullptr;
+    SwitcherLink *transport = nullptr;
     LinkKeeper *keeper = nullptr;
     Counts counts;
     QTimer *refreshTimer = nullptr;

@@ -16,11 +16,11 @@ class ReplySink;
 // The transport: one connection to the switcher (TCP or serial port, nothing
 // in Emulate mode) and an optional second TCP device that gets a copy of
 // everything sent in NET mode. Never shown.
-class TSocket_Com : public QObject, public CommandTransport {
+class SwitcherLink : public QObject, public CommandTransport {
     Q_OBJECT
 public:
-    explicit TSocket_Com(ReplySink *replies, QObject *parent = nullptr);
-    ~TSocket_Com() override;
+    explicit SwitcherLink(ReplySink *replies, QObject *parent = nullptr);
+    ~SwitcherLink() override;
 
     // Starts the connection of the given mode (0 NET, 1 COM, 2 Emulate).
     // NET only starts connecting, so it succeeds even when nobody listens;

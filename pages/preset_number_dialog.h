@@ -4,15 +4,15 @@
 #include <memory>
 
 namespace Ui {
-class TPresetChoose;
+class PresetNumberDialog;
 }
 
 // "PRESET CHOOSE": picks the preset number a routing is saved under.
-class TPresetChoose : public QDialog {
+class PresetNumberDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TPresetChoose(QWidget *parent = nullptr);
-    ~TPresetChoose() override;
+    explicit PresetNumberDialog(QWidget *parent = nullptr);
+    ~PresetNumberDialog() override;
 
     // Offers the numbers 0 … count - 1 and selects one (-1: none).
     void offerNumbers(int count, int selected);
@@ -24,5 +24,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TPresetChoose> ui;
+    std::unique_ptr<Ui::PresetNumberDialog> ui;
 };

@@ -1,24 +1,24 @@
-#include "setup/select_matrix_form.h"
+#include "setup/model_choice_dialog.h"
 
-#include "ui_select_matrix_form.h"
+#include "ui_model_choice_dialog.h"
 
 #include "widgets/dialog_frame.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
 
-TFrmSelectMatrix::TFrmSelectMatrix(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFrmSelectMatrix>()), choices(new QButtonGroup(this))
+ModelChoiceDialog::ModelChoiceDialog(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ModelChoiceDialog>()), choices(new QButtonGroup(this))
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
-    connect(ui->btnResearch, &QPushButton::clicked, this, &TFrmSelectMatrix::btnResearchClick);
-    connect(ui->btnSkip, &QPushButton::clicked, this, &TFrmSelectMatrix::btnSkipClick);
+    connect(ui->btnResearch, &QPushButton::clicked, this, &ModelChoiceDialog::btnResearchClick);
+    connect(ui->btnSkip, &QPushButton::clicked, this, &ModelChoiceDialog::btnSkipClick);
 }
 
-TFrmSelectMatrix::~TFrmSelectMatrix() = default;
+ModelChoiceDialog::~ModelChoiceDialog() = default;
 
-void TFrmSelectMatrix::setItems(const QStringList &items, int selected)
+void ModelChoiceDialog::setItems(const QStringList &items, int selected)
 {
     for (QAbstractButton *button : choices->buttons()) {
         choices->removeButton(button);
@@ -33,30 +33,30 @@ void TFrmSelectMatrix::setItems(const QStringList &items, int selected)
     selectIndex(selected);
 }
 
-int TFrmSelectMatrix::selectedIndex() const
+int ModelChoiceDialog::selectedIndex() const
 {
     return choices->checkedId();
 }
 
-void TFrmSelectMatrix::selectIndex(int index)
+void ModelChoiceDialog::selectIndex(int index)
 {
     if (QAbstractButton *button = choices->button(index))
         button->setChecked(true);
 }
 
-void TFrmSelectMatrix::btnResearchClick()
+void ModelChoiceDialog::btnResearchClick()
 {
     answered = true;
     done(Yes);
 }
 
-void TFrmSelectMatrix::btnSkipClick()
+void ModelChoiceDialog::btnSkipClick()
 {
     answered = true;
     done(No);
 }
 
-void TFrmSelectMatrix::showEvent(QShowEvent *event)
+void ModelChoiceDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);

@@ -1,11 +1,11 @@
-#include "pages/preset_rename.h"
+#include "pages/preset_rename_dialog.h"
 
-#include "ui_preset_rename.h"
+#include "ui_preset_rename_dialog.h"
 
 #include "widgets/dialog_frame.h"
 #include "wire/preset_name.h"
 
-TPresetRename::TPresetRename(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TPresetRename>())
+PresetRenameDialog::PresetRenameDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::PresetRenameDialog>())
 {
     // OK is the default button, so Enter in the edit presses it.
     ui->setupUi(this);
@@ -15,20 +15,20 @@ TPresetRename::TPresetRename(QWidget *parent) : QDialog(parent), ui(std::make_un
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TPresetRename::~TPresetRename() = default;
+PresetRenameDialog::~PresetRenameDialog() = default;
 
-void TPresetRename::setName(const QString &name)
+void PresetRenameDialog::setName(const QString &name)
 {
     ui->NameEdit->setText(name);
     ui->NameEdit->selectAll();
 }
 
-QString TPresetRename::name() const
+QString PresetRenameDialog::name() const
 {
     return ui->NameEdit->text();
 }
 
-void TPresetRename::showEvent(QShowEvent *event)
+void PresetRenameDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);

@@ -1,4 +1,4 @@
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 
 #include "console/log_sink.h"
 #include "wire/reply_handler.h"
@@ -77,9 +77,9 @@ const char *findLineFeed(const char *from, int count)
 
 } // namespace
 
-TDataProcess::TDataProcess(ReplyHandler *handler, LogSink *receiveLog) : handler(handler), receiveLog(receiveLog) {}
+ReplyProcessor::ReplyProcessor(ReplyHandler *handler, LogSink *receiveLog) : handler(handler), receiveLog(receiveLog) {}
 
-void TDataProcess::Append(const char *bytes, int count)
+void ReplyProcessor::Append(const char *bytes, int count)
 {
     if (!bytes)
         return;
@@ -135,7 +135,7 @@ void TDataProcess::Append(const char *bytes, int count)
     }
 }
 
-void TDataProcess::ProcessLine(const char *line, int length)
+void ReplyProcessor::ProcessLine(const char *line, int length)
 {
     if (!line || length < 0)
         length = 0;
@@ -156,7 +156,7 @@ void TDataProcess::ProcessLine(const char *line, int length)
     }
 }
 
-bool TDataProcess::ClassifyFixed(const char *line, int length)
+bool ReplyProcessor::ClassifyFixed(const char *line, int length)
 {
     // The switcher ends its lines with CR LF; the fixed texts are compared without them.
     const std::string_view text = line && length >= 2 ? std::string_view(line, static_cast<size_t>(length - 2))
@@ -175,7 +175,7 @@ bool TDataProcess::ClassifyFixed(const char *line, int length)
     return false;
 }
 
-void TDataProcess::appendToLog(QByteArrayView line)
+void ReplyProcessor::appendToLog(QByteArrayView line)
 {
     // The log keeps the raw bytes and the second; both turn into text only when shown.
     if (receiveLog)

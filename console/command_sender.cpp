@@ -1,10 +1,10 @@
-#include "console/matrix_command.h"
+#include "console/command_sender.h"
 
 #include "link/command_transport.h"
 #include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
 #include "base/pause.h"
-#include "console/emulateu.h"
+#include "console/emulator.h"
 #include "wire/preset_name.h"
 
 #include <QByteArray>
@@ -27,17 +27,17 @@ QString route(int in, char kind, int out)
 
 } // namespace
 
-EmulatorLink TMatrixCommand::emulator() const
+EmulatorLink CommandSender::emulator() const
 {
     return EmulatorLink{links.option, links.replies, clock};
 }
 
-QDateTime TMatrixCommand::now() const
+QDateTime CommandSender::now() const
 {
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
-void TMatrixCommand::wait(int count)
+void CommandSender::wait(int count)
 {
     for (int i = 0; i < count; ++i) {
         if (pause)
@@ -47,7 +47,7 @@ void TMatrixCommand::wait(int count)
     }
 }
 
-void TMatrixCommand::Issue(const QString &text)
+void CommandSender::Issue(const QString &text)
 {
     lastCommand = text;
     const QByteArray bytes = lastCommand.toLatin1();
@@ -57,7 +57,7 @@ void TMatrixCommand::Issue(const QString &text)
     LogSent(sent);
 }
 
-bool TMatrixCommand::Transmit(const char *text, int length)
+bool CommandSender::Transmit(const char *text, int length)
 {
     if (IsEmulateMode(links.option))
         return true;
@@ -72,7 +72,7 @@ bool TMatrixCommand::Transmit(const char *text, int length)
     return true;
 }
 
-void TMatrixCommand::LogSent(bool sent)
+void CommandSender::LogSent(bool sent)
 {
     if (!links.sendLog)
         return;
@@ -83,7 +83,7 @@ void TMatrixCommand::LogSent(bool sent)
         links.sendLog->appendUnsentEntry(second, lastCommand.toLatin1());
 }
 
-void TMatrixCommand::SwitchList(char kind, int in, const int *outputs, int count)
+void CommandSender::SwitchList(char kind, int in, const int *outputs, int count)
 {
     if (!outputs)
         return;
@@ -93,7 +93,7 @@ void TMatrixCommand::SwitchList(char kind, int in, const int *outputs, int count
     }
 }
 
-void TMatrixCommand::ToAll(char kind, int in, int outputCount)
+void CommandSender::ToAll(char kind, int in, int outputCount)
 {
     if (in != 0) {
         QStringList outputs;
@@ -113,216 +113,216 @@ void TMatrixCommand::ToAll(char kind, int in, int outputCount)
     }
 }
 
-void TMatrixCommand::SwitchVideo(int in, int out)
+void CommandSender::SwitchVideo(int in, int out)
 {
     EmulateSwitchVideo(emulator(), in, out);
     Issue(route(in, 'V', out));
 }
 
-void TMatrixCommand::SwitchAudio(int in, int out)
+void CommandSender::SwitchAudio(int in, int out)
 {
     EmulateSwitchAudio(emulator(), in, out);
     Issue(route(in, 'A', out));
 }
 
-void TMatrixCommand::SwitchAV(int in, int out)
+void CommandSender::SwitchAV(int in, int out)
 {
     EmulateSwitchAV(emulator(), in, out);
     Issue(route(in, 'B', out));
 }
 
-void TMatrixCommand::SwitchVideoList(int in, const int *outputs, int count)
+void CommandSender::SwitchVideoList(int in, const int *outputs, int count)
 {
     EmulateSwitchVideoList(emulator(), in, outputs, count);
     SwitchList('V', in, outputs, count);
 }
 
-void TMatrixCommand::SwitchAudioList(int in, const int *outputs, int count)
+void CommandSender::SwitchAudioList(int in, const int *outputs, int count)
 {
     EmulateSwitchAudioList(emulator(), in, outputs, count);
     SwitchList('A', in, outputs, count);
 }
 
-void TMatrixCommand::SwitchAVList(int in, const int *outputs, int count)
+void CommandSender::SwitchAVList(int in, const int *outputs, int count)
 {
     EmulateSwitchAVList(emulator(), in, outputs, count);
     SwitchList('B', in, outputs, count);
 }
 
-void TMatrixCommand::InputToAll(int in, int outputCount)
+void CommandSender::InputToAll(int in, int outputCount)
 {
     EmulateInputToAll(emulator(), in, outputCount);
     Issue(in != 0 ? number(in) + QStringLiteral("All.") : QStringLiteral("All$."));
 }
 
-void TMatrixCommand::VideoToAll(int in, int outputCount)
+void CommandSender::VideoToAll(int in, int outputCount)
 {
     EmulateVideoToAll(emulator(), in, outputCount);
     ToAll('V', in, outputCount);
 }
 
-void TMatrixCommand::AudioToAll(int in, int outputCount)
+void CommandSender::AudioToAll(int in, int outputCount)
 {
     EmulateAudioToAll(emulator(), in, outputCount);
     ToAll('A', in, outputCount);
 }
 
-void TMatrixCommand::AllThrough()
+void CommandSender::AllThrough()
 {
     EmulateAllThrough(emulator());
     Issue(QStringLiteral("All#."));
 }
 
-void TMatrixCommand::CloseVideoOutput(int out)
+void CommandSender::CloseVideoOutput(int out)
 {
     EmulateCloseVideoOutput(emulator(), out);
     Issue(route(0, 'V', out));
 }
 
-void TMatrixCommand::CloseAudioOutput(int out)
+void CommandSender::CloseAudioOutput(int out)
 {
     EmulateCloseAudioOutput(emulator(), out);
     Issue(route(0, 'A', out));
 }
 
-void TMatrixCommand::CloseAVOutput(int out)
+void CommandSender::CloseAVOutput(int out)
 {
     EmulateCloseAVOutput(emulator(), out);
     Issue(route(0, 'B', out));
 }
 
-void TMatrixCommand::AllClose()
+void CommandSender::AllClose()
 {
     EmulateAllClose(emulator());
     Issue(QStringLiteral("All$."));
 }
 
-void TMatrixCommand::QueryStatus()
+void CommandSender::QueryStatus()
 {
     EmulateQueryStatus(emulator());
     Issue(QStringLiteral("Status."));
 }
 
-void TMatrixCommand::QueryDsvp()
+void CommandSender::QueryDsvp()
 {
     EmulateQueryDsvp(emulator());
     Issue(QStringLiteral("/^LS;"));
 }
 
-void TMatrixCommand::QueryPresetName(int n)
+void CommandSender::QueryPresetName(int n)
 {
     EmulateQueryPresetName(emulator(), n);
     Issue(QStringLiteral("/:NP") + number(n) + QLatin1Char(';'));
 }
 
-void TMatrixCommand::QueryPresetNames()
+void CommandSender::QueryPresetNames()
 {
     EmulateQueryPresetNames(emulator());
     Issue(QStringLiteral("/:NP;"));
     wait(15);
 }
 
-void TMatrixCommand::SavePreset(int n)
+void CommandSender::SavePreset(int n)
 {
     EmulateSavePreset(emulator(), n);
     Issue(QStringLiteral("Save") + number(n) + QLatin1Char('.'));
     wait(5);
 }
 
-void TMatrixCommand::RecallPreset(int n)
+void CommandSender::RecallPreset(int n)
 {
     EmulateRecallPreset(emulator(), n);
     Issue(QStringLiteral("Recall") + number(n) + QLatin1Char('.'));
 }
 
-void TMatrixCommand::ClearPreset(int n)
+void CommandSender::ClearPreset(int n)
 {
     EmulateClearPreset(emulator(), n);
     Issue(QStringLiteral("Clear") + number(n) + QLatin1Char('.'));
     wait(35);
 }
 
-void TMatrixCommand::LockPanel()
+void CommandSender::LockPanel()
 {
     EmulateLockPanel(emulator());
     Issue(QStringLiteral("/%Lock;"));
 }
 
-void TMatrixCommand::UnlockPanel()
+void CommandSender::UnlockPanel()
 {
     EmulateUnlockPanel(emulator());
     Issue(QStringLiteral("/%Unlock;"));
 }
 
-void TMatrixCommand::BellOff()
+void CommandSender::BellOff()
 {
     EmulateBellOff(emulator());
     Issue(QStringLiteral("/:BellOff;"));
 }
 
-void TMatrixCommand::BellOn()
+void CommandSender::BellOn()
 {
     EmulateBellOn(emulator());
     Issue(QStringLiteral("/:BellOn;"));
 }
 
-void TMatrixCommand::SetBacklightTime(int minutes)
+void CommandSender::SetBacklightTime(int minutes)
 {
     EmulateSetBacklightTime(emulator(), minutes);
     Issue(QStringLiteral("/%Backlight") + number(minutes) + QLatin1Char(';'));
 }
 
-void TMatrixCommand::QueryBacklightTime()
+void CommandSender::QueryBacklightTime()
 {
     EmulateQueryBacklightTime(emulator());
     Issue(QStringLiteral("/%Backlight;"));
     wait(40);
 }
 
-void TMatrixCommand::Undo()
+void CommandSender::Undo()
 {
     EmulateUndo(emulator());
     Issue(QStringLiteral("Undo."));
     wait(6);
 }
 
-void TMatrixCommand::QueryTemperature()
+void CommandSender::QueryTemperature()
 {
     EmulateQueryTemperature(emulator());
     Issue(QStringLiteral("/^VT;"));
 }
 
-void TMatrixCommand::QueryVoltage()
+void CommandSender::QueryVoltage()
 {
     EmulateQueryVoltage(emulator());
     Issue(QStringLiteral("/^VV;"));
 }
 
-void TMatrixCommand::QueryFan()
+void CommandSender::QueryFan()
 {
     EmulateQueryFan(emulator());
     Issue(QStringLiteral("/^VF;"));
 }
 
-void TMatrixCommand::SetLimitTemperature(int degrees)
+void CommandSender::SetLimitTemperature(int degrees)
 {
     EmulateSetLimitTemperature(emulator(), degrees);
     Issue(QStringLiteral("/:LT") + number(degrees) + QLatin1Char(';'));
 }
 
-void TMatrixCommand::QueryLimitTemperature()
+void CommandSender::QueryLimitTemperature()
 {
     EmulateQueryLimitTemperature(emulator());
     Issue(QStringLiteral("/:LT;"));
 }
 
-void TMatrixCommand::SetDate(const QString &dateText)
+void CommandSender::SetDate(const QString &dateText)
 {
     EmulateSetDate(emulator(), dateText);
     Issue(QStringLiteral("/:DT") + dateText);
 }
 
-void TMatrixCommand::QueryDate()
+void CommandSender::QueryDate()
 {
     EmulateQueryDate(emulator());
     // Let the answers to earlier queries arrive before the date is asked for.
@@ -330,21 +330,21 @@ void TMatrixCommand::QueryDate()
     Issue(QStringLiteral("/:DT;"));
 }
 
-void TMatrixCommand::SetTime(const QString &timeText)
+void CommandSender::SetTime(const QString &timeText)
 {
     EmulateSetTime(emulator(), timeText);
     // "hh,mm,ss,24;" is all the switcher takes.
     Issue(QStringLiteral("/:TM") + timeText.left(12));
 }
 
-void TMatrixCommand::QueryTime()
+void CommandSender::QueryTime()
 {
     EmulateQueryTime(emulator());
     Issue(QStringLiteral("/:TM;"));
     wait(20);
 }
 
-void TMatrixCommand::SetPresetName(int n, const QString &name)
+void CommandSender::SetPresetName(int n, const QString &name)
 {
     if (!PresetNameProblem(name).isEmpty())
         return;

@@ -14,7 +14,7 @@ class LogSink;
 // The console's only way to talk to the switcher. Each operation lets the
 // emulator answer first (Emulate mode only), builds the wire text, hands it to
 // the transport (not in Emulate mode) and appends it to the send log.
-class TMatrixCommand {
+class CommandSender {
 public:
     // What the command set needs of the console; set once by the main window.
     struct Links {

@@ -1,4 +1,4 @@
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 
 #include "settings/option_ini.h"
 #include "link/reply_sink.h"
@@ -19,7 +19,7 @@ enum Mode { Net = 0, Com = 1, Emulate = 2 };
 
 } // namespace
 
-TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
+SwitcherLink::SwitcherLink(ReplySink *replies, QObject *parent)
     : QObject(parent),
       ClientSocket1(new QTcpSocket(this)),
       ClientSocket2(new QTcpSocket(this)),
@@ -28,19 +28,19 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
       connectTimer(new QTimer(this))
 {
     connectTimer->setSingleShot(true);
-    connect(connectTimer, &QTimer::timeout, this, &TSocket_Com::giveUpConnecting);
+    connect(connectTimer, &QTimer::timeout, this, &SwitcherLink::giveUpConnecting);
     YbCommDevice1->setBaudRate(QSerialPort::Baud9600);
     PrepareSwitcherPort(*YbCommDevice1);
 
-    connect(ClientSocket1, &QTcpSocket::readyRead, this, &TSocket_Com::ClientSocket1Read);
-    connect(ClientSocket1, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket1Connect);
-    connect(ClientSocket1, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket1Disconnect);
-    connect(ClientSocket1, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket1Error);
-    connect(YbCommDevice1, &QSerialPort::readyRead, this, &TSocket_Com::YbCommDevice1CommNotify);
-    connect(YbCommDevice1, &QSerialPort::errorOccurred, this, &TSocket_Com::YbCommDevice1Error);
-    connect(ClientSocket2, &QTcpSocket::connected, this, &TSocket_Com::ClientSocket2Connect);
-    connect(ClientSocket2, &QTcpSocket::disconnected, this, &TSocket_Com::ClientSocket2Disconnect);
-    connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &TSocket_Com::ClientSocket2Error);
+    connect(ClientSocket1, &QTcpSocket::readyRead, this, &SwitcherLink::ClientSocket1Read);
+    connect(ClientSocket1, &QTcpSocket::connected, this, &SwitcherLink::ClientSocket1Connect);
+    connect(ClientSocket1, &QTcpSocket::disconnected, this, &SwitcherLink::ClientSocket1Disconnect);
+    connect(ClientSocket1, &QTcpSocket::errorOccurred, this, &SwitcherLink::ClientSocket1Error);
+    connect(YbCommDevice1, &QSerialPort::readyRead, this, &SwitcherLink::YbCommDevice1CommNotify);
+    connect(YbCommDevice1, &QSerialPort::errorOccurred, this, &SwitcherLink::YbCommDevice1Error);
+    connect(ClientSocket2, &QTcpSocket::connected, this, &SwitcherLink::ClientSocket2Connect);
+    connect(ClientSocket2, &QTcpSocket::disconnected, this, &SwitcherLink::ClientSocket2Disconnect);
+    connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &SwitcherLink::ClientSocket2Error);
     connect(ClientSocket1, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
         if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
             connectTimer->stop();
@@ -48,7 +48,7 @@ TSocket_Com::TSocket_Com(ReplySink *replies, QObject *parent)
     });
 }
 
-TSocket_Com::~TSocket_Com()
+SwitcherLink::~SwitcherLink()
 {
     // Closing on the way out is not news for anybody.
     ClientSocket1->disconnect(this);
@@ -59,7 +59,7 @@ TSocket_Com::~TSocket_Com()
     YbCommDevice1->close();
 }
 
-bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, int comPort)
+bool SwitcherLink::Open(int mode, const QString &ip, int netPort, int baudRate, int comPort)
 {
     // Whatever happens below, the status bar learns how the link stands
     // afterwards, not the steps on the way.
@@ -114,7 +114,7 @@ bool TSocket_Com::Open(int mode, const QString &ip, int netPort, int baudRate, i
     }
 }
 
-void TSocket_Com::Send(const char *bytes, int count)
+void SwitcherLink::Send(const char *bytes, int count)
 {
     if (!bytes || count <= 0)
         return;
@@ -137,17 +137,17 @@ void TSocket_Com::Send(const char *bytes, int count)
     }
 }
 
-bool TSocket_Com::canSend() const
+bool SwitcherLink::canSend() const
 {
     return (mode == Net || mode == Com) && linkState() == LinkState::Connected;
 }
 
-bool TSocket_Com::Reopen()
+bool SwitcherLink::Reopen()
 {
     return Open(mode, switcherAddress, openedNetPort, openedBaudRate, openedComPort);
 }
 
-LinkState TSocket_Com::linkState() const
+LinkState SwitcherLink::linkState() const
 {
     switch (mode) {
     case Net:
@@ -169,13 +169,13 @@ LinkState TSocket_Com::linkState() const
     }
 }
 
-QString TSocket_Com::linkTarget() const
+QString SwitcherLink::linkTarget() const
 {
     return LinkTargetText(mode, switcherAddress, openedNetPort, openedComPort, YbCommDevice1->portName(),
                           YbCommDevice1->baudRate());
 }
 
-bool TSocket_Com::connectDevice2(const QString &ip, int port)
+bool SwitcherLink::connectDevice2(const QString &ip, int port)
 {
     // A dotted address only: a name would go out to be looked up.
     QHostAddress address;
@@ -186,28 +186,28 @@ bool TSocket_Com::connectDevice2(const QString &ip, int port)
     return true;
 }
 
-void TSocket_Com::closeDevice2()
+void SwitcherLink::closeDevice2()
 {
     ClientSocket2->disconnectFromHost();
 }
 
-bool TSocket_Com::device2Active() const
+bool SwitcherLink::device2Active() const
 {
     return ClientSocket2->state() != QAbstractSocket::UnconnectedState;
 }
 
-void TSocket_Com::ClientSocket1Read()
+void SwitcherLink::ClientSocket1Read()
 {
     deliverAll(ClientSocket1);
 }
 
-void TSocket_Com::YbCommDevice1CommNotify()
+void SwitcherLink::YbCommDevice1CommNotify()
 {
     deliverAll(YbCommDevice1);
 }
 
 // One notification may stand for many chunks: read until nothing is left.
-void TSocket_Com::deliverAll(QIODevice *device)
+void SwitcherLink::deliverAll(QIODevice *device)
 {
     // A notification during a reply's own handling leaves its bytes to the
     // loop already running, so they reach the sink in order.
@@ -224,13 +224,13 @@ void TSocket_Com::deliverAll(QIODevice *device)
     }
 }
 
-void TSocket_Com::ClientSocket1Connect()
+void SwitcherLink::ClientSocket1Connect()
 {
     switcherConnected = true;
     problem.clear();
 }
 
-void TSocket_Com::ClientSocket1Disconnect()
+void SwitcherLink::ClientSocket1Disconnect()
 {
     if (!switcherConnected)
         return;
@@ -238,7 +238,7 @@ void TSocket_Com::ClientSocket1Disconnect()
     reportLoss(QStringLiteral("Matrix network disconnect"));
 }
 
-void TSocket_Com::ClientSocket1Error(QAbstractSocket::SocketError error)
+void SwitcherLink::ClientSocket1Error(QAbstractSocket::SocketError error)
 {
     // A switcher that cannot be reached gets no message box, only its reason
     // in the status bar; commands are dropped.
@@ -257,7 +257,7 @@ void TSocket_Com::ClientSocket1Error(QAbstractSocket::SocketError error)
     emit linkProblemChanged(problem);
 }
 
-void TSocket_Com::giveUpConnecting()
+void SwitcherLink::giveUpConnecting()
 {
     if (linkState() != LinkState::Connecting)
         return;
@@ -270,7 +270,7 @@ void TSocket_Com::giveUpConnecting()
     ClientSocket1->abort();
 }
 
-void TSocket_Com::YbCommDevice1Error(QSerialPort::SerialPortError error)
+void SwitcherLink::YbCommDevice1Error(QSerialPort::SerialPortError error)
 {
     // A port that went away (adapter unplugged, peer hung up) keeps failing
     // every read and would spin the event loop; like a lost TCP link it
@@ -282,7 +282,7 @@ void TSocket_Com::YbCommDevice1Error(QSerialPort::SerialPortError error)
     }
 }
 
-void TSocket_Com::reportLoss(const QString &report)
+void SwitcherLink::reportLoss(const QString &report)
 {
     const bool shown = lossReports;
     emit linkLost(report);
@@ -290,11 +290,11 @@ void TSocket_Com::reportLoss(const QString &report)
     // runs inside the socket's or port's signal.
     if (shown) {
         pendingLossNotice = report;
-        QTimer::singleShot(0, this, &TSocket_Com::showLossNotice);
+        QTimer::singleShot(0, this, &SwitcherLink::showLossNotice);
     }
 }
 
-void TSocket_Com::showLossNotice()
+void SwitcherLink::showLossNotice()
 {
     // A link that is back already has nothing left to tell.
     if (pendingLossNotice.isEmpty())
@@ -303,14 +303,14 @@ void TSocket_Com::showLossNotice()
     UserPrompt::instance().showNotice(shownLossNotice);
 }
 
-void TSocket_Com::closeLossNotice()
+void SwitcherLink::closeLossNotice()
 {
     pendingLossNotice.clear();
     if (!shownLossNotice.isEmpty())
         UserPrompt::instance().closeNotice(std::exchange(shownLossNotice, QString()));
 }
 
-void TSocket_Com::followLinkState(bool afterOpen)
+void SwitcherLink::followLinkState(bool afterOpen)
 {
     const LinkState state = linkState();
     if (opening || (state == shownState && !afterOpen))
@@ -322,22 +322,22 @@ void TSocket_Com::followLinkState(bool afterOpen)
     emit linkStateChanged(state);
 }
 
-void TSocket_Com::ClientSocket2Connect()
+void SwitcherLink::ClientSocket2Connect()
 {
     emit device2StatusChanged(ClientSocket2->state() == QAbstractSocket::ConnectedState);
 }
 
-void TSocket_Com::ClientSocket2Disconnect()
+void SwitcherLink::ClientSocket2Disconnect()
 {
     emit device2StatusChanged(false);
 }
 
-void TSocket_Com::ClientSocket2Error(QAbstractSocket::SocketError)
+void SwitcherLink::ClientSocket2Error(QAbstractSocket::SocketError)
 {
     emit device2StatusChanged(false);
 }
 
-void TSocket_Com::closeSwitcherSocket()
+void SwitcherLink::closeSwitcherSocket()
 {
     // Our own close is not the switcher going away.
     switcherConnected = false;
@@ -345,7 +345,7 @@ void TSocket_Com::closeSwitcherSocket()
     ClientSocket1->abort();
 }
 
-void TSocket_Com::closeSerialPort()
+void SwitcherLink::closeSerialPort()
 {
     if (YbCommDevice1->isOpen())
         YbCommDevice1->close();

@@ -4,15 +4,15 @@
 #include <memory>
 
 namespace Ui {
-class TPresetRename;
+class PresetRenameDialog;
 }
 
 // "PRESET RENAME": asks for a preset's new name; Enter in the edit presses OK.
-class TPresetRename : public QDialog {
+class PresetRenameDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TPresetRename(QWidget *parent = nullptr);
-    ~TPresetRename() override;
+    explicit PresetRenameDialog(QWidget *parent = nullptr);
+    ~PresetRenameDialog() override;
 
     void setName(const QString &name);
     QString name() const;
@@ -21,5 +21,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TPresetRename> ui;
+    std::unique_ptr<Ui::PresetRenameDialog> ui;
 };

@@ -10,11 +10,11 @@ class ReplyHandler;
 // Cuts received bytes into lines, logs each line and hands each reply it
 // recognises to the handler: first the fixed replies, then the structured
 // parser. Without a handler the lines are only logged.
-class TDataProcess : public ReplySink {
+class ReplyProcessor : public ReplySink {
 public:
     static constexpr int BufferSize = 1024;
 
-    TDataProcess(ReplyHandler *handler, LogSink *receiveLog);
+    ReplyProcessor(ReplyHandler *handler, LogSink *receiveLog);
 
     void Append(const char *bytes, int count) override;
     void ProcessLine(const char *line, int length);

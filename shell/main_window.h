@@ -1,13 +1,13 @@
 #pragma once
 
-#include "console/matrix_project.h"
+#include "console/switcher_console.h"
 #include "console/status_pages.h"
 
 #include <QMainWindow>
 #include <memory>
 
 namespace Ui {
-class TMainForm;
+class MainWindow;
 }
 class QAbstractButton;
 class QAction;
@@ -29,14 +29,14 @@ class PowerStatusPage;
 class PresetActions;
 class PresetPage;
 class SecondDevicePage;
-class TDataProcess;
-class TSocket_Com;
+class ReplyProcessor;
+class SwitcherLink;
 class ViewRepaints;
 struct MatrixOption;
 
 // The console's one window: navigation, the twelve pages, and the owner of
 // the console object, the reply processor and the command logs.
-class TMainForm : public QMainWindow, public StatusPages {
+class MainWindow : public QMainWindow, public StatusPages {
     Q_OBJECT
 public:
     // Pages of the notebook, in index order.
@@ -46,11 +46,11 @@ public:
         SecondDeviceIpPage, LogoPage, PageCount
     };
 
-    explicit TMainForm(QWidget *parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The transport the entry created; its Open runs in ConfigureFromOptions.
-    void attachTransport(TSocket_Com *transport);
+    void attachTransport(SwitcherLink *transport);
     // Whether a lost or refused link is reopened without the operator.
     void setAutomaticReconnect(bool on);
     void ConfigureFromOptions(const MatrixOption *option);
@@ -58,8 +58,8 @@ public:
     void QueryPageOnEntry(int tag);
     bool startupDone() const { return configured; }
 
-    TMatrixProject &consoleProject() { return project; }
-    TDataProcess &replyProcessor() { return *dataProcess; }
+    SwitcherConsole &consoleProject() { return project; }
+    ReplyProcessor &replyProcessor() { return *dataProcess; }
     QStackedWidget *notebook() const;
 
     // StatusPages: what the status and settings pages show.
@@ -96,13 +96,13 @@ private:
     // The settings file could not be written: said in the status bar.
     void showSettingsNotSaved(const QString &message);
 
-    std::unique_ptr<Ui::TMainForm> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     const MatrixOption *option = nullptr;
     std::unique_ptr<CommandLog> receiveLog;
     std::unique_ptr<CommandLog> sendLog;
-    std::unique_ptr<TDataProcess> dataProcess;
-    TMatrixProject project;
-    TSocket_Com *transport = nullptr;
+    std::unique_ptr<ReplyProcessor> dataProcess;
+    SwitcherConsole project;
+    SwitcherLink *transport = nullptr;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
     bool startupTickDeferred = false; // tInite ticked before configuration had finished
     bool firstQueriesAsked = false;   // from then on, a link that comes up is asked again

@@ -1,10 +1,10 @@
-#include "pages/preset_choose.h"
+#include "pages/preset_number_dialog.h"
 
-#include "ui_preset_choose.h"
+#include "ui_preset_number_dialog.h"
 
 #include "widgets/dialog_frame.h"
 
-TPresetChoose::TPresetChoose(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TPresetChoose>())
+PresetNumberDialog::PresetNumberDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::PresetNumberDialog>())
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
@@ -12,9 +12,9 @@ TPresetChoose::TPresetChoose(QWidget *parent) : QDialog(parent), ui(std::make_un
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TPresetChoose::~TPresetChoose() = default;
+PresetNumberDialog::~PresetNumberDialog() = default;
 
-void TPresetChoose::offerNumbers(int count, int selected)
+void PresetNumberDialog::offerNumbers(int count, int selected)
 {
     ui->cbPresetNum->clear();
     for (int number = 0; number < count; ++number)
@@ -22,17 +22,17 @@ void TPresetChoose::offerNumbers(int count, int selected)
     chooseNumber(selected);
 }
 
-int TPresetChoose::chosenNumber() const
+int PresetNumberDialog::chosenNumber() const
 {
     return ui->cbPresetNum->currentIndex();
 }
 
-void TPresetChoose::chooseNumber(int number)
+void PresetNumberDialog::chooseNumber(int number)
 {
     ui->cbPresetNum->setCurrentIndex(number >= 0 && number < ui->cbPresetNum->count() ? number : -1);
 }
 
-void TPresetChoose::showEvent(QShowEvent *event)
+void PresetNumberDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);

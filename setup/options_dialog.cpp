@@ -1,6 +1,6 @@
-#include "setup/option_form.h"
+#include "setup/options_dialog.h"
 
-#include "ui_option_form.h"
+#include "ui_options_dialog.h"
 
 #include "widgets/dialog_frame.h"
 #include "settings/option_ini.h"
@@ -31,9 +31,9 @@ QString portNumberText(const QString &portItem)
 
 } // namespace
 
-TfrmOption::TfrmOption(ModelCatalogue &catalogue, QWidget *parent)
+OptionsDialog::OptionsDialog(ModelCatalogue &catalogue, QWidget *parent)
     : QDialog(parent),
-      ui(std::make_unique<Ui::TfrmOption>()),
+      ui(std::make_unique<Ui::OptionsDialog>()),
       catalogue(catalogue),
       YbCommDevice1(new QSerialPort(this)),
       ClientSocket1(new QTcpSocket(this))
@@ -59,15 +59,15 @@ TfrmOption::TfrmOption(ModelCatalogue &catalogue, QWidget *parent)
         ui->bsSkinComboBox1->setItemData(index, tip, Qt::ToolTipRole);
     }
 
-    connect(ui->bsSkinCheckRadioBox1, &QRadioButton::clicked, this, &TfrmOption::bsSkinCheckRadioBox1Click);
-    connect(ui->bsSkinCheckRadioBox2, &QRadioButton::clicked, this, &TfrmOption::bsSkinCheckRadioBox2Click);
-    connect(ui->bsSkinCheckRadioBox3, &QRadioButton::clicked, this, &TfrmOption::bsSkinCheckRadioBox3Click);
-    connect(ui->bsSkinComboBox3, &QComboBox::activated, this, &TfrmOption::bsSkinComboBox3Click);
-    connect(ui->bsSkinComboBox1, &QComboBox::currentIndexChanged, this, &TfrmOption::showComDevice);
-    connect(ui->bsSkinButton1, &QPushButton::clicked, this, &TfrmOption::bsSkinButton1Click);
-    connect(ui->bsSkinButton6, &QPushButton::clicked, this, &TfrmOption::bsSkinButton6Click);
-    connect(ui->bsSkinButton7, &QPushButton::clicked, this, &TfrmOption::bsSkinButton7Click);
-    connect(ui->bsSkinButton8, &QPushButton::clicked, this, &TfrmOption::bsSkinButton8Click);
+    connect(ui->bsSkinCheckRadioBox1, &QRadioButton::clicked, this, &OptionsDialog::bsSkinCheckRadioBox1Click);
+    connect(ui->bsSkinCheckRadioBox2, &QRadioButton::clicked, this, &OptionsDialog::bsSkinCheckRadioBox2Click);
+    connect(ui->bsSkinCheckRadioBox3, &QRadioButton::clicked, this, &OptionsDialog::bsSkinCheckRadioBox3Click);
+    connect(ui->bsSkinComboBox3, &QComboBox::activated, this, &OptionsDialog::bsSkinComboBox3Click);
+    connect(ui->bsSkinComboBox1, &QComboBox::currentIndexChanged, this, &OptionsDialog::showComDevice);
+    connect(ui->bsSkinButton1, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton1Click);
+    connect(ui->bsSkinButton6, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton6Click);
+    connect(ui->bsSkinButton7, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton7Click);
+    connect(ui->bsSkinButton8, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton8Click);
 
     // A missing or garbled mode is no reason to refuse the dialog: it opens
     // as designed, on COM.
@@ -80,9 +80,9 @@ TfrmOption::TfrmOption(ModelCatalogue &catalogue, QWidget *parent)
     FormCreate();
 }
 
-TfrmOption::~TfrmOption() = default;
+OptionsDialog::~OptionsDialog() = default;
 
-void TfrmOption::FormCreate()
+void OptionsDialog::FormCreate()
 {
     ui->bsSkinComboBox3->addItems(catalogue.series());
     ui->bsSkinComboBox3->setCurrentIndex(-1);
@@ -124,7 +124,7 @@ void TfrmOption::FormCreate()
     }
 }
 
-OptionChoice TfrmOption::choice() const
+OptionChoice OptionsDialog::choice() const
 {
     OptionChoice c;
     // A dialog that closed without accepted settings counts as quitting.
@@ -141,7 +141,7 @@ OptionChoice TfrmOption::choice() const
     return c;
 }
 
-void TfrmOption::preselectFound(const CatalogueRow &row, int comPort, int baudRate)
+void OptionsDialog::preselectFound(const CatalogueRow &row, int comPort, int baudRate)
 {
     if (selectText(ui->bsSkinComboBox3, row.series)) {
         FillModels();
@@ -151,7 +151,7 @@ void TfrmOption::preselectFound(const CatalogueRow &row, int comPort, int baudRa
     selectText(ui->bsSkinComboBox2, QString::number(baudRate));
 }
 
-void TfrmOption::selectModelByReply(const QString &reply)
+void OptionsDialog::selectModelByReply(const QString &reply)
 {
     const QString series = ui->bsSkinComboBox3->currentText();
     for (const CatalogueRow &row : catalogue.byConnectString(reply)) {
@@ -165,7 +165,7 @@ void TfrmOption::selectModelByReply(const QString &reply)
     }
 }
 
-void TfrmOption::FillModels()
+void OptionsDialog::FillModels()
 {
     const QStringList models = catalogue.models(ui->bsSkinComboBox3->currentText());
     ui->bsSkinComboBox4->clear();
@@ -173,7 +173,7 @@ void TfrmOption::FillModels()
     ui->bsSkinComboBox4->setCurrentIndex(models.isEmpty() ? -1 : 0);
 }
 
-TfrmOption::DeviceTest TfrmOption::TestDevice()
+OptionsDialog::DeviceTest OptionsDialog::TestDevice()
 {
     testing = true;
     const auto done = qScopeGuard([this] { testing = false; });
@@ -187,7 +187,7 @@ TfrmOption::DeviceTest TfrmOption::TestDevice()
     }
 }
 
-TfrmOption::DeviceTest TfrmOption::testSerial()
+OptionsDialog::DeviceTest OptionsDialog::testSerial()
 {
     const int port = chosenComPort();
     const int rate = ui->bsSkinComboBox2->currentText().toInt();
@@ -202,7 +202,7 @@ TfrmOption::DeviceTest TfrmOption::testSerial()
                                                                                              : DeviceTest::NotFound;
 }
 
-TfrmOption::DeviceTest TfrmOption::testNet()
+OptionsDialog::DeviceTest OptionsDialog::testNet()
 {
     const QString portText = ui->Edit1->text();
     bool isNumber = false;
@@ -236,7 +236,7 @@ TfrmOption::DeviceTest TfrmOption::testNet()
     return DeviceTest::NotFound;
 }
 
-void TfrmOption::SearchBaudrate()
+void OptionsDialog::SearchBaudrate()
 {
     testing = true;
     const auto done = qScopeGuard([this] { testing = false; });
@@ -264,7 +264,7 @@ void TfrmOption::SearchBaudrate()
     ui->bsSkinButton1->setEnabled(true);
 }
 
-void TfrmOption::done(int result)
+void OptionsDialog::done(int result)
 {
     ClientSocket1->abort();
     // A close that Ok did not ask for counts as quitting.
@@ -281,45 +281,45 @@ void TfrmOption::done(int result)
     QDialog::done(result);
 }
 
-void TfrmOption::showEvent(QShowEvent *event)
+void OptionsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
 }
 
-void TfrmOption::bsSkinCheckRadioBox1Click()
+void OptionsDialog::bsSkinCheckRadioBox1Click()
 {
     ui->bsSkinGroupBox1->show();
     ui->bsSkinGroupBox2->hide();
     mode = 1;
 }
 
-void TfrmOption::bsSkinCheckRadioBox2Click()
+void OptionsDialog::bsSkinCheckRadioBox2Click()
 {
     ui->bsSkinGroupBox1->hide();
     ui->bsSkinGroupBox2->show();
     mode = 0;
 }
 
-void TfrmOption::bsSkinCheckRadioBox3Click()
+void OptionsDialog::bsSkinCheckRadioBox3Click()
 {
     ui->bsSkinGroupBox1->hide();
     ui->bsSkinGroupBox2->hide();
     mode = 2;
 }
 
-void TfrmOption::bsSkinComboBox3Click()
+void OptionsDialog::bsSkinComboBox3Click()
 {
     FillModels();
 }
 
-void TfrmOption::bsSkinButton1Click()
+void OptionsDialog::bsSkinButton1Click()
 {
     if (!testing)
         SearchBaudrate();
 }
 
-void TfrmOption::bsSkinButton6Click()
+void OptionsDialog::bsSkinButton6Click()
 {
     // One test at a time: a second would take the port from under the first.
     if (testing)
@@ -330,7 +330,7 @@ void TfrmOption::bsSkinButton6Click()
     UserPrompt::instance().inform(result == DeviceTest::Found ? QStringLiteral("Find Devices!") : NotFindDevices);
 }
 
-void TfrmOption::bsSkinButton7Click()
+void OptionsDialog::bsSkinButton7Click()
 {
     if (testing)
         return;
@@ -363,14 +363,14 @@ void TfrmOption::bsSkinButton7Click()
     accept();
 }
 
-void TfrmOption::bsSkinButton8Click()
+void OptionsDialog::bsSkinButton8Click()
 {
     quitRequested = true;
     accepted = true;
     reject();
 }
 
-std::optional<CatalogueRow> TfrmOption::acceptableModel()
+std::optional<CatalogueRow> OptionsDialog::acceptableModel()
 {
     const QString model = ui->bsSkinComboBox4->currentText();
     const std::optional<CatalogueRow> row =
@@ -387,12 +387,12 @@ std::optional<CatalogueRow> TfrmOption::acceptableModel()
     return row;
 }
 
-int TfrmOption::chosenComPort() const
+int OptionsDialog::chosenComPort() const
 {
     return portNumberText(ui->bsSkinComboBox1->currentText()).toInt();
 }
 
-void TfrmOption::showComDevice()
+void OptionsDialog::showComDevice()
 {
     const int index = ui->bsSkinComboBox1->currentIndex();
     const QString text = ComDeviceText(chosenComPort(), ui->bsSkinComboBox1->itemData(index, Qt::UserRole).toString());
@@ -401,17 +401,17 @@ void TfrmOption::showComDevice()
     ui->lblComDevice->setToolTip(text);
 }
 
-bool TfrmOption::waitUnlessClosed(int pauses)
+bool OptionsDialog::waitUnlessClosed(int pauses)
 {
     return PausesUnless(pauses, [this] { return closed; });
 }
 
-std::optional<QByteArray> TfrmOption::askModel(int pauses)
+std::optional<QByteArray> OptionsDialog::askModel(int pauses)
 {
     return AskModel(*YbCommDevice1, pauses, [this] { return closed; });
 }
 
-bool TfrmOption::selectText(QComboBox *box, const QString &text)
+bool OptionsDialog::selectText(QComboBox *box, const QString &text)
 {
     const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0)

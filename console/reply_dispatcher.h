@@ -6,7 +6,7 @@
 class StatusPages;
 
 // Hands every reply to the model operation or page that shows it.
-class TReceiveModule : public ReplyHandler {
+class ReplyDispatcher : public ReplyHandler {
 public:
     void attachPages(StatusPages *pages) { this->pages = pages; }
 

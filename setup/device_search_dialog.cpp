@@ -1,6 +1,6 @@
-#include "setup/search_form.h"
+#include "setup/device_search_dialog.h"
 
-#include "ui_search_form.h"
+#include "ui_device_search_dialog.h"
 
 #include "widgets/dialog_frame.h"
 #include "settings/option_ini.h"
@@ -25,9 +25,9 @@ QString foundTip(int port, int rate)
 
 } // namespace
 
-TSearchForm::TSearchForm(ModelCatalogue &catalogue, QWidget *parent)
+DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *parent)
     : QDialog(parent),
-      ui(std::make_unique<Ui::TSearchForm>()),
+      ui(std::make_unique<Ui::DeviceSearchDialog>()),
       catalogue(catalogue),
       ybCOMMatrix(new QSerialPort(this)),
       Timer2(new QTimer(this))
@@ -45,29 +45,29 @@ TSearchForm::TSearchForm(ModelCatalogue &catalogue, QWidget *parent)
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(100);
 
-    connect(ui->btnResearch, &QPushButton::clicked, this, &TSearchForm::btnResearchClick);
-    connect(ui->btnSkip, &QPushButton::clicked, this, &TSearchForm::btnSkipClick);
-    connect(ui->btnQuit, &QPushButton::clicked, this, &TSearchForm::btnQuitClick);
-    connect(Timer2, &QTimer::timeout, this, &TSearchForm::RunSearch);
+    connect(ui->btnResearch, &QPushButton::clicked, this, &DeviceSearchDialog::btnResearchClick);
+    connect(ui->btnSkip, &QPushButton::clicked, this, &DeviceSearchDialog::btnSkipClick);
+    connect(ui->btnQuit, &QPushButton::clicked, this, &DeviceSearchDialog::btnQuitClick);
+    connect(Timer2, &QTimer::timeout, this, &DeviceSearchDialog::RunSearch);
 
     savedBaudText = OptionIni::comBaudrate();
     savedPortText = OptionIni::comPortNo();
     Timer2->start();
 }
 
-TSearchForm::~TSearchForm() = default;
+DeviceSearchDialog::~DeviceSearchDialog() = default;
 
-SearchOutcome TSearchForm::outcome() const
+SearchOutcome DeviceSearchDialog::outcome() const
 {
     return {searchResult, connectString, foundPort, foundBaud};
 }
 
-void TSearchForm::switchPortOff()
+void DeviceSearchDialog::switchPortOff()
 {
     ybCOMMatrix->close();
 }
 
-void TSearchForm::RunSearch()
+void DeviceSearchDialog::RunSearch()
 {
     Timer2->stop();
     searching = true;
@@ -106,7 +106,7 @@ void TSearchForm::RunSearch()
     ui->txtDevice->clear();
 }
 
-bool TSearchForm::ProbeSaved(int rate, int port)
+bool DeviceSearchDialog::ProbeSaved(int rate, int port)
 {
     foundBaud = rate;
     foundPort = port;
@@ -128,7 +128,7 @@ bool TSearchForm::ProbeSaved(int rate, int port)
     return true;
 }
 
-bool TSearchForm::ScanRate(int rate)
+bool DeviceSearchDialog::ScanRate(int rate)
 {
     connectString.clear();
     foundBaud = rate;
@@ -166,12 +166,12 @@ bool TSearchForm::ScanRate(int rate)
     return false;
 }
 
-void TSearchForm::ToggleTipColour()
+void DeviceSearchDialog::ToggleTipColour()
 {
     setTipColour(tipColour == TipRed ? TipBlue : TipRed);
 }
 
-void TSearchForm::btnResearchClick()
+void DeviceSearchDialog::btnResearchClick()
 {
     if (searching)
         restartRequested = true;
@@ -179,19 +179,19 @@ void TSearchForm::btnResearchClick()
         Timer2->start();
 }
 
-void TSearchForm::btnSkipClick()
+void DeviceSearchDialog::btnSkipClick()
 {
     searchResult = SearchOutcome::Skip;
     done(SearchOutcome::Skip);
 }
 
-void TSearchForm::btnQuitClick()
+void DeviceSearchDialog::btnQuitClick()
 {
     searchResult = SearchOutcome::Quit;
     reject();
 }
 
-void TSearchForm::done(int result)
+void DeviceSearchDialog::done(int result)
 {
     // Closed by the window system or Escape in the middle of a search: the
     // operator wants out, not a search result.
@@ -202,18 +202,18 @@ void TSearchForm::done(int result)
     QDialog::done(result);
 }
 
-void TSearchForm::showEvent(QShowEvent *event)
+void DeviceSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
 }
 
-bool TSearchForm::searchEnded() const
+bool DeviceSearchDialog::searchEnded() const
 {
     return closed || searchResult != SearchOutcome::Found || restartRequested;
 }
 
-std::optional<QByteArray> TSearchForm::askModel(int ticks)
+std::optional<QByteArray> DeviceSearchDialog::askModel(int ticks)
 {
     const std::optional<QByteArray> answer = AskModel(*ybCOMMatrix, ticks, [this] { return searchEnded(); });
     // The tip blinks once per query.
@@ -222,23 +222,23 @@ std::optional<QByteArray> TSearchForm::askModel(int ticks)
     return answer;
 }
 
-bool TSearchForm::openPort(int port)
+bool DeviceSearchDialog::openPort(int port)
 {
     return OpenSwitcherPort(*ybCOMMatrix, deviceFor(port));
 }
 
-void TSearchForm::showSearching(int port, int rate)
+void DeviceSearchDialog::showSearching(int port, int rate)
 {
     setTip(QStringLiteral("Search COM%1 at baudrate %2").arg(port).arg(rate));
     ui->txtDevice->setText(ComDeviceText(port, deviceFor(port)));
 }
 
-void TSearchForm::setTip(const QString &text)
+void DeviceSearchDialog::setTip(const QString &text)
 {
     ui->txtTips->setText(text);
 }
 
-void TSearchForm::setTipColour(const QColor &colour)
+void DeviceSearchDialog::setTipColour(const QColor &colour)
 {
     tipColour = colour;
     QPalette palette = ui->txtTips->palette();
@@ -246,7 +246,7 @@ void TSearchForm::setTipColour(const QColor &colour)
     ui->txtTips->setPalette(palette);
 }
 
-QString TSearchForm::deviceFor(int port) const
+QString DeviceSearchDialog::deviceFor(int port) const
 {
     for (const SerialPortAssignment &assignment : assignments)
         if (assignment.comPort == port)

@@ -1,4 +1,4 @@
-#include "console/emulateu.h"
+#include "console/emulator.h"
 
 #include "catalogue/matrix_option.h"
 #include "link/reply_sink.h"

@@ -7,20 +7,20 @@
 class QButtonGroup;
 
 namespace Ui {
-class TFrmSelectMatrix;
+class ModelChoiceDialog;
 }
 
 // After a successful device search: which of the catalogue's models that
 // answer alike the switcher is. "Yes" takes the selected one, "No" goes to
 // the connection options; closing it without an answer ends the program.
-class TFrmSelectMatrix : public QDialog {
+class ModelChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog's results besides Rejected (closed without an answer).
     enum Answer { Yes = 6, No = 7 };
 
-    explicit TFrmSelectMatrix(QWidget *parent = nullptr);
-    ~TFrmSelectMatrix() override;
+    explicit ModelChoiceDialog(QWidget *parent = nullptr);
+    ~ModelChoiceDialog() override;
 
     // One radio button per item in bsrgSelect; selects the one at selected.
     void setItems(const QStringList &items, int selected);
@@ -36,7 +36,7 @@ private:
     void btnResearchClick();
     void btnSkipClick();
 
-    std::unique_ptr<Ui::TFrmSelectMatrix> ui;
+    std::unique_ptr<Ui::ModelChoiceDialog> ui;
     QButtonGroup *choices;
     bool answered = false;
 };

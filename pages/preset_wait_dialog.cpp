@@ -1,6 +1,6 @@
-#include "pages/progress_form.h"
+#include "pages/preset_wait_dialog.h"
 
-#include "ui_progress_form.h"
+#include "ui_preset_wait_dialog.h"
 
 #include "widgets/dialog_frame.h"
 
@@ -16,25 +16,25 @@ constexpr int Step = 4;
 
 } // namespace
 
-TProgressForm::TProgressForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TProgressForm>())
+PresetWaitDialog::PresetWaitDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::PresetWaitDialog>())
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(TickMs);
-    connect(Timer1, &QTimer::timeout, this, &TProgressForm::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &PresetWaitDialog::Timer1Timer);
     Timer1->start();
 }
 
-TProgressForm::~TProgressForm() = default;
+PresetWaitDialog::~PresetWaitDialog() = default;
 
-int TProgressForm::gaugeValue() const
+int PresetWaitDialog::gaugeValue() const
 {
     return ui->bsSkinGauge1->value();
 }
 
-void TProgressForm::Timer1Timer()
+void PresetWaitDialog::Timer1Timer()
 {
     QProgressBar *gauge = ui->bsSkinGauge1;
     gauge->setValue(std::min(gauge->value() + Step, gauge->maximum()));
@@ -45,13 +45,13 @@ void TProgressForm::Timer1Timer()
     }
 }
 
-void TProgressForm::done(int result)
+void PresetWaitDialog::done(int result)
 {
     if (finished)
         QDialog::done(result);
 }
 
-void TProgressForm::closeEvent(QCloseEvent *event)
+void PresetWaitDialog::closeEvent(QCloseEvent *event)
 {
     if (finished)
         QDialog::closeEvent(event);
@@ -59,7 +59,7 @@ void TProgressForm::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TProgressForm::showEvent(QShowEvent *event)
+void PresetWaitDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "console/receive_module.h"
-#include "console/matrix_command.h"
+#include "console/reply_dispatcher.h"
+#include "console/command_sender.h"
 
 // The console object: the reply dispatcher (holding the switching model),
 // which the reply processor hands each reply to, and the command sender.
-class TMatrixProject {
+class SwitcherConsole {
 public:
-    TReceiveModule receive;
-    TMatrixCommand command;
+    ReplyDispatcher receive;
+    CommandSender command;
 };

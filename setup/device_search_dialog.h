@@ -13,7 +13,7 @@ class QSerialPort;
 class QTimer;
 
 namespace Ui {
-class TSearchForm;
+class DeviceSearchDialog;
 }
 
 // What the device search ended with.
@@ -29,11 +29,11 @@ struct SearchOutcome {
 // the port and rate "Option.ini" remembers, then on COM1 ... COM16 at each
 // rate, and ends found, skipped or quit. It waits on the GUI thread through
 // pauses, so Research, Skip and Quit work while it searches.
-class TSearchForm : public QDialog {
+class DeviceSearchDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TSearchForm(ModelCatalogue &catalogue, QWidget *parent = nullptr);
-    ~TSearchForm() override;
+    explicit DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *parent = nullptr);
+    ~DeviceSearchDialog() override;
 
     SearchOutcome outcome() const;
     // Closes the search's port, so that the transport can open it.
@@ -70,7 +70,7 @@ private:
     void setTipColour(const QColor &colour);
     QString deviceFor(int port) const;
 
-    std::unique_ptr<Ui::TSearchForm> ui;
+    std::unique_ptr<Ui::DeviceSearchDialog> ui;
     ModelCatalogue &catalogue;
     QSerialPort *ybCOMMatrix;
     QTimer *Timer2;

@@ -4,18 +4,18 @@
 #include <memory>
 
 namespace Ui {
-class TProgressForm;
+class PresetWaitDialog;
 }
 class QTimer;
 
 // "WAITING...": a gauge that fills in about 1.3 s while the switcher stores or
 // recalls a preset. It refuses to close before the gauge is full; replies keep
 // being handled while it is shown.
-class TProgressForm : public QDialog {
+class PresetWaitDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TProgressForm(QWidget *parent = nullptr);
-    ~TProgressForm() override;
+    explicit PresetWaitDialog(QWidget *parent = nullptr);
+    ~PresetWaitDialog() override;
 
     bool isFinished() const { return finished; }
     int gaugeValue() const;
@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TProgressForm> ui;
+    std::unique_ptr<Ui::PresetWaitDialog> ui;
     QTimer *Timer1 = nullptr;
     bool finished = false;
 };

@@ -1,15 +1,15 @@
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
-#include "ui_main_form.h"
+#include "ui_main_window.h"
 
 #include "console/command_log.h"
-#include "console/data_process.h"
+#include "console/reply_processor.h"
 #include "widgets/link_indicator.h"
 #include "link/link_keeper.h"
 #include "catalogue/matrix_option.h"
 #include "base/pause.h"
 #include "settings/settings_save_notice.h"
-#include "link/socket_com.h"
+#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "pages/date_time_page.h"
 #include "pages/dsvp_status_page.h"
@@ -38,18 +38,18 @@
 namespace {
 
 // Page captions in notebook order; each page's object name is its caption.
-const char *const PageCaptions[TMainForm::PageCount] = {
+const char *const PageCaptions[MainWindow::PageCount] = {
     "Power Status", "DSVP Status", "Receive Send Code", "Date/Time", "Limit Temperature", "LineView",
     "CrossPointView", "GroupLineView", "Global Preset", "Keyboard", "Second Device IP", "LogoPage",
 };
 
-bool hasFixedLayout(TMainForm::Page page)
+bool hasFixedLayout(MainWindow::Page page)
 {
     switch (page) {
-    case TMainForm::LineViewPageIndex:
-    case TMainForm::CrossPointViewPage:
-    case TMainForm::GroupLineViewPageIndex:
-    case TMainForm::LogoPage:
+    case MainWindow::LineViewPageIndex:
+    case MainWindow::CrossPointViewPage:
+    case MainWindow::GroupLineViewPageIndex:
+    case MainWindow::LogoPage:
         return false;
     default:
         return true;
@@ -63,7 +63,7 @@ int tagOf(const QObject *button)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
     // Stay on top until configured; the entry then makes it a normal window.
@@ -75,7 +75,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     ui->nbView->setCurrentIndex(LogoPage);
 
     // The reply processor hands each reply straight to the dispatcher.
-    dataProcess = std::make_unique<TDataProcess>(&project.receive, receiveLog.get());
+    dataProcess = std::make_unique<ReplyProcessor>(&project.receive, receiveLog.get());
     project.receive.attachPages(this);
     project.receive.model.attach(&project.command);
     project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
@@ -90,11 +90,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     for (QAbstractButton *b : {ui->sBtnLine, ui->sBtnCrossPoints, ui->sBtnGroup, ui->sBtnPreset, ui->sBtnKeyBoard})
         controlGroup->addButton(b);
     for (QButtonGroup *group : {statusGroup, settingGroup, controlGroup})
-        connect(group, &QButtonGroup::buttonClicked, this, &TMainForm::sBtnDSVPClick);
+        connect(group, &QButtonGroup::buttonClicked, this, &MainWindow::sBtnDSVPClick);
 
-    connect(ui->fcBtnStatus, &QPushButton::clicked, this, &TMainForm::fcBtnStatusClick);
-    connect(ui->fcBtnSetting, &QPushButton::clicked, this, &TMainForm::fcBtnSettingClick);
-    connect(ui->fcBtnControl, &QPushButton::clicked, this, &TMainForm::fcBtnControlClick);
+    connect(ui->fcBtnStatus, &QPushButton::clicked, this, &MainWindow::fcBtnStatusClick);
+    connect(ui->fcBtnSetting, &QPushButton::clicked, this, &MainWindow::fcBtnSettingClick);
+    connect(ui->fcBtnControl, &QPushButton::clicked, this, &MainWindow::fcBtnControlClick);
     openGroup(ui->fcPanelSetting); // the settings group is open at start
 
     // The link's state under the pages; the window grows by the bar's
@@ -108,7 +108,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     actReconnect->setEnabled(false);
     addAction(actReconnect);
     linkIndicator->setReconnectAction(actReconnect);
-    connect(actReconnect, &QAction::triggered, this, &TMainForm::actReconnectExecute);
+    connect(actReconnect, &QAction::triggered, this, &MainWindow::actReconnectExecute);
     resize(width(), height() + ui->statusBar->sizeHint().height());
     // While the window is up, a settings file that cannot be written is told
     // in the bar, for the rest of the run: it comes from connecting, and a box
@@ -119,11 +119,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique
     tInite->setObjectName("tInite");
     tInite->setSingleShot(true);
     tInite->setInterval(400);
-    connect(tInite, &QTimer::timeout, this, &TMainForm::tIniteTimer);
+    connect(tInite, &QTimer::timeout, this, &MainWindow::tIniteTimer);
     tInite->start();
 }
 
-TMainForm::~TMainForm()
+MainWindow::~MainWindow()
 {
     SettingsSaveNotice::setTeller({});
     // The model's listeners and the reply processor must go before the pages they point at.
@@ -131,7 +131,7 @@ TMainForm::~TMainForm()
     dataProcess.reset();
 }
 
-void TMainForm::showSettingsNotSaved(const QString &message)
+void MainWindow::showSettingsNotSaved(const QString &message)
 {
     auto *note = new QLabel(message, ui->statusBar);
     note->setObjectName("lblSettingsNotSaved");
@@ -142,7 +142,7 @@ void TMainForm::showSettingsNotSaved(const QString &message)
     ui->statusBar->addPermanentWidget(note, 1);
 }
 
-void TMainForm::buildPages()
+void MainWindow::buildPages()
 {
     presetActions = std::make_unique<PresetActions>(project.receive.model, project.command);
     for (int index = 0; index < PageCount; ++index) {
@@ -213,46 +213,46 @@ void TMainForm::buildPages()
     logoLayout->addWidget(logo);
 }
 
-QStackedWidget *TMainForm::notebook() const
+QStackedWidget *MainWindow::notebook() const
 {
     return ui->nbView;
 }
 
-void TMainForm::attachTransport(TSocket_Com *transport)
+void MainWindow::attachTransport(SwitcherLink *transport)
 {
     this->transport = transport;
     secondDevicePage->attachTransport(transport);
     if (!transport)
         return;
-    connect(transport, &TSocket_Com::device2StatusChanged, this, &TMainForm::ShowDevice2Status);
+    connect(transport, &SwitcherLink::device2StatusChanged, this, &MainWindow::ShowDevice2Status);
     linkKeeper = std::make_unique<LinkKeeper>(*transport);
     linkKeeper->setAutomatic(automaticReconnect);
-    connect(transport, &TSocket_Com::linkStateChanged, this, &TMainForm::linkStateChanged);
+    connect(transport, &SwitcherLink::linkStateChanged, this, &MainWindow::linkStateChanged);
 }
 
-void TMainForm::setAutomaticReconnect(bool on)
+void MainWindow::setAutomaticReconnect(bool on)
 {
     automaticReconnect = on;
     if (linkKeeper)
         linkKeeper->setAutomatic(on);
 }
 
-void TMainForm::actReconnectExecute()
+void MainWindow::actReconnectExecute()
 {
     if (linkKeeper)
         linkKeeper->reconnect();
 }
 
-void TMainForm::linkStateChanged()
+void MainWindow::linkStateChanged()
 {
     // A link that comes up after the first questions (a reopen, or a first
     // connection slower than the start-up timer) is asked them again, so
     // that the views are true; after the notification has returned.
     if (firstQueriesAsked && transport && transport->linkState() == LinkState::Connected)
-        QTimer::singleShot(0, this, &TMainForm::askPresetNamesAndStatus);
+        QTimer::singleShot(0, this, &MainWindow::askPresetNamesAndStatus);
 }
 
-void TMainForm::ConfigureFromOptions(const MatrixOption *option)
+void MainWindow::ConfigureFromOptions(const MatrixOption *option)
 {
     // 1. Keep the options.
     this->option = option;
@@ -306,14 +306,14 @@ void TMainForm::ConfigureFromOptions(const MatrixOption *option)
         tInite->start();
 }
 
-bool TMainForm::IsEmulateMode() const
+bool MainWindow::IsEmulateMode() const
 {
     return ::IsEmulateMode(option);
 }
 
-void TMainForm::QueryPageOnEntry(int tag)
+void MainWindow::QueryPageOnEntry(int tag)
 {
-    TMatrixCommand &command = project.command;
+    CommandSender &command = project.command;
     switch (tag) {
     case 1:
         if (!option)
@@ -353,25 +353,25 @@ void TMainForm::QueryPageOnEntry(int tag)
     }
 }
 
-void TMainForm::showPage(int tag)
+void MainWindow::showPage(int tag)
 {
     QueryPageOnEntry(tag);
     ui->nbView->setCurrentIndex(tag - 1);
 }
 
-void TMainForm::sBtnDSVPClick(QAbstractButton *sender)
+void MainWindow::sBtnDSVPClick(QAbstractButton *sender)
 {
     showPage(tagOf(sender));
 }
 
-void TMainForm::openGroup(QWidget *panel)
+void MainWindow::openGroup(QWidget *panel)
 {
     for (QWidget *p : {ui->fcPanelStatus, ui->fcPanelSetting, ui->fcPanelControl})
         p->setVisible(p == panel);
 }
 
 // Reopening a group returns to the page last chosen in it, with its entry queries.
-void TMainForm::reenterGroup(QButtonGroup *group)
+void MainWindow::reenterGroup(QButtonGroup *group)
 {
     for (QAbstractButton *button : group->buttons()) {
         if (button->isChecked()) {
@@ -381,25 +381,25 @@ void TMainForm::reenterGroup(QButtonGroup *group)
     }
 }
 
-void TMainForm::fcBtnStatusClick()
+void MainWindow::fcBtnStatusClick()
 {
     openGroup(ui->fcPanelStatus);
     reenterGroup(statusGroup);
 }
 
-void TMainForm::fcBtnSettingClick()
+void MainWindow::fcBtnSettingClick()
 {
     openGroup(ui->fcPanelSetting);
     reenterGroup(settingGroup);
 }
 
-void TMainForm::fcBtnControlClick()
+void MainWindow::fcBtnControlClick()
 {
     openGroup(ui->fcPanelControl);
     reenterGroup(controlGroup);
 }
 
-void TMainForm::tIniteTimer()
+void MainWindow::tIniteTimer()
 {
     tInite->stop();
     // The tick may come inside a message box that configuration shows
@@ -413,7 +413,7 @@ void TMainForm::tIniteTimer()
     askPresetNamesAndStatus();
 }
 
-void TMainForm::askPresetNamesAndStatus()
+void MainWindow::askPresetNamesAndStatus()
 {
     // The pauses let a second link-up in; one round of questions is enough.
     if (asking)
@@ -425,7 +425,7 @@ void TMainForm::askPresetNamesAndStatus()
     asking = false;
 }
 
-void TMainForm::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     // On the first show this runs before the notebook is laid out, and a page
@@ -446,16 +446,16 @@ void TMainForm::resizeEvent(QResizeEvent *event)
     groupLineViewPage->setViewSize(viewSize.width(), viewSize.height());
 }
 
-void TMainForm::ShowDevice2Status(bool connected)
+void MainWindow::ShowDevice2Status(bool connected)
 {
     secondDevicePage->ShowDevice2Status(connected);
 }
 
-void TMainForm::ShowInputTiming(int input, const DsvpRow &row) { dsvpStatusPage->ShowInputTiming(input, row); }
-void TMainForm::ShowTemperatures(const CaseReadings &readings) { powerStatusPage->ShowTemperatures(readings); }
-void TMainForm::ShowVoltages(const CaseReadings &readings) { powerStatusPage->ShowVoltages(readings); }
-void TMainForm::ShowFanSpeeds(const CaseReadings &readings) { powerStatusPage->ShowFanSpeeds(readings); }
-void TMainForm::ShowBacklightTime(int minutes) { limitTemperaturePage->ShowBacklightTime(minutes); }
-void TMainForm::ShowLimitTemperature(int degrees) { limitTemperaturePage->ShowLimitTemperature(degrees); }
-void TMainForm::ShowDate(const DateFields &date) { dateTimePage->ShowDate(date); }
-void TMainForm::ShowTime(const TimeFields &time) { dateTimePage->ShowTime(time); }
+void MainWindow::ShowInputTiming(int input, const DsvpRow &row) { dsvpStatusPage->ShowInputTiming(input, row); }
+void MainWindow::ShowTemperatures(const CaseReadings &readings) { powerStatusPage->ShowTemperatures(readings); }
+void MainWindow::ShowVoltages(const CaseReadings &readings) { powerStatusPage->ShowVoltages(readings); }
+void MainWindow::ShowFanSpeeds(const CaseReadings &readings) { powerStatusPage->ShowFanSpeeds(readings); }
+void MainWindow::ShowBacklightTime(int minutes) { limitTemperaturePage->ShowBacklightTime(minutes); }
+void MainWindow::ShowLimitTemperature(int degrees) { limitTemperaturePage->ShowLimitTemperature(degrees); }
+void MainWindow::ShowDate(const DateFields &date) { dateTimePage->ShowDate(date); }
+void MainWindow::ShowTime(const TimeFields &time) { dateTimePage->ShowTime(time); }

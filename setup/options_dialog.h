@@ -11,7 +11,7 @@ class QSerialPort;
 class QTcpSocket;
 
 namespace Ui {
-class TfrmOption;
+class OptionsDialog;
 }
 
 // What the options dialog was left with.
@@ -31,13 +31,13 @@ struct OptionChoice {
 // "Search for Baudrate" looks for the rate the switcher answers at, and Ok
 // tests, remembers the choice in "Option.ini" and closes. Waits run on the
 // GUI thread through pauses, so Quit works during a test.
-class TfrmOption : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     enum class DeviceTest { Found, NotFound, Invalid };
 
-    explicit TfrmOption(ModelCatalogue &catalogue, QWidget *parent = nullptr);
-    ~TfrmOption() override;
+    explicit OptionsDialog(ModelCatalogue &catalogue, QWidget *parent = nullptr);
+    ~OptionsDialog() override;
 
     OptionChoice choice() const;
 
@@ -88,7 +88,7 @@ private:
     // selection and false is returned.
     static bool selectText(QComboBox *box, const QString &text);
 
-    std::unique_ptr<Ui::TfrmOption> ui;
+    std::unique_ptr<Ui::OptionsDialog> ui;
     ModelCatalogue &catalogue;
     QSerialPort *YbCommDevice1;
     QTcpSocket *ClientSocket1;
