@@ -21,27 +21,27 @@ enum Mode { Net = 0, Com = 1, Emulate = 2 };
 
 SwitcherLink::SwitcherLink(ReplySink *replies, QObject *parent)
     : QObject(parent),
-      ClientSocket1(new QTcpSocket(this)),
-      ClientSocket2(new QTcpSocket(this)),
-      YbCommDevice1(new QSerialPort(this)),
+      switcherSocket(new QTcpSocket(this)),
+      secondDeviceSocket(new QTcpSocket(this)),
+      serialPort(new QSerialPort(this)),
       replies(replies),
       connectTimer(new QTimer(this))
 {
     connectTimer->setSingleShot(true);
     connect(connectTimer, &QTimer::timeout, this, &SwitcherLink::giveUpConnecting);
-    YbCommDevice1->setBaudRate(QSerialPort::Baud9600);
-    PrepareSwitcherPort(*YbCommDevice1);
+    serialPort->setBaudRate(QSerialPort::Baud9600);
+    PrepareSwitcherPort(*serialPort);
 
-    connect(ClientSocket1, &QTcpSocket::readyRead, this, &SwitcherLink::ClientSocket1Read);
-    connect(ClientSocket1, &QTcpSocket::connected, this, &SwitcherLink::ClientSocket1Connect);
-    connect(ClientSocket1, &QTcpSocket::disconnected, this, &SwitcherLink::ClientSocket1Disconnect);
-    connect(ClientSocket1, &QTcpSocket::errorOccurred, this, &SwitcherLink::ClientSocket1Error);
-    connect(YbCommDevice1, &QSerialPort::readyRead, this, &SwitcherLink::YbCommDevice1CommNotify);
-    connect(YbCommDevice1, &QSerialPort::errorOccurred, this, &SwitcherLink::YbCommDevice1Error);
-    connect(ClientSocket2, &QTcpSocket::connected, this, &SwitcherLink::ClientSocket2Connect);
-    connect(ClientSocket2, &QTcpSocket::disconnected, this, &SwitcherLink::ClientSocket2Disconnect);
-    connect(ClientSocket2, &QTcpSocket::errorOccurred, this, &SwitcherLink::ClientSocket2Error);
-    connect(ClientSocket1, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+    connect(switcherSocket, &QTcpSocket::readyRead, this, &SwitcherLink::readSwitcherSocket);
+    connect(switcherSocket, &QTcpSocket::connected, this, &SwitcherLink::switcherSocketConnected);
+    connect(switcherSocket, &QTcpSocket::disconnected, this, &SwitcherLink::switcherSocketDisconnected);
+    connect(switcherSocket, &QTcpSocket::errorOccurred, this, &SwitcherLink::switcherSocketFailed);
+    connect(serialPort, &QSerialPort::readyRead, this, &SwitcherLink::readSerialPort);
+    connect(serialPort, &QSerialPort::errorOccurred, this, &SwitcherLink::serialPortFailed);
+    connect(secondDeviceSocket, &QTcpSocket::connected, this, &SwitcherLink::secondDeviceConnected);
+    connect(secondDeviceSocket, &QTcpSocket::disconnected, this, &SwitcherLink::secondDeviceDisconnected);
+    connect(secondDeviceSocket, &QTcpSocket::errorOccurred, this, &SwitcherLink::secondDeviceFailed);
+    connect(switcherSocket, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
         if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
             connectTimer->stop();
         followLinkState();
@@ -51,12 +51,12 @@ SwitcherLink::SwitcherLink(ReplySink *replies, QObject *parent)
 SwitcherLink::~SwitcherLink()
 {
     // Closing on the way out is not news for anybody.
-    ClientSocket1->disconnect(this);
-    ClientSocket2->disconnect(this);
-    YbCommDevice1->disconnect(this);
-    ClientSocket1->abort();
-    ClientSocket2->abort();
-    YbCommDevice1->close();
+    switcherSocket->disconnect(this);
+    secondDeviceSocket->disconnect(this);
+    serialPort->disconnect(this);
+    switcherSocket->abort();
+    secondDeviceSocket->abort();
+    serialPort->close();
 }
 
 bool SwitcherLink::Open(int mode, const QString &ip, int netPort, int baudRate, int comPort)
@@ -75,11 +75,11 @@ bool SwitcherLink::Open(int mode, const QString &ip, int netPort, int baudRate, 
     switcherAddress = ip;
     switcherPort = netPort > 0 && netPort <= 65535 ? quint16(netPort) : 0;
     const QString device = resolveSerialDevice(comPort);
-    YbCommDevice1->setPortName(device);
+    serialPort->setPortName(device);
     openError.clear();
     problem.clear();
     if (IsSerialRate(baudRate))
-        YbCommDevice1->setBaudRate(baudRate);
+        serialPort->setBaudRate(baudRate);
 
     this->mode = mode;
     switch (mode) {
@@ -92,18 +92,18 @@ bool SwitcherLink::Open(int mode, const QString &ip, int netPort, int baudRate, 
             return false;
         }
         connectTimeoutSeconds = OptionIni::connectTimeout();
-        ClientSocket1->connectToHost(switcherAddress, switcherPort);
-        if (ClientSocket1->state() == QAbstractSocket::HostLookupState
-            || ClientSocket1->state() == QAbstractSocket::ConnectingState)
+        switcherSocket->connectToHost(switcherAddress, switcherPort);
+        if (switcherSocket->state() == QAbstractSocket::HostLookupState
+            || switcherSocket->state() == QAbstractSocket::ConnectingState)
             connectTimer->start(connectTimeoutSeconds * 1000);
         return true;
     case Com:
         closeSwitcherSocket();
         closeSerialPort();
         // Both links are closed at this point, also when the port will not open.
-        if (!device.isEmpty() && YbCommDevice1->open(QIODevice::ReadWrite))
+        if (!device.isEmpty() && serialPort->open(QIODevice::ReadWrite))
             return true;
-        openError = describeSerialOpenFailure(comPort, device, YbCommDevice1->error(), YbCommDevice1->errorString(),
+        openError = describeSerialOpenFailure(comPort, device, serialPort->error(), serialPort->errorString(),
                                               QFileInfo(device).isReadable() && QFileInfo(device).isWritable());
         return false;
     default:
@@ -122,15 +122,15 @@ void SwitcherLink::Send(const char *bytes, int count)
     case Net:
         // A socket still connecting would keep the bytes and send them in a
         // burst once up; they are dropped, as for a link that is down.
-        if (ClientSocket1->state() != QAbstractSocket::ConnectedState)
+        if (switcherSocket->state() != QAbstractSocket::ConnectedState)
             return;
-        ClientSocket1->write(bytes, count);
-        if (ClientSocket2->state() == QAbstractSocket::ConnectedState)
-            ClientSocket2->write(bytes, count);
+        switcherSocket->write(bytes, count);
+        if (secondDeviceSocket->state() == QAbstractSocket::ConnectedState)
+            secondDeviceSocket->write(bytes, count);
         break;
     case Com:
-        if (YbCommDevice1->isOpen())
-            YbCommDevice1->write(bytes, count);
+        if (serialPort->isOpen())
+            serialPort->write(bytes, count);
         break;
     default:
         break;
@@ -151,7 +151,7 @@ LinkState SwitcherLink::linkState() const
 {
     switch (mode) {
     case Net:
-        switch (ClientSocket1->state()) {
+        switch (switcherSocket->state()) {
         case QAbstractSocket::ConnectedState:
             return LinkState::Connected;
         case QAbstractSocket::HostLookupState:
@@ -161,7 +161,7 @@ LinkState SwitcherLink::linkState() const
             return LinkState::Disconnected;
         }
     case Com:
-        return YbCommDevice1->isOpen() ? LinkState::Connected : LinkState::Disconnected;
+        return serialPort->isOpen() ? LinkState::Connected : LinkState::Disconnected;
     case Emulate:
         return LinkState::Connected;
     default:
@@ -171,8 +171,8 @@ LinkState SwitcherLink::linkState() const
 
 QString SwitcherLink::linkTarget() const
 {
-    return LinkTargetText(mode, switcherAddress, openedNetPort, openedComPort, YbCommDevice1->portName(),
-                          YbCommDevice1->baudRate());
+    return LinkTargetText(mode, switcherAddress, openedNetPort, openedComPort, serialPort->portName(),
+                          serialPort->baudRate());
 }
 
 bool SwitcherLink::connectDevice2(const QString &ip, int port)
@@ -182,28 +182,28 @@ bool SwitcherLink::connectDevice2(const QString &ip, int port)
     if (!address.setAddress(ip) || address.protocol() != QAbstractSocket::IPv4Protocol || port < 0
         || port > 65535)
         return false;
-    ClientSocket2->connectToHost(address, quint16(port));
+    secondDeviceSocket->connectToHost(address, quint16(port));
     return true;
 }
 
 void SwitcherLink::closeDevice2()
 {
-    ClientSocket2->disconnectFromHost();
+    secondDeviceSocket->disconnectFromHost();
 }
 
 bool SwitcherLink::device2Active() const
 {
-    return ClientSocket2->state() != QAbstractSocket::UnconnectedState;
+    return secondDeviceSocket->state() != QAbstractSocket::UnconnectedState;
 }
 
-void SwitcherLink::ClientSocket1Read()
+void SwitcherLink::readSwitcherSocket()
 {
-    deliverAll(ClientSocket1);
+    deliverAll(switcherSocket);
 }
 
-void SwitcherLink::YbCommDevice1CommNotify()
+void SwitcherLink::readSerialPort()
 {
-    deliverAll(YbCommDevice1);
+    deliverAll(serialPort);
 }
 
 // One notification may stand for many chunks: read until nothing is left.
@@ -224,13 +224,13 @@ void SwitcherLink::deliverAll(QIODevice *device)
     }
 }
 
-void SwitcherLink::ClientSocket1Connect()
+void SwitcherLink::switcherSocketConnected()
 {
     switcherConnected = true;
     problem.clear();
 }
 
-void SwitcherLink::ClientSocket1Disconnect()
+void SwitcherLink::switcherSocketDisconnected()
 {
     if (!switcherConnected)
         return;
@@ -238,7 +238,7 @@ void SwitcherLink::ClientSocket1Disconnect()
     reportLoss(QStringLiteral("Matrix network disconnect"));
 }
 
-void SwitcherLink::ClientSocket1Error(QAbstractSocket::SocketError error)
+void SwitcherLink::switcherSocketFailed(QAbstractSocket::SocketError error)
 {
     // A switcher that cannot be reached gets no message box, only its reason
     // in the status bar; commands are dropped.
@@ -251,7 +251,7 @@ void SwitcherLink::ClientSocket1Error(QAbstractSocket::SocketError error)
         problem = QStringLiteral("%1 closed the connection").arg(place);
         break;
     default:
-        problem = ClientSocket1->errorString();
+        problem = switcherSocket->errorString();
         break;
     }
     emit linkProblemChanged(problem);
@@ -267,15 +267,15 @@ void SwitcherLink::giveUpConnecting()
                   .arg(connectTimeoutSeconds);
     emit linkProblemChanged(problem);
     // Signals the link down, and so the keeper's next try.
-    ClientSocket1->abort();
+    switcherSocket->abort();
 }
 
-void SwitcherLink::YbCommDevice1Error(QSerialPort::SerialPortError error)
+void SwitcherLink::serialPortFailed(QSerialPort::SerialPortError error)
 {
     // A port that went away (adapter unplugged, peer hung up) keeps failing
     // every read and would spin the event loop; like a lost TCP link it
     // stays down, and is reported once.
-    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && YbCommDevice1->isOpen()) {
+    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && serialPort->isOpen()) {
         closeSerialPort();
         if (mode == Com)
             reportLoss(QStringLiteral("Matrix serial port lost"));
@@ -322,17 +322,17 @@ void SwitcherLink::followLinkState(bool afterOpen)
     emit linkStateChanged(state);
 }
 
-void SwitcherLink::ClientSocket2Connect()
+void SwitcherLink::secondDeviceConnected()
 {
-    emit device2StatusChanged(ClientSocket2->state() == QAbstractSocket::ConnectedState);
+    emit device2StatusChanged(secondDeviceSocket->state() == QAbstractSocket::ConnectedState);
 }
 
-void SwitcherLink::ClientSocket2Disconnect()
+void SwitcherLink::secondDeviceDisconnected()
 {
     emit device2StatusChanged(false);
 }
 
-void SwitcherLink::ClientSocket2Error(QAbstractSocket::SocketError)
+void SwitcherLink::secondDeviceFailed(QAbstractSocket::SocketError)
 {
     emit device2StatusChanged(false);
 }
@@ -342,12 +342,12 @@ void SwitcherLink::closeSwitcherSocket()
     // Our own close is not the switcher going away.
     switcherConnected = false;
     connectTimer->stop();
-    ClientSocket1->abort();
+    switcherSocket->abort();
 }
 
 void SwitcherLink::closeSerialPort()
 {
-    if (YbCommDevice1->isOpen())
-        YbCommDevice1->close();
+    if (serialPort->isOpen())
+        serialPort->close();
     followLinkState();
 }

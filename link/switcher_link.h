@@ -58,9 +58,9 @@ public:
     // Connecting or connected.
     bool device2Active() const;
 
-    QTcpSocket *ClientSocket1 = nullptr;
-    QTcpSocket *ClientSocket2 = nullptr;
-    QSerialPort *YbCommDevice1 = nullptr;
+    QTcpSocket *switcherSocket = nullptr;
+    QTcpSocket *secondDeviceSocket = nullptr;
+    QSerialPort *serialPort = nullptr;
 
     static constexpr int ReadChunk = 1024;
 
@@ -76,15 +76,15 @@ signals:
     void linkProblemChanged(const QString &problem);
 
 private:
-    void ClientSocket1Read();
-    void ClientSocket1Connect();
-    void ClientSocket1Disconnect();
-    void ClientSocket1Error(QAbstractSocket::SocketError error);
-    void YbCommDevice1CommNotify();
-    void YbCommDevice1Error(QSerialPort::SerialPortError error);
-    void ClientSocket2Connect();
-    void ClientSocket2Disconnect();
-    void ClientSocket2Error(QAbstractSocket::SocketError error);
+    void readSwitcherSocket();
+    void switcherSocketConnected();
+    void switcherSocketDisconnected();
+    void switcherSocketFailed(QAbstractSocket::SocketError error);
+    void readSerialPort();
+    void serialPortFailed(QSerialPort::SerialPortError error);
+    void secondDeviceConnected();
+    void secondDeviceDisconnected();
+    void secondDeviceFailed(QAbstractSocket::SocketError error);
 
     void deliverAll(QIODevice *device);
     void closeSwitcherSocket();

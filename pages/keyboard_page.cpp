@@ -77,12 +77,12 @@ KeyboardPage::KeyboardPage(const RoutingModel &model, CommandSender &command, QW
 
         connect(input, &QPushButton::clicked, this, [this, input] {
             keepOnlyPressed(inputButtons, input);
-            btninput1Click(input);
+            inputKeyClicked(input);
         });
         if (last)
-            connect(output, &QPushButton::clicked, this, &KeyboardPage::btnoutput257Click);
+            connect(output, &QPushButton::clicked, this, &KeyboardPage::allOutputsClicked);
         else
-            connect(output, &QPushButton::clicked, this, [this, output] { btnoutput99Click(output); });
+            connect(output, &QPushButton::clicked, this, [this, output] { outputKeyClicked(output); });
     }
     defaultCaption = captionColour(outputButtons[0]);
 
@@ -155,7 +155,7 @@ void KeyboardPage::clearModes()
     }
 }
 
-void KeyboardPage::btninput1Click(QAbstractButton *sender)
+void KeyboardPage::inputKeyClicked(QAbstractButton *sender)
 {
     const int n = sender->text().toInt();
     if (n != keyboardInput && sender->isChecked())
@@ -182,7 +182,7 @@ void KeyboardPage::btninput1Click(QAbstractButton *sender)
     }
 }
 
-void KeyboardPage::btnoutput99Click(QAbstractButton *sender)
+void KeyboardPage::outputKeyClicked(QAbstractButton *sender)
 {
     const auto at = std::find(outputButtons.begin(), outputButtons.end(), sender);
     if (at == outputButtons.end())
@@ -194,7 +194,7 @@ void KeyboardPage::btnoutput99Click(QAbstractButton *sender)
     outputSelected[i] = select;
 }
 
-void KeyboardPage::btnoutput257Click()
+void KeyboardPage::allOutputsClicked()
 {
     QPushButton *all = outputButtons[All - 1];
     if (!outputSelected[All - 1]) {

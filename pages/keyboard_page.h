@@ -51,9 +51,9 @@ public:
     static QColor captionColour(const QAbstractButton *button);
 
 private:
-    void btninput1Click(QAbstractButton *sender);
-    void btnoutput99Click(QAbstractButton *sender);
-    void btnoutput257Click();
+    void inputKeyClicked(QAbstractButton *sender);
+    void outputKeyClicked(QAbstractButton *sender);
+    void allOutputsClicked();
     void btnVideoClick(QAbstractButton *sender);
     void btnEnterClick();
     void btnthroughClick();

@@ -20,11 +20,11 @@ PresetWaitDialog::PresetWaitDialog(QWidget *parent) : QDialog(parent), ui(std::m
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(TickMs);
-    connect(Timer1, &QTimer::timeout, this, &PresetWaitDialog::Timer1Timer);
-    Timer1->start();
+    gaugeTimer = new QTimer(this);
+    gaugeTimer->setObjectName("Timer1");
+    gaugeTimer->setInterval(TickMs);
+    connect(gaugeTimer, &QTimer::timeout, this, &PresetWaitDialog::gaugeTick);
+    gaugeTimer->start();
 }
 
 PresetWaitDialog::~PresetWaitDialog() = default;
@@ -34,13 +34,13 @@ int PresetWaitDialog::gaugeValue() const
     return ui->bsSkinGauge1->value();
 }
 
-void PresetWaitDialog::Timer1Timer()
+void PresetWaitDialog::gaugeTick()
 {
     QProgressBar *gauge = ui->bsSkinGauge1;
     gauge->setValue(std::min(gauge->value() + Step, gauge->maximum()));
     if (gauge->value() >= gauge->maximum() && !finished) {
         finished = true;
-        Timer1->stop();
+        gaugeTimer->stop();
         accept();
     }
 }

@@ -20,8 +20,8 @@ public:
     bool isFinished() const { return finished; }
     int gaugeValue() const;
 
-    // One tick of Timer1: the gauge grows by 4; when full the dialog closes.
-    void Timer1Timer();
+    // One tick of gaugeTimer: the gauge grows by 4; when full the dialog closes.
+    void gaugeTick();
 
     // Every way out (OK, Escape, close) is refused until the gauge is full.
     void done(int result) override;
@@ -32,6 +32,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::PresetWaitDialog> ui;
-    QTimer *Timer1 = nullptr;
+    QTimer *gaugeTimer = nullptr;
     bool finished = false;
 };

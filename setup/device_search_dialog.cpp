@@ -30,7 +30,7 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
       ui(std::make_unique<Ui::DeviceSearchDialog>()),
       catalogue(catalogue),
       ybCOMMatrix(new QSerialPort(this)),
-      Timer2(new QTimer(this))
+      searchTimer(new QTimer(this))
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
@@ -42,17 +42,17 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     ybCOMMatrix->setObjectName(QStringLiteral("ybCOMMatrix"));
     PrepareSwitcherPort(*ybCOMMatrix);
     ybCOMMatrix->setBaudRate(115200);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(100);
+    searchTimer->setObjectName(QStringLiteral("Timer2"));
+    searchTimer->setInterval(100);
 
     connect(ui->btnResearch, &QPushButton::clicked, this, &DeviceSearchDialog::btnResearchClick);
     connect(ui->btnSkip, &QPushButton::clicked, this, &DeviceSearchDialog::btnSkipClick);
     connect(ui->btnQuit, &QPushButton::clicked, this, &DeviceSearchDialog::btnQuitClick);
-    connect(Timer2, &QTimer::timeout, this, &DeviceSearchDialog::RunSearch);
+    connect(searchTimer, &QTimer::timeout, this, &DeviceSearchDialog::RunSearch);
 
     savedBaudText = OptionIni::comBaudrate();
     savedPortText = OptionIni::comPortNo();
-    Timer2->start();
+    searchTimer->start();
 }
 
 DeviceSearchDialog::~DeviceSearchDialog() = default;
@@ -69,7 +69,7 @@ void DeviceSearchDialog::switchPortOff()
 
 void DeviceSearchDialog::RunSearch()
 {
-    Timer2->stop();
+    searchTimer->stop();
     searching = true;
     restartRequested = false;
     assignments = serialPortAssignments();
@@ -98,7 +98,7 @@ void DeviceSearchDialog::RunSearch()
     if (restartRequested) {
         // Research during the search: start over from the saved settings.
         restartRequested = false;
-        Timer2->start();
+        searchTimer->start();
         return;
     }
     setTipColour(TipRed);
@@ -176,7 +176,7 @@ void DeviceSearchDialog::btnResearchClick()
     if (searching)
         restartRequested = true;
     else
-        Timer2->start();
+        searchTimer->start();
 }
 
 void DeviceSearchDialog::btnSkipClick()
@@ -198,7 +198,7 @@ void DeviceSearchDialog::done(int result)
     if (!succeeded && searchResult == SearchOutcome::Found)
         searchResult = SearchOutcome::Quit;
     closed = true;
-    Timer2->stop();
+    searchTimer->stop();
     QDialog::done(result);
 }
 

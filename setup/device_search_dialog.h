@@ -39,7 +39,7 @@ public:
     // Closes the search's port, so that the transport can open it.
     void switchPortOff();
 
-    // Timer2's tick.
+    // searchTimer's tick.
     void RunSearch();
     // The port and rate "Option.ini" remembers; true when a switcher of the
     // catalogue answers there.
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<Ui::DeviceSearchDialog> ui;
     ModelCatalogue &catalogue;
     QSerialPort *ybCOMMatrix;
-    QTimer *Timer2;
+    QTimer *searchTimer;
     QColor tipColour;
 
     int searchResult = SearchOutcome::Found;

@@ -35,15 +35,15 @@ OptionsDialog::OptionsDialog(ModelCatalogue &catalogue, QWidget *parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::OptionsDialog>()),
       catalogue(catalogue),
-      YbCommDevice1(new QSerialPort(this)),
-      ClientSocket1(new QTcpSocket(this))
+      serialPort(new QSerialPort(this)),
+      switcherSocket(new QTcpSocket(this))
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
-    YbCommDevice1->setObjectName(QStringLiteral("YbCommDevice1"));
-    PrepareSwitcherPort(*YbCommDevice1);
-    YbCommDevice1->setBaudRate(115200);
-    ClientSocket1->setObjectName(QStringLiteral("ClientSocket1"));
+    serialPort->setObjectName(QStringLiteral("YbCommDevice1"));
+    PrepareSwitcherPort(*serialPort);
+    serialPort->setBaudRate(115200);
+    switcherSocket->setObjectName(QStringLiteral("ClientSocket1"));
 
     // What each COM number stands for on this machine, beside the numbers.
     for (const SerialPortAssignment &assignment : serialPortAssignments()) {
@@ -59,15 +59,15 @@ OptionsDialog::OptionsDialog(ModelCatalogue &catalogue, QWidget *parent)
         ui->bsSkinComboBox1->setItemData(index, tip, Qt::ToolTipRole);
     }
 
-    connect(ui->bsSkinCheckRadioBox1, &QRadioButton::clicked, this, &OptionsDialog::bsSkinCheckRadioBox1Click);
-    connect(ui->bsSkinCheckRadioBox2, &QRadioButton::clicked, this, &OptionsDialog::bsSkinCheckRadioBox2Click);
-    connect(ui->bsSkinCheckRadioBox3, &QRadioButton::clicked, this, &OptionsDialog::bsSkinCheckRadioBox3Click);
-    connect(ui->bsSkinComboBox3, &QComboBox::activated, this, &OptionsDialog::bsSkinComboBox3Click);
+    connect(ui->bsSkinCheckRadioBox1, &QRadioButton::clicked, this, &OptionsDialog::comModeChosen);
+    connect(ui->bsSkinCheckRadioBox2, &QRadioButton::clicked, this, &OptionsDialog::netModeChosen);
+    connect(ui->bsSkinCheckRadioBox3, &QRadioButton::clicked, this, &OptionsDialog::emulateModeChosen);
+    connect(ui->bsSkinComboBox3, &QComboBox::activated, this, &OptionsDialog::seriesChosen);
     connect(ui->bsSkinComboBox1, &QComboBox::currentIndexChanged, this, &OptionsDialog::showComDevice);
-    connect(ui->bsSkinButton1, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton1Click);
-    connect(ui->bsSkinButton6, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton6Click);
-    connect(ui->bsSkinButton7, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton7Click);
-    connect(ui->bsSkinButton8, &QPushButton::clicked, this, &OptionsDialog::bsSkinButton8Click);
+    connect(ui->bsSkinButton1, &QPushButton::clicked, this, &OptionsDialog::searchRateClicked);
+    connect(ui->bsSkinButton6, &QPushButton::clicked, this, &OptionsDialog::applyClicked);
+    connect(ui->bsSkinButton7, &QPushButton::clicked, this, &OptionsDialog::okClicked);
+    connect(ui->bsSkinButton8, &QPushButton::clicked, this, &OptionsDialog::quitClicked);
 
     // A missing or garbled mode is no reason to refuse the dialog: it opens
     // as designed, on COM.
@@ -109,16 +109,16 @@ void OptionsDialog::FormCreate()
 
     switch (lastMode) {
     case 0:
-        bsSkinCheckRadioBox2Click();
+        netModeChosen();
         ui->bsSkinCheckRadioBox2->setChecked(true);
         break;
     case 2:
-        bsSkinCheckRadioBox3Click();
+        emulateModeChosen();
         ui->bsSkinCheckRadioBox3->setChecked(true);
         break;
     default:
         // 1, and anything else: what is shown (COM) is also what Ok uses.
-        bsSkinCheckRadioBox1Click();
+        comModeChosen();
         ui->bsSkinCheckRadioBox1->setChecked(true);
         break;
     }
@@ -192,12 +192,12 @@ OptionsDialog::DeviceTest OptionsDialog::testSerial()
     const int port = chosenComPort();
     const int rate = ui->bsSkinComboBox2->currentText().toInt();
     if (IsSerialRate(rate))
-        YbCommDevice1->setBaudRate(rate);
+        serialPort->setBaudRate(rate);
     const int ticks = TestWaitTicks(rate);
-    if (!OpenSwitcherPort(*YbCommDevice1, resolveSerialDevice(port)))
+    if (!OpenSwitcherPort(*serialPort, resolveSerialDevice(port)))
         return DeviceTest::NotFound;
     const std::optional<QByteArray> bytes = askModel(ticks);
-    YbCommDevice1->close();
+    serialPort->close();
     return bytes && ReplyFitsModel(TrimmedReply(*bytes), ui->bsSkinComboBox4->currentText()) ? DeviceTest::Found
                                                                                              : DeviceTest::NotFound;
 }
@@ -213,26 +213,26 @@ OptionsDialog::DeviceTest OptionsDialog::testNet()
                 .arg(portText));
         return DeviceTest::Invalid;
     }
-    ClientSocket1->abort();
-    ClientSocket1->connectToHost(ui->Edit2->text().trimmed(), quint16(port));
+    switcherSocket->abort();
+    switcherSocket->connectToHost(ui->Edit2->text().trimmed(), quint16(port));
     if (!waitUnlessClosed(10 * PausesPerLongTick)) {
-        ClientSocket1->abort();
+        switcherSocket->abort();
         return DeviceTest::NotFound;
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         // An attempt on a link that is not up fails and the next one is made.
-        if (ClientSocket1->state() == QAbstractSocket::ConnectedState)
-            SendModelQuery(*ClientSocket1);
+        if (switcherSocket->state() == QAbstractSocket::ConnectedState)
+            SendModelQuery(*switcherSocket);
         if (!waitUnlessClosed(10 * PausesPerLongTick))
             break;
-        const QByteArray bytes = ClientSocket1->isOpen() ? ClientSocket1->read(ModelReplyChunk) : QByteArray();
+        const QByteArray bytes = switcherSocket->isOpen() ? switcherSocket->read(ModelReplyChunk) : QByteArray();
         if (ReplyFitsModel(TrimmedReply(bytes), ui->bsSkinComboBox4->currentText())) {
-            ClientSocket1->abort();
+            switcherSocket->abort();
             QCoreApplication::processEvents();
             return DeviceTest::Found;
         }
     }
-    ClientSocket1->abort();
+    switcherSocket->abort();
     return DeviceTest::NotFound;
 }
 
@@ -244,12 +244,12 @@ void OptionsDialog::SearchBaudrate()
     comPortText = portNumberText(ui->bsSkinComboBox1->currentText());
     const QString device = resolveSerialDevice(chosenComPort());
     for (int rate : SearchRateOrder) {
-        YbCommDevice1->setBaudRate(rate);
+        serialPort->setBaudRate(rate);
         const int ticks = TestWaitTicks(rate);
-        if (!OpenSwitcherPort(*YbCommDevice1, device))
+        if (!OpenSwitcherPort(*serialPort, device))
             continue;
         const std::optional<QByteArray> bytes = askModel(ticks * PausesPerLongTick);
-        YbCommDevice1->close();
+        serialPort->close();
         if (!bytes)
             return;
         // Any answer at all tells the rate, whatever it says.
@@ -266,7 +266,7 @@ void OptionsDialog::SearchBaudrate()
 
 void OptionsDialog::done(int result)
 {
-    ClientSocket1->abort();
+    switcherSocket->abort();
     // A close that Ok did not ask for counts as quitting.
     if (!okPressed)
         quitRequested = true;
@@ -277,7 +277,7 @@ void OptionsDialog::done(int result)
         return;
     }
     closed = true;
-    YbCommDevice1->close();
+    serialPort->close();
     QDialog::done(result);
 }
 
@@ -287,39 +287,39 @@ void OptionsDialog::showEvent(QShowEvent *event)
     CentreOnScreen(*this);
 }
 
-void OptionsDialog::bsSkinCheckRadioBox1Click()
+void OptionsDialog::comModeChosen()
 {
     ui->bsSkinGroupBox1->show();
     ui->bsSkinGroupBox2->hide();
     mode = 1;
 }
 
-void OptionsDialog::bsSkinCheckRadioBox2Click()
+void OptionsDialog::netModeChosen()
 {
     ui->bsSkinGroupBox1->hide();
     ui->bsSkinGroupBox2->show();
     mode = 0;
 }
 
-void OptionsDialog::bsSkinCheckRadioBox3Click()
+void OptionsDialog::emulateModeChosen()
 {
     ui->bsSkinGroupBox1->hide();
     ui->bsSkinGroupBox2->hide();
     mode = 2;
 }
 
-void OptionsDialog::bsSkinComboBox3Click()
+void OptionsDialog::seriesChosen()
 {
     FillModels();
 }
 
-void OptionsDialog::bsSkinButton1Click()
+void OptionsDialog::searchRateClicked()
 {
     if (!testing)
         SearchBaudrate();
 }
 
-void OptionsDialog::bsSkinButton6Click()
+void OptionsDialog::applyClicked()
 {
     // One test at a time: a second would take the port from under the first.
     if (testing)
@@ -330,7 +330,7 @@ void OptionsDialog::bsSkinButton6Click()
     UserPrompt::instance().inform(result == DeviceTest::Found ? QStringLiteral("Find Devices!") : NotFindDevices);
 }
 
-void OptionsDialog::bsSkinButton7Click()
+void OptionsDialog::okClicked()
 {
     if (testing)
         return;
@@ -363,7 +363,7 @@ void OptionsDialog::bsSkinButton7Click()
     accept();
 }
 
-void OptionsDialog::bsSkinButton8Click()
+void OptionsDialog::quitClicked()
 {
     quitRequested = true;
     accepted = true;
@@ -408,7 +408,7 @@ bool OptionsDialog::waitUnlessClosed(int pauses)
 
 std::optional<QByteArray> OptionsDialog::askModel(int pauses)
 {
-    return AskModel(*YbCommDevice1, pauses, [this] { return closed; });
+    return AskModel(*serialPort, pauses, [this] { return closed; });
 }
 
 bool OptionsDialog::selectText(QComboBox *box, const QString &text)

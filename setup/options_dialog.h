@@ -61,14 +61,14 @@ protected:
 
 private:
     void FormCreate();
-    void bsSkinCheckRadioBox1Click();
-    void bsSkinCheckRadioBox2Click();
-    void bsSkinCheckRadioBox3Click();
-    void bsSkinComboBox3Click();
-    void bsSkinButton1Click();
-    void bsSkinButton6Click();
-    void bsSkinButton7Click();
-    void bsSkinButton8Click();
+    void comModeChosen();
+    void netModeChosen();
+    void emulateModeChosen();
+    void seriesChosen();
+    void searchRateClicked();
+    void applyClicked();
+    void okClicked();
+    void quitClicked();
 
     DeviceTest testSerial();
     DeviceTest testNet();
@@ -90,8 +90,8 @@ private:
 
     std::unique_ptr<Ui::OptionsDialog> ui;
     ModelCatalogue &catalogue;
-    QSerialPort *YbCommDevice1;
-    QTcpSocket *ClientSocket1;
+    QSerialPort *serialPort;
+    QTcpSocket *switcherSocket;
 
     QString comPortText;
     QString baudText;

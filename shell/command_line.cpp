@@ -232,7 +232,7 @@ void RememberOnceOpen(SwitcherLink &transport, int mode, const OptionIni::Rememb
 {
     if (!transport.lastOpenError().isEmpty())
         return;
-    QTcpSocket *socket = transport.ClientSocket1;
+    QTcpSocket *socket = transport.switcherSocket;
     if (mode != ConnectOption::NET || socket->state() == QAbstractSocket::ConnectedState) {
         OptionIni::rememberConnection(connection);
         return;

@@ -90,7 +90,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     for (QAbstractButton *b : {ui->sBtnLine, ui->sBtnCrossPoints, ui->sBtnGroup, ui->sBtnPreset, ui->sBtnKeyBoard})
         controlGroup->addButton(b);
     for (QButtonGroup *group : {statusGroup, settingGroup, controlGroup})
-        connect(group, &QButtonGroup::buttonClicked, this, &MainWindow::sBtnDSVPClick);
+        connect(group, &QButtonGroup::buttonClicked, this, &MainWindow::navigationClicked);
 
     connect(ui->fcBtnStatus, &QPushButton::clicked, this, &MainWindow::fcBtnStatusClick);
     connect(ui->fcBtnSetting, &QPushButton::clicked, this, &MainWindow::fcBtnSettingClick);
@@ -115,12 +115,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     // would stop the operator for what is no fault of the link.
     SettingsSaveNotice::setTeller([this](const QString &message) { showSettingsNotSaved(message); });
 
-    tInite = new QTimer(this);
-    tInite->setObjectName("tInite");
-    tInite->setSingleShot(true);
-    tInite->setInterval(400);
-    connect(tInite, &QTimer::timeout, this, &MainWindow::tIniteTimer);
-    tInite->start();
+    startupTimer = new QTimer(this);
+    startupTimer->setObjectName("tInite");
+    startupTimer->setSingleShot(true);
+    startupTimer->setInterval(400);
+    connect(startupTimer, &QTimer::timeout, this, &MainWindow::startupTimerFired);
+    startupTimer->start();
 }
 
 MainWindow::~MainWindow()
@@ -303,7 +303,7 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     // 18. startupDone; a start-up tick that came before it went unused.
     configured = true;
     if (startupTickDeferred)
-        tInite->start();
+        startupTimer->start();
 }
 
 bool MainWindow::IsEmulateMode() const
@@ -359,7 +359,7 @@ void MainWindow::showPage(int tag)
     ui->nbView->setCurrentIndex(tag - 1);
 }
 
-void MainWindow::sBtnDSVPClick(QAbstractButton *sender)
+void MainWindow::navigationClicked(QAbstractButton *sender)
 {
     showPage(tagOf(sender));
 }
@@ -399,9 +399,9 @@ void MainWindow::fcBtnControlClick()
     reenterGroup(controlGroup);
 }
 
-void MainWindow::tIniteTimer()
+void MainWindow::startupTimerFired()
 {
-    tInite->stop();
+    startupTimer->stop();
     // The tick may come inside a message box that configuration shows
     // ("Connect Erro!!"). Waiting here would hold that box's event loop, so
     // configuration could not finish; it starts the timer again instead.

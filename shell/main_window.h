@@ -79,11 +79,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void sBtnDSVPClick(QAbstractButton *sender);
+    void navigationClicked(QAbstractButton *sender);
     void fcBtnStatusClick();
     void fcBtnSettingClick();
     void fcBtnControlClick();
-    void tIniteTimer();
+    void startupTimerFired();
     void actReconnectExecute();
     void linkStateChanged();
     // The start-up's first questions: preset names, then the routing.
@@ -104,13 +104,13 @@ private:
     SwitcherConsole project;
     SwitcherLink *transport = nullptr;
     bool configured = false; // startupDone: set at the end of ConfigureFromOptions
-    bool startupTickDeferred = false; // tInite ticked before configuration had finished
+    bool startupTickDeferred = false; // startupTimer ticked before configuration had finished
     bool firstQueriesAsked = false;   // from then on, a link that comes up is asked again
     bool asking = false;              // askPresetNamesAndStatus is running
     bool automaticReconnect = false;
 
     ViewRepaints *viewRepaints = nullptr;
-    QTimer *tInite = nullptr;
+    QTimer *startupTimer = nullptr;
     QAction *actReconnect = nullptr;
     LinkIndicator *linkIndicator = nullptr;
     std::unique_ptr<LinkKeeper> linkKeeper;

@@ -110,7 +110,7 @@ public:
         option.connect.ip = "127.0.0.1";
         option.connect.netPort = port;
         return open() && QTest::qWaitFor(
-                   [this] { return transport.ClientSocket1->state() == QAbstractSocket::ConnectedState; }, Patience);
+                   [this] { return transport.switcherSocket->state() == QAbstractSocket::ConnectedState; }, Patience);
     }
 
     bool openCom(int comPort)
@@ -404,7 +404,7 @@ private slots:
             if (transport == "TCP")
                 QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix network disconnect"}, Patience);
             else
-                QTRY_VERIFY_WITH_TIMEOUT(!engine.transport.YbCommDevice1->isOpen(), Patience);
+                QTRY_VERIFY_WITH_TIMEOUT(!engine.transport.serialPort->isOpen(), Patience);
             QCOMPARE(engine.routeOf(5), QString("7/5"));
 
             // The line stays down; commands go nowhere and nothing breaks.

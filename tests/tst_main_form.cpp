@@ -204,9 +204,9 @@ private slots:
         option.connect.mode = ConnectOption::COM;
         option.connect.comPort = 5;
 
-        auto *tInite = form.findChild<QTimer *>("tInite");
+        auto *startupTimer = form.findChild<QTimer *>("tInite");
         bool tickHandled = false; // connected after the window's own handler, so set once that returned
-        connect(tInite, &QTimer::timeout, this, [&] { tickHandled = true; });
+        connect(startupTimer, &QTimer::timeout, this, [&] { tickHandled = true; });
         OpenMessagePrompt box;
         bool configuredWhileOpen = true;
         QStringList sentWhileOpen{"not checked"};

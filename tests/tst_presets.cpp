@@ -460,13 +460,13 @@ void TestPresets::waitDialogRefusesToCloseEarly()
     QVERIFY(form.isVisible());
 
     for (int tick = 1; tick <= 12; ++tick)
-        form.Timer1Timer();
+        form.gaugeTick();
     QCOMPARE(form.gaugeValue(), 98);
     QVERIFY(!form.isFinished());
     form.close();
     QVERIFY(form.isVisible());
 
-    form.Timer1Timer(); // the thirteenth tick fills the gauge
+    form.gaugeTick(); // the thirteenth tick fills the gauge
     QCOMPARE(form.gaugeValue(), 100);
     QVERIFY(form.isFinished());
     QVERIFY(!form.isVisible());

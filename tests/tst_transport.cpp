@@ -212,7 +212,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Disconnected, Patience);
         QTRY_COMPARE_WITH_TIMEOUT(transport.linkProblem(), problem.arg(port), Patience);
         // Given up for good, not left trying in the background.
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
         QList<LinkState> seen;
         for (const QVariantList &call : states)
             seen << call.at(0).value<LinkState>();
@@ -280,7 +280,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.switcherSocket->state(), QAbstractSocket::ConnectedState, Patience);
 
         // What the switcher said last still arrives.
         switcher.link->write(SwitchReply);
@@ -298,11 +298,11 @@ private slots:
     {
         RecordingSink sink;
         SwitcherLink transport(&sink);
-        QSignalSpy errors(transport.ClientSocket1, &QAbstractSocket::errorOccurred);
+        QSignalSpy errors(transport.switcherSocket, &QAbstractSocket::errorOccurred);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", unusedPort(), 9600, 1));
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), Patience);
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
 
         QTest::failOnWarning(QRegularExpression(".*"));
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
@@ -325,7 +325,7 @@ private slots:
         SwitcherLink transport(&sink);
 
         QVERIFY(!transport.Open(Net, "127.0.0.1", netPort, 9600, 1));
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
     }
 
     void closingTheTransportIsNotADisconnectReport()
@@ -335,7 +335,7 @@ private slots:
         {
             SwitcherLink transport(&sink);
             QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
-            QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
+            QTRY_COMPARE_WITH_TIMEOUT(transport.switcherSocket->state(), QAbstractSocket::ConnectedState, Patience);
         }
         QVERIFY(prompt.messages.isEmpty());
     }
@@ -392,7 +392,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
-        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
+        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, device2.port());
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.at(0).at(0).toBool(), true);
 
@@ -420,8 +420,8 @@ private slots:
         TcpPeer device2;
         RecordingSink sink;
         SwitcherLink transport(&sink);
-        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
-        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket2->state(), QAbstractSocket::ConnectedState, Patience);
+        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, device2.port());
+        QTRY_COMPARE_WITH_TIMEOUT(transport.secondDeviceSocket->state(), QAbstractSocket::ConnectedState, Patience);
 
         QTemporaryDir dir;
         std::unique_ptr<PtyPair> pair;
@@ -442,7 +442,7 @@ private slots:
 
         // TCP keeps order: had the command gone to the second device, it
         // would arrive before this marker.
-        transport.ClientSocket2->write("#");
+        transport.secondDeviceSocket->write("#");
         QTRY_VERIFY_WITH_TIMEOUT(!device2.received.isEmpty(), Patience);
         QCOMPARE(device2.received, QByteArray("#"));
     }
@@ -498,7 +498,7 @@ private slots:
         SwitcherLink transport(&sink);
         QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
 
-        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, unusedPort());
+        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, unusedPort());
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
         for (const QVariantList &call : status)
             QCOMPARE(call.at(0).toBool(), false);
@@ -519,7 +519,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
-        transport.ClientSocket2->connectToHost(QHostAddress::LocalHost, device2.port());
+        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, device2.port());
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.takeFirst().at(0).toBool(), true);
         QTRY_VERIFY_WITH_TIMEOUT(device2.link, Patience);
@@ -527,11 +527,11 @@ private slots:
         if (deviceCloses)
             device2.link->disconnectFromHost();
         else
-            transport.ClientSocket2->disconnectFromHost();
+            transport.secondDeviceSocket->disconnectFromHost();
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
         for (const QVariantList &call : status)
             QCOMPARE(call.at(0).toBool(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket2->state(), QAbstractSocket::UnconnectedState, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.secondDeviceSocket->state(), QAbstractSocket::UnconnectedState, Patience);
         QVERIFY(prompt.messages.isEmpty());
     }
 
@@ -541,14 +541,14 @@ private slots:
     {
         RecordingSink sink;
         SwitcherLink transport(&sink);
-        const QSerialPort &port = *transport.YbCommDevice1;
+        const QSerialPort &port = *transport.serialPort;
         QCOMPARE(port.baudRate(), 9600);
         QCOMPARE(port.dataBits(), QSerialPort::Data8);
         QCOMPARE(port.parity(), QSerialPort::NoParity);
         QCOMPARE(port.stopBits(), QSerialPort::OneStop);
         QCOMPARE(port.flowControl(), QSerialPort::NoFlowControl);
         QVERIFY(!port.isOpen());
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
     }
 
     void baudRateChoice_data()
@@ -573,7 +573,7 @@ private slots:
         SwitcherLink transport(&sink);
         for (int rate : requested)
             QVERIFY(transport.Open(Emulate, "127.0.0.1", 5000, rate, 1));
-        QCOMPARE(transport.YbCommDevice1->baudRate(), expected);
+        QCOMPARE(transport.serialPort->baudRate(), expected);
     }
 
     void serialExchange_data()
@@ -601,9 +601,9 @@ private slots:
         SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Com, "127.0.0.1", 5000, rate, 5));
-        QVERIFY(transport.YbCommDevice1->isOpen());
-        QCOMPARE(transport.YbCommDevice1->baudRate(), rate);
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(transport.serialPort->isOpen());
+        QCOMPARE(transport.serialPort->baudRate(), rate);
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
 
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand, Patience);
@@ -646,11 +646,11 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(transport.ClientSocket1->state(), QAbstractSocket::ConnectedState, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.switcherSocket->state(), QAbstractSocket::ConnectedState, Patience);
 
         QVERIFY(!transport.Open(Com, "127.0.0.1", switcher.port(), 9600, comPort));
-        QVERIFY(!transport.YbCommDevice1->isOpen());
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!transport.serialPort->isOpen());
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
         QTest::failOnWarning(QRegularExpression(".*"));
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         QVERIFY(prompt.messages.isEmpty());
@@ -664,7 +664,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QVERIFY(!transport.Open(Com, "127.0.0.1", 5000, 9600, comPort));
-        QVERIFY(!transport.YbCommDevice1->isOpen());
+        QVERIFY(!transport.serialPort->isOpen());
     }
 
     // The far end of the line goes away (an adapter pulled out): the port
@@ -685,7 +685,7 @@ private slots:
         QCOMPARE(transport.linkTarget(), QString("COM1 (%1) 9600").arg(pair.a));
 
         pair.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!transport.YbCommDevice1->isOpen(), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!transport.serialPort->isOpen(), Patience);
         QCOMPARE(transport.linkState(), LinkState::Disconnected);
         QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix serial port lost"}, Patience);
         QTest::failOnWarning(QRegularExpression(".*"));
@@ -713,8 +713,8 @@ private slots:
         SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Emulate, "127.0.0.1", switcher.port(), 9600, 1));
-        QCOMPARE(transport.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
-        QVERIFY(!transport.YbCommDevice1->isOpen());
+        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!transport.serialPort->isOpen());
         QTest::failOnWarning(QRegularExpression(".*"));
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         QVERIFY(!switcher.server.hasPendingConnections());
