@@ -19,7 +19,8 @@ void ApplyCatalogueRow(MatrixOption &option, const CatalogueRow &row)
 {
     option.inputCount = row.input;
     option.outputCount = row.output;
-    option.signalKind = row.av;
+    // The row check keeps AV within 0 ... 2 before a row is applied.
+    option.signalKind = static_cast<MatrixOption::SignalKind>(row.av);
     option.powerPanel = row.power;
     option.fanPanel = row.fan;
     option.tempPanel = row.temp;

@@ -6,7 +6,7 @@
 struct ConnectOption {
     enum Mode { NET = 0, COM = 1, Emulate = 2 };
 
-    int mode = COM;
+    Mode mode = COM;
     int comPort = 1;
     int baudRate = 9600;
     QString ip;
@@ -20,7 +20,9 @@ struct MatrixOption {
     int inputCount = 0;
     int outputCount = 0;
     ConnectOption connect;
-    int signalKind = 0;   // 0 audio only, 1 video only, 2 audio and video
+    // The signals the switcher routes: the catalogue's AV column.
+    enum SignalKind { AudioOnly = 0, VideoOnly = 1, AudioAndVideo = 2 };
+    SignalKind signalKind = AudioOnly;
     int powerPanel = 0;   // 1 single reading, 5 five cases, other: not supported
     int fanPanel = 0;
     int tempPanel = 0;

@@ -70,7 +70,7 @@ MatrixOption largestModel()
     option.matrixName = "CS-256256AV";
     option.inputCount = 256;
     option.outputCount = 256;
-    option.signalKind = 2;
+    option.signalKind = MatrixOption::AudioAndVideo;
     option.powerPanel = option.fanPanel = option.tempPanel = 5;
     option.hasDSVP = option.hasClock = option.hasLimitTemp = true;
     option.presetCount = 32;

@@ -2,7 +2,7 @@
 
 #include "catalogue/matrix_option.h"
 
-QString LinkTargetText(int mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
+QString LinkTargetText(ConnectOption::Mode mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
                        int baudRate)
 {
     switch (mode) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/matrix_option.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,7 +10,7 @@ enum class LinkState { Disconnected, Connecting, Connected };
 
 // Where the console talks to: "NET 10.0.0.20:4001", "COM3 (/dev/ttyUSB0)
 // 9600", "Emulate". serialDevice is what COM n stands for, empty when nothing.
-QString LinkTargetText(int mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
+QString LinkTargetText(ConnectOption::Mode mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
                        int baudRate);
 
 // "connected", "connecting", "disconnected"; while an automatic try is

@@ -59,7 +59,7 @@ SwitcherLink::~SwitcherLink()
     serialPort->close();
 }
 
-bool SwitcherLink::Open(int mode, const QString &ip, int netPort, int baudRate, int comPort)
+bool SwitcherLink::Open(ConnectOption::Mode mode, const QString &ip, int netPort, int baudRate, int comPort)
 {
     // Whatever happens below, the status bar learns how the link stands
     // afterwards, not the steps on the way.

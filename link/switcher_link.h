@@ -25,7 +25,7 @@ public:
     // Starts the connection of the given mode (0 NET, 1 COM, 2 Emulate).
     // NET only starts connecting, so it succeeds even when nobody listens;
     // COM fails when the port cannot be opened, leaving everything closed.
-    bool Open(int mode, const QString &ip, int netPort, int baudRate, int comPort);
+    bool Open(ConnectOption::Mode mode, const QString &ip, int netPort, int baudRate, int comPort);
     // Why the last Open failed: what was tried and the system's reason; empty
     // after an Open that succeeded.
     QString lastOpenError() const { return openError; }
@@ -97,7 +97,7 @@ private:
     void followLinkState(bool afterOpen = false);
 
     ReplySink *replies;
-    int mode = 1;
+    ConnectOption::Mode mode = ConnectOption::COM;
     // The bytes of the last read.
     std::array<char, ReadChunk> rxBuffer{};
     QString switcherAddress;

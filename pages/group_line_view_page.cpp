@@ -44,7 +44,7 @@ GroupLineViewPage::~GroupLineViewPage() = default;
 // "Follow" starts as the line view's does: ticked where audio and video are switched together.
 void GroupLineViewPage::configure(const MatrixOption &option)
 {
-    ui->cbLineWithGroup->setChecked(option.signalKind == 2);
+    ui->cbLineWithGroup->setChecked(option.signalKind == MatrixOption::AudioAndVideo);
 }
 
 void GroupLineViewPage::enter()

@@ -77,7 +77,7 @@ LineViewPage::~LineViewPage() = default;
 
 void LineViewPage::configure(const MatrixOption &option)
 {
-    ui->cbLineView->setChecked(option.signalKind == 2);
+    ui->cbLineView->setChecked(option.signalKind == MatrixOption::AudioAndVideo);
 }
 
 void LineViewPage::enter()

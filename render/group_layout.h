@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/matrix_option.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -28,15 +30,15 @@ struct GroupLayout {
     static GroupLayout of(int viewHeight, int inputCount, int outputCount, int signalKind);
 
     bool fits() const { return rowsAvailable >= 1; }
-    bool hasVideo() const { return signalKind == 1 || signalKind == 2; }
-    bool hasAudio() const { return signalKind == 0 || signalKind == 2; }
+    bool hasVideo() const { return signalKind == MatrixOption::VideoOnly || signalKind == MatrixOption::AudioAndVideo; }
+    bool hasAudio() const { return signalKind == MatrixOption::AudioOnly || signalKind == MatrixOption::AudioAndVideo; }
     int videoBlockLeft() const { return 5; }
-    int audioBlockLeft() const { return signalKind == 2 ? blockRight + 25 : 5; }
-    int viewWidth() const { return signalKind == 2 ? 2 * blockRight + 25 : blockRight + 5; }
+    int audioBlockLeft() const { return signalKind == MatrixOption::AudioAndVideo ? blockRight + 25 : 5; }
+    int viewWidth() const { return signalKind == MatrixOption::AudioAndVideo ? 2 * blockRight + 25 : blockRight + 5; }
     // The lowest point drawn: the blocks, and under two blocks the bracket,
     // the "Follow" box and its caption. Below 19 rows the blocks keep a fixed
     // height, so on a low view this is below the view height.
-    int drawingBottom() const { return signalKind == 2 ? bottom + 45 : bottom + 5; }
+    int drawingBottom() const { return signalKind == MatrixOption::AudioAndVideo ? bottom + 45 : bottom + 5; }
 
     QRect blockFrame(int left) const;
     QRect inputsFrame(int left) const;

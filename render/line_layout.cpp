@@ -1,5 +1,6 @@
 #include "render/line_layout.h"
 
+#include "catalogue/matrix_option.h"
 #include "render/layout_math.h"
 
 LineLayout LineLayout::of(int viewHeight, int inputCount, int outputCount, int signalKind)
@@ -8,8 +9,8 @@ LineLayout LineLayout::of(int viewHeight, int inputCount, int outputCount, int s
     layout.height = viewHeight;
     layout.inputCount = inputCount;
     layout.outputCount = outputCount;
-    layout.twoBlocks = signalKind == 2;
-    layout.audioOnly = signalKind == 0;
+    layout.twoBlocks = signalKind == MatrixOption::AudioAndVideo;
+    layout.audioOnly = signalKind == MatrixOption::AudioOnly;
     layout.rows = (viewHeight - 106) / RowPitch;
     if (!layout.fits())
         return layout;

@@ -66,7 +66,7 @@ void OptionIni::save(const QString &section, const QString &key, const QString &
 }
 
 QString OptionIni::lastConnect() { return file().read(Matrix, "lastconect", Missing); }
-void OptionIni::setLastConnect(int mode) { save(Matrix, "lastconect", QString::number(mode)); }
+void OptionIni::setLastConnect(ConnectOption::Mode mode) { save(Matrix, "lastconect", QString::number(mode)); }
 QString OptionIni::modelName() { return file().read(Matrix, "name", Missing); }
 void OptionIni::setModelName(const QString &name) { save(Matrix, "name", name); }
 QString OptionIni::modelSeries() { return file().read(Matrix, "type", Missing); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/matrix_option.h"
 #include "settings/profile_file.h"
 
 // "Option.ini": the console's memory of the last connection and model.
@@ -21,7 +22,7 @@ public:
         QString ip;         // [NET] IP
         QString series;     // [Matrix] type
         QString model;      // [Matrix] name
-        int mode = 2;       // [Matrix] lastconect: 0 NET, 1 COM, 2 Emulate
+        ConnectOption::Mode mode = ConnectOption::Emulate; // [Matrix] lastconect
     };
 
     static inline const QString Missing = QStringLiteral("None");
@@ -37,7 +38,7 @@ public:
 
     // [Matrix] lastconect: mode of the last accepted options dialog, "None" when absent.
     static QString lastConnect();
-    static void setLastConnect(int mode);
+    static void setLastConnect(ConnectOption::Mode mode);
     // [Matrix] name and type: model name and series.
     static QString modelName();
     static void setModelName(const QString &name);

@@ -129,9 +129,9 @@ OptionChoice OptionsDialog::choice() const
     OptionChoice c;
     // A dialog that closed without accepted settings counts as quitting.
     c.quitRequested = quitRequested || !accepted;
-    c.mode = ui->bsSkinCheckRadioBox1->isChecked()   ? 1
-             : ui->bsSkinCheckRadioBox2->isChecked() ? 0
-                                                     : 2;
+    c.mode = ui->bsSkinCheckRadioBox1->isChecked()   ? ConnectOption::COM
+             : ui->bsSkinCheckRadioBox2->isChecked() ? ConnectOption::NET
+                                                     : ConnectOption::Emulate;
     c.comPortText = comPortText;
     c.baudText = baudText;
     c.netPortText = netPortText;
@@ -178,13 +178,14 @@ OptionsDialog::DeviceTest OptionsDialog::TestDevice()
     testing = true;
     const auto done = qScopeGuard([this] { testing = false; });
     switch (mode) {
-    case 1:
+    case ConnectOption::COM:
         return testSerial();
-    case 0:
+    case ConnectOption::NET:
         return testNet();
-    default:
-        return DeviceTest::Found;
+    case ConnectOption::Emulate:
+        break;
     }
+    return DeviceTest::Found;
 }
 
 OptionsDialog::DeviceTest OptionsDialog::testSerial()
@@ -291,21 +292,21 @@ void OptionsDialog::comModeChosen()
 {
     ui->bsSkinGroupBox1->show();
     ui->bsSkinGroupBox2->hide();
-    mode = 1;
+    mode = ConnectOption::COM;
 }
 
 void OptionsDialog::netModeChosen()
 {
     ui->bsSkinGroupBox1->hide();
     ui->bsSkinGroupBox2->show();
-    mode = 0;
+    mode = ConnectOption::NET;
 }
 
 void OptionsDialog::emulateModeChosen()
 {
     ui->bsSkinGroupBox1->hide();
     ui->bsSkinGroupBox2->hide();
-    mode = 2;
+    mode = ConnectOption::Emulate;
 }
 
 void OptionsDialog::seriesChosen()
@@ -343,7 +344,7 @@ void OptionsDialog::okClicked()
     modelName = ui->bsSkinComboBox4->currentText();
     const QString series = ui->bsSkinComboBox3->currentText();
     modelRow = *row;
-    const DeviceTest result = mode == 2 ? DeviceTest::Found : TestDevice();
+    const DeviceTest result = mode == ConnectOption::Emulate ? DeviceTest::Found : TestDevice();
     // Quit during the test: nothing is accepted or remembered.
     if (closed)
         return;

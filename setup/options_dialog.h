@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "catalogue/matrix_option.h"
 
 #include <QDialog>
 #include <memory>
@@ -17,7 +18,7 @@ class OptionsDialog;
 // What the options dialog was left with.
 struct OptionChoice {
     bool quitRequested = false; // the program is to end
-    int mode = 1;               // the selected radio box: 0 NET, 1 COM, 2 Emulate
+    ConnectOption::Mode mode = ConnectOption::COM; // the selected radio box
     QString comPortText;        // "12" for COM12
     QString baudText;
     QString netPortText;
@@ -98,8 +99,8 @@ private:
     QString netPortText;
     QString ipText;
     QString savedSeries;
-    int mode = 0;
-    int lastMode = 0;
+    ConnectOption::Mode mode = ConnectOption::NET;
+    int lastMode = 0; // [Matrix] lastconect as read; -1 when it is no number
     QString modelName;
     CatalogueRow modelRow;
     bool accepted = false;

@@ -59,7 +59,7 @@ PresetConnection SavedConnection()
 {
     PresetConnection c;
     const int mode = numberOr(OptionIni::lastConnect(), ConnectOption::Emulate);
-    c.mode = mode >= ConnectOption::NET && mode <= ConnectOption::Emulate ? mode : ConnectOption::Emulate;
+    c.mode = mode >= ConnectOption::NET && mode <= ConnectOption::Emulate ? ConnectOption::Mode(mode) : ConnectOption::Emulate;
     c.comPort = numberOr(OptionIni::comPortNo(), 1);
     c.baudRate = numberOr(OptionIni::comBaudrate(), 9600);
     const QString ip = OptionIni::netIp();

@@ -7,7 +7,7 @@
 // are already known, from the command line or from "Option.ini". They stand
 // in for the set-up dialogs where those are not wanted.
 struct PresetConnection {
-    int mode = ConnectOption::Emulate;
+    ConnectOption::Mode mode = ConnectOption::Emulate;
     int comPort = 1;
     int baudRate = 9600;
     QString ip;

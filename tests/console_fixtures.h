@@ -23,9 +23,9 @@ inline MatrixOption switcherModel(int mode, int inputs = 16, int outputs = 16, i
     option.matrixName = "VX-1616AV";
     option.inputCount = inputs;
     option.outputCount = outputs;
-    option.signalKind = 2;
+    option.signalKind = MatrixOption::AudioAndVideo;
     option.presetCount = presetCount;
-    option.connect.mode = mode;
+    option.connect.mode = ConnectOption::Mode(mode);
     option.connect.ip = "127.0.0.1";
     return option;
 }

@@ -371,7 +371,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, keys);
-        OptionIni::rememberConnection({"38400", "3", "4001", "192.168.1.20", "Vertex", "VX-0404A", 1});
+        OptionIni::rememberConnection({"38400", "3", "4001", "192.168.1.20", "Vertex", "VX-0404A", ConnectOption::COM});
         const PresetConnection c = *parse(arguments).connection;
         PresetStartupDialogs dialogs(catalogue, c);
         QVERIFY(dialogs.chosenRow());
@@ -409,10 +409,10 @@ private slots:
             server.close();
 
         SwitcherLink transport(nullptr);
-        const bool opened = transport.Open(mode, "127.0.0.1", port, 9600, comPort);
+        const bool opened = transport.Open(ConnectOption::Mode(mode), "127.0.0.1", port, 9600, comPort);
         const OptionIni::RememberedConnection connection{"9600", QString::number(comPort), QString::number(port),
-                                                         "127.0.0.1", "Castra", "CS-3232AV", mode};
-        RememberOnceOpen(transport, mode, connection);
+                                                         "127.0.0.1", "Castra", "CS-3232AV", ConnectOption::Mode(mode)};
+        RememberOnceOpen(transport, ConnectOption::Mode(mode), connection);
         if (mode == ConnectOption::NET) {
             QVERIFY(opened); // connecting has only begun
             auto settled = [&] {

@@ -51,7 +51,7 @@ struct Rig : RecordingConsole {
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
-        option.signalKind = signalKind;
+        option.signalKind = MatrixOption::SignalKind(signalKind);
         host.listenTo(model);
         model.attach(&command);
         model.Setup(&option);
@@ -718,7 +718,7 @@ void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
     option.matrixName = "VX-0816AV";
     option.inputCount = 8;
     option.outputCount = 16;
-    option.signalKind = 2;
+    option.signalKind = MatrixOption::AudioAndVideo;
     option.connect.mode = ConnectOption::Emulate;
     option.presetCount = 8;
     {

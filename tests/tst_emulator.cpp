@@ -24,7 +24,7 @@ const QDateTime wednesday(QDate(2011, 3, 9), QTime(14, 5, 3));
 struct Emulator {
     explicit Emulator(int mode, QDateTime when = wednesday)
     {
-        option.connect.mode = mode;
+        option.connect.mode = ConnectOption::Mode(mode);
         link = EmulatorLink{&option, &replies, [when] { return when; }};
     }
 

@@ -372,10 +372,10 @@ private slots:
     {
         GroupPage view(2);
         auto *follow = view.page.findChild<QCheckBox *>("cbLineWithGroup");
-        view.option.signalKind = 1;
+        view.option.signalKind = MatrixOption::VideoOnly;
         view.page.configure(view.option);
         QVERIFY(!follow->isChecked());
-        view.option.signalKind = 2;
+        view.option.signalKind = MatrixOption::AudioAndVideo;
         view.page.configure(view.option);
         QVERIFY(follow->isChecked());
 

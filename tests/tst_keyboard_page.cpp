@@ -16,7 +16,7 @@ struct Keyboard : RecordingConsole {
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
-        option.signalKind = signalKind;
+        option.signalKind = MatrixOption::SignalKind(signalKind);
         model.attach(&command);
         model.Setup(&option);
         page.configure(option);

@@ -499,7 +499,7 @@ private slots:
         auto *hold = view.page.findChild<QRadioButton *>("crbLVNotImediateChanges");
         view.page.configure(view.option);
         QVERIFY(follow->isChecked());
-        view.option.signalKind = 1;
+        view.option.signalKind = MatrixOption::VideoOnly;
         view.page.configure(view.option);
         QVERIFY(!follow->isChecked());
 

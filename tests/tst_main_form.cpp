@@ -34,7 +34,7 @@ MatrixOption emulatedModel()
     option.matrixName = "VX-0816AV";
     option.inputCount = 8;
     option.outputCount = 16;
-    option.signalKind = 2;
+    option.signalKind = MatrixOption::AudioAndVideo;
     option.connect.mode = ConnectOption::Emulate;
     option.powerPanel = 5;
     option.fanPanel = 1;
@@ -181,7 +181,7 @@ private slots:
         if (withTransport)
             form.attachTransport(&transport);
         MatrixOption option = emulatedModel();
-        option.connect.mode = mode;
+        option.connect.mode = ConnectOption::Mode(mode);
         option.connect.comPort = comPort;
         option.connect.ip = "127.0.0.1";
         option.connect.netPort = 70000;

@@ -73,7 +73,7 @@ private:
 struct Console {
     explicit Console(int mode)
     {
-        option.connect.mode = mode;
+        option.connect.mode = ConnectOption::Mode(mode);
         command.attach({&option, &replies, &transport, &log});
         command.setClock([] { return moment; });
         command.setPause([this] { trace << "pause"; });

@@ -55,7 +55,7 @@ struct ConfiguredForm {
         form.findChild<QTimer *>("tInite")->stop();
         option.matrixName = "VX-1616AV";
         option.inputCount = option.outputCount = 16;
-        option.signalKind = 2;
+        option.signalKind = MatrixOption::AudioAndVideo;
         option.presetCount = 32;
         option.connect.mode = ConnectOption::Emulate;
         option.powerPanel = option.fanPanel = option.tempPanel = 5;

@@ -42,7 +42,7 @@ struct PresetRig : RecordingConsole {
     {
         option.inputCount = 16;
         option.outputCount = 16;
-        option.signalKind = 2;
+        option.signalKind = MatrixOption::AudioAndVideo;
         option.presetCount = presetCount;
         model.attach(&command);
         model.Setup(&option);

@@ -319,7 +319,7 @@ private slots:
         QVERIFY(QDir().mkpath(path));
         OptionIni::setPath(path);
 
-        OptionIni::rememberConnection({"9600", "3", "4001", "10.0.0.7", "Vertex", "VX-0808V", 1});
+        OptionIni::rememberConnection({"9600", "3", "4001", "10.0.0.7", "Vertex", "VX-0808V", ConnectOption::COM});
         OptionIni::setDevice2Ip("10.0.0.3");
 
         SettingsSaveNotice::setTeller({});
@@ -361,7 +361,7 @@ private slots:
         OptionIni::setPath(dir.filePath("Option.ini"));
         QCOMPARE(OptionIni::lastConnect(), QString("None"));
         QCOMPARE(OptionIni::device2Ip(), QString("192.168.0.3"));
-        OptionIni::setLastConnect(2);
+        OptionIni::setLastConnect(ConnectOption::Emulate);
         OptionIni::setComPortNo("12");
         OptionIni::setDevice2Ip("10.0.0.3");
         QCOMPARE(OptionIni::lastConnect(), QString("2"));

@@ -62,7 +62,7 @@ struct Rig : RecordingConsole {
     {
         option.inputCount = 4;
         option.outputCount = 3;
-        option.signalKind = 2;
+        option.signalKind = MatrixOption::AudioAndVideo;
         host.listenTo(receive.model);
         receive.model.attach(&command);
         receive.attachPages(&pages);

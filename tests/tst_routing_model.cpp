@@ -51,7 +51,7 @@ struct Rig : RecordingConsole {
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
-        option.signalKind = signalKind;
+        option.signalKind = MatrixOption::SignalKind(signalKind);
         host.listenTo(model);
         model.attach(&command);
         model.Setup(&option);
@@ -351,7 +351,7 @@ void TestRoutingModel::withoutWindowNothingBreaks()
 {
     MatrixOption option;
     option.inputCount = option.outputCount = 4;
-    option.signalKind = 2;
+    option.signalKind = MatrixOption::AudioAndVideo;
     RoutingModel model;
     model.Setup(&option);
     model.RouteAV(2, 1);

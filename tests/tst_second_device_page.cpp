@@ -52,7 +52,7 @@ struct NetConsole {
     {
         form.findChild<QTimer *>("tInite")->stop(); // no start-up queries
         option.inputCount = option.outputCount = 8;
-        option.signalKind = 2;
+        option.signalKind = MatrixOption::AudioAndVideo;
         option.connect.mode = ConnectOption::NET;
         option.connect.ip = "127.0.0.1";
         option.connect.netPort = switcher.port();

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int Patience = 10000; // ms; loopback and ptys answer far sooner
 
-enum Mode { Net = 0, Com = 1, Emulate = 2 };
+constexpr ConnectOption::Mode Net = ConnectOption::NET, Com = ConnectOption::COM, Emulate = ConnectOption::Emulate;
 
 const QByteArray SwitchCommand("5V3.");
 const QByteArray SwitchReply("V:005->003!\r\n");
@@ -271,7 +271,7 @@ private slots:
         QFETCH(QString, device);
         QFETCH(int, rate);
         QFETCH(QString, text);
-        QCOMPARE(LinkTargetText(mode, ip, netPort, comPort, device, rate), text);
+        QCOMPARE(LinkTargetText(ConnectOption::Mode(mode), ip, netPort, comPort, device, rate), text);
     }
 
     void switcherClosingTheConnectionIsReported()
@@ -434,7 +434,7 @@ private slots:
             QVERIFY(switcher->open());
         }
         if (mode >= 0)
-            QVERIFY(transport.Open(mode, "127.0.0.1", device2.port(), 9600, 2));
+            QVERIFY(transport.Open(ConnectOption::Mode(mode), "127.0.0.1", device2.port(), 9600, 2));
 
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         if (switcher)

@@ -28,7 +28,7 @@ struct SwitcherModel {
     {
         option.inputCount = inputs;
         option.outputCount = outputs;
-        option.signalKind = signalKind;
+        option.signalKind = MatrixOption::SignalKind(signalKind);
         model.Setup(&option);
     }
 
@@ -48,7 +48,7 @@ struct SwitcherModel {
     // an output that holds nothing yet.
     void route(int outputNumber, int current, int pending)
     {
-        const bool audio = option.signalKind == 0;
+        const bool audio = option.signalKind == MatrixOption::AudioOnly;
         if (current)
             audio ? model.RouteAudio(current, outputNumber) : model.RouteVideo(current, outputNumber);
         else
