@@ -1,3 +1,7 @@
+// The command line an operator types: parsing, the model and series look-up,
+// what is remembered, and the real program run without a display. Long
+// because each of these is a table of cases over one parser.
+
 #include "catalogue_fixtures.h"
 #include "shell/command_line.h"
 #include "shell/preset_startup.h"

@@ -1,3 +1,7 @@
+// The cross-point view: geometry, pixels, clicks, pending marks and what it
+// paints of a 256 x 256 grid. Long because the pixel checks need their
+// fixtures beside them.
+
 #include "page_fixtures.h"
 
 #include "shell/main_window.h"

@@ -1,3 +1,6 @@
+// The line view: its layout, pixels, drags, Follow box and paint caching.
+// Long because the pixel checks need their fixtures beside them.
+
 #include "shell/main_window.h"
 #include "line_pixels.h"
 #include "view_fixtures.h"

@@ -1,6 +1,7 @@
 // The connection options dialog: what it preselects from "Option.ini", its
 // models, its tests against switchers on pty pairs and on loopback, the rate
 // search, and when it may close.
+// Long because each case needs its own pty switcher or loopback peer.
 
 #include "catalogue_fixtures.h"
 #include "settings/option_ini.h"

@@ -1,3 +1,7 @@
+// Presets on the global page and in the three views' preset boxes: recall,
+// save, rename, the wait dialog. Long because the four places share one
+// fixture and are checked together.
+
 #include "console_fixtures.h"
 #include "page_fixtures.h"
 

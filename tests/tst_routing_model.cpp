@@ -1,3 +1,6 @@
+// The routing model: routes, pending changes, Take and discard, presets and
+// what it signals. Long because every reply and operation has its own table.
+
 #include "page_fixtures.h"
 
 #include "catalogue/matrix_option.h"

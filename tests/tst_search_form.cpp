@@ -1,5 +1,7 @@
 // The device search against switchers on pty pairs mapped as COM numbers,
 // the model selection, and the start-up an operator sees on a plain start.
+// Long because each case needs its own pty switchers and timed scan; the
+// cases share one fixture and belong together.
 
 #include "shell/setup_startup.h"
 #include "shell/startup_sequence.h"

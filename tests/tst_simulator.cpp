@@ -1,6 +1,7 @@
 // The switcher simulator's own pieces: the command reader, the device's
 // answers as exact bytes, the fault options, the command line, and its TCP
 // and pseudo-terminal fronts in-process.
+// Long because every command of the switcher has its exact answer here.
 
 #include "reply_recorder.h"
 

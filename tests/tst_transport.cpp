@@ -1,3 +1,6 @@
+// The link to the switcher over TCP, serial ptys and the second device, as
+// exact bytes and link states. Long because every mode needs its own peers.
+
 #include "link/reply_sink.h"
 #include "settings/serial_ports.h"
 #include "link/switcher_link.h"
