@@ -3,6 +3,7 @@
 #include "ui_main_window.h"
 
 #include "console/command_log.h"
+#include "console/link_session.h"
 #include "console/reply_processor.h"
 #include "widgets/link_indicator.h"
 #include "link/link_keeper.h"
@@ -108,19 +109,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     actReconnect->setEnabled(false);
     addAction(actReconnect);
     linkIndicator->setReconnectAction(actReconnect);
-    connect(actReconnect, &QAction::triggered, this, &MainWindow::actReconnectExecute);
+    connect(actReconnect, &QAction::triggered, this, [this] { session->reconnect(); });
     resize(width(), height() + ui->statusBar->sizeHint().height());
     // While the window is up, a settings file that cannot be written is told
     // in the bar, for the rest of the run: it comes from connecting, and a box
     // would stop the operator for what is no fault of the link.
     SettingsSaveNotice::setTeller([this](const QString &message) { showSettingsNotSaved(message); });
 
-    startupTimer = new QTimer(this);
-    startupTimer->setObjectName("tInite");
-    startupTimer->setSingleShot(true);
-    startupTimer->setInterval(400);
-    connect(startupTimer, &QTimer::timeout, this, &MainWindow::startupTimerFired);
-    startupTimer->start();
+    // The start-up questions and the link's keeping; its start-up timer runs from here.
+    session = new LinkSession(project.command, this);
 }
 
 MainWindow::~MainWindow()
@@ -222,34 +219,15 @@ void MainWindow::attachTransport(SwitcherLink *transport)
 {
     this->transport = transport;
     secondDevicePage->attachTransport(transport);
+    session->attachTransport(transport);
     if (!transport)
         return;
     connect(transport, &SwitcherLink::device2StatusChanged, this, &MainWindow::ShowDevice2Status);
-    linkKeeper = std::make_unique<LinkKeeper>(*transport);
-    linkKeeper->setAutomatic(automaticReconnect);
-    connect(transport, &SwitcherLink::linkStateChanged, this, &MainWindow::linkStateChanged);
 }
 
 void MainWindow::setAutomaticReconnect(bool on)
 {
-    automaticReconnect = on;
-    if (linkKeeper)
-        linkKeeper->setAutomatic(on);
-}
-
-void MainWindow::actReconnectExecute()
-{
-    if (linkKeeper)
-        linkKeeper->reconnect();
-}
-
-void MainWindow::linkStateChanged()
-{
-    // A link that comes up after the first questions (a reopen, or a first
-    // connection slower than the start-up timer) is asked them again, so
-    // that the views are true; after the notification has returned.
-    if (firstQueriesAsked && transport && transport->linkState() == LinkState::Connected)
-        QTimer::singleShot(0, this, &MainWindow::askPresetNamesAndStatus);
+    session->setAutomaticReconnect(on);
 }
 
 void MainWindow::ConfigureFromOptions(const MatrixOption *option)
@@ -290,7 +268,8 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     else if (!transport->Open(c.mode, c.ip, c.netPort, c.baudRate, c.comPort))
         UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"), transport->lastOpenError());
 
-    linkIndicator->follow(transport, linkKeeper.get(), [this] {
+    LinkKeeper *linkKeeper = session->keeper();
+    linkIndicator->follow(transport, linkKeeper, [this] {
         return std::pair(dataProcess->lineCount(), project.command.sentCount());
     });
     linkIndicator->showModel(option->matrixName);
@@ -300,10 +279,13 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     raise();
     activateWindow();
 
-    // 18. startupDone; a start-up tick that came before it went unused.
-    configured = true;
-    if (startupTickDeferred)
-        startupTimer->start();
+    // 18. startupDone; a start-up tick that came before it is taken now.
+    session->markConfigured();
+}
+
+bool MainWindow::startupDone() const
+{
+    return session->configured();
 }
 
 bool MainWindow::IsEmulateMode() const
@@ -397,32 +379,6 @@ void MainWindow::fcBtnControlClick()
 {
     openGroup(ui->fcPanelControl);
     reenterGroup(controlGroup);
-}
-
-void MainWindow::startupTimerFired()
-{
-    startupTimer->stop();
-    // The tick may come inside a message box that configuration shows
-    // ("Connect Erro!!"). Waiting here would hold that box's event loop, so
-    // configuration could not finish; it starts the timer again instead.
-    if (!configured) {
-        startupTickDeferred = true;
-        return;
-    }
-    firstQueriesAsked = true;
-    askPresetNamesAndStatus();
-}
-
-void MainWindow::askPresetNamesAndStatus()
-{
-    // The pauses let a second link-up in; one round of questions is enough.
-    if (asking)
-        return;
-    asking = true;
-    project.command.QueryPresetNames();
-    Pauses(30);
-    project.command.QueryStatus();
-    asking = false;
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -23,7 +23,7 @@ class GroupLineViewPage;
 class LimitTemperaturePage;
 class KeyboardPage;
 class LinkIndicator;
-class LinkKeeper;
+class LinkSession;
 class LineViewPage;
 class PowerStatusPage;
 class PresetActions;
@@ -56,7 +56,7 @@ public:
     void ConfigureFromOptions(const MatrixOption *option);
     bool IsEmulateMode() const;
     void QueryPageOnEntry(int tag);
-    bool startupDone() const { return configured; }
+    bool startupDone() const;
 
     SwitcherConsole &consoleProject() { return project; }
     ReplyProcessor &replyProcessor() { return *dataProcess; }
@@ -83,11 +83,6 @@ private:
     void fcBtnStatusClick();
     void fcBtnSettingClick();
     void fcBtnControlClick();
-    void startupTimerFired();
-    void actReconnectExecute();
-    void linkStateChanged();
-    // The start-up's first questions: preset names, then the routing.
-    void askPresetNamesAndStatus();
 
     void buildPages();
     void openGroup(QWidget *panel);
@@ -103,17 +98,11 @@ private:
     std::unique_ptr<ReplyProcessor> dataProcess;
     SwitcherConsole project;
     SwitcherLink *transport = nullptr;
-    bool configured = false; // startupDone: set at the end of ConfigureFromOptions
-    bool startupTickDeferred = false; // startupTimer ticked before configuration had finished
-    bool firstQueriesAsked = false;   // from then on, a link that comes up is asked again
-    bool asking = false;              // askPresetNamesAndStatus is running
-    bool automaticReconnect = false;
+    LinkSession *session = nullptr; // the start-up questions and the link's keeping
 
     ViewRepaints *viewRepaints = nullptr;
-    QTimer *startupTimer = nullptr;
     QAction *actReconnect = nullptr;
     LinkIndicator *linkIndicator = nullptr;
-    std::unique_ptr<LinkKeeper> linkKeeper;
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;
