@@ -3,11 +3,11 @@
 #include "ui_main_window.h"
 
 #include "console/command_log.h"
+#include "console/link_session.h"
 #include "console/reply_processor.h"
 #include "widgets/link_indicator.h"
 #include "link/link_keeper.h"
 #include "catalogue/matrix_option.h"
-#include "base/pause.h"
 #include "settings/settings_save_notice.h"
 #include "link/switcher_link.h"
 #include "base/user_prompt.h"
@@ -30,38 +30,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// Page captions in notebook order; each page's object name is its caption.
-const char *const PageCaptions[MainWindow::PageCount] = {
-    "Power Status", "DSVP Status", "Receive Send Code", "Date/Time", "Limit Temperature", "LineView",
-    "CrossPointView", "GroupLineView", "Global Preset", "Keyboard", "Second Device IP", "LogoPage",
-};
-
-bool hasFixedLayout(MainWindow::Page page)
-{
-    switch (page) {
-    case MainWindow::LineViewPageIndex:
-    case MainWindow::CrossPointViewPage:
-    case MainWindow::GroupLineViewPageIndex:
-    case MainWindow::LogoPage:
-        return false;
-    default:
-        return true;
-    }
-}
-
-int tagOf(const QObject *button)
-{
-    return button->property("tag").toInt();
-}
-
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
@@ -71,8 +41,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
     receiveLog = std::make_unique<CommandLog>();
     sendLog = std::make_unique<CommandLog>();
+    statusGroup = new QButtonGroup(this);
+    settingGroup = new QButtonGroup(this);
+    controlGroup = new QButtonGroup(this);
     buildPages();
-    ui->nbView->setCurrentIndex(LogoPage);
+    ui->nbView->setCurrentIndex(int(PageIndex::Logo));
 
     // The reply processor hands each reply straight to the dispatcher.
     dataProcess = std::make_unique<ReplyProcessor>(&project.receive, receiveLog.get());
@@ -80,15 +53,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     project.receive.model.attach(&project.command);
     project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
 
-    statusGroup = new QButtonGroup(this);
-    for (QAbstractButton *b : {ui->sBtnPower, ui->sBtnDSVP, ui->sBtnCode})
-        statusGroup->addButton(static_cast<QAbstractButton *>(b));
-    settingGroup = new QButtonGroup(this);
-    for (QAbstractButton *b : {ui->sBtnTime, ui->sBtnLimitTemp, ui->sBtnIpSet})
-        settingGroup->addButton(b);
-    controlGroup = new QButtonGroup(this);
-    for (QAbstractButton *b : {ui->sBtnLine, ui->sBtnCrossPoints, ui->sBtnGroup, ui->sBtnPreset, ui->sBtnKeyBoard})
-        controlGroup->addButton(b);
     for (QButtonGroup *group : {statusGroup, settingGroup, controlGroup})
         connect(group, &QButtonGroup::buttonClicked, this, &MainWindow::navigationClicked);
 
@@ -108,19 +72,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     actReconnect->setEnabled(false);
     addAction(actReconnect);
     linkIndicator->setReconnectAction(actReconnect);
-    connect(actReconnect, &QAction::triggered, this, &MainWindow::actReconnectExecute);
+    connect(actReconnect, &QAction::triggered, this, [this] { session->reconnect(); });
     resize(width(), height() + ui->statusBar->sizeHint().height());
     // While the window is up, a settings file that cannot be written is told
     // in the bar, for the rest of the run: it comes from connecting, and a box
     // would stop the operator for what is no fault of the link.
     SettingsSaveNotice::setTeller([this](const QString &message) { showSettingsNotSaved(message); });
 
-    startupTimer = new QTimer(this);
-    startupTimer->setObjectName("tInite");
-    startupTimer->setSingleShot(true);
-    startupTimer->setInterval(400);
-    connect(startupTimer, &QTimer::timeout, this, &MainWindow::startupTimerFired);
-    startupTimer->start();
+    // The start-up questions and the link's keeping; its start-up timer runs from here.
+    session = new LinkSession(project.command, this);
 }
 
 MainWindow::~MainWindow()
@@ -144,73 +104,116 @@ void MainWindow::showSettingsNotSaved(const QString &message)
 
 void MainWindow::buildPages()
 {
-    presetActions = std::make_unique<PresetActions>(project.receive.model, project.command);
-    for (int index = 0; index < PageCount; ++index) {
-        QWidget *page = nullptr;
-        switch (index) {
-        case LineViewPageIndex:
-            page = lineViewPage = new LineViewPage(project.receive.model, ui->nbView);
-            break;
-        case CrossPointViewPage:
-            page = crossPointPage = new CrossPointPage(project.receive.model, ui->nbView);
-            break;
-        case GroupLineViewPageIndex:
-            page = groupLineViewPage = new GroupLineViewPage(project.receive.model, ui->nbView);
-            break;
-        case PowerStatusPage:
-            page = powerStatusPage = new ::PowerStatusPage(project.command, ui->nbView);
-            break;
-        case DsvpStatusPage:
-            page = dsvpStatusPage = new ::DsvpStatusPage(ui->nbView);
-            break;
-        case DateTimePage:
-            page = dateTimePage = new ::DateTimePage(project.command, ui->nbView);
-            break;
-        case LimitTemperaturePage:
-            page = limitTemperaturePage = new ::LimitTemperaturePage(project.command, ui->nbView);
-            break;
-        case GlobalPresetPage:
-            page = presetPage = new PresetPage(*presetActions, ui->nbView);
-            break;
-        case KeyboardPage:
-            page = keyboardPage = new ::KeyboardPage(project.receive.model, project.command, ui->nbView);
-            break;
-        case ReceiveSendCodePage:
-            page = commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, ui->nbView);
-            break;
-        case SecondDeviceIpPage:
-            page = secondDevicePage = new SecondDevicePage(ui->nbView);
-            break;
-        default:
-            page = new QWidget(ui->nbView);
-            break;
-        }
-        // The pages laid out at fixed places scroll when the window is smaller
-        // than they are; the views scroll on their own.
-        if (hasFixedLayout(Page(index)))
-            page = new PageScrollArea(page, ui->nbView);
-        page->setObjectName(PageCaptions[index]);
-        page->setWindowTitle(PageCaptions[index]);
-        ui->nbView->addWidget(page);
-    }
+    RoutingModel &model = project.receive.model;
+    CommandSender &command = project.command;
+    QStackedWidget *notebook = ui->nbView;
+    presetActions = std::make_unique<PresetActions>(model, command);
+    const auto configureOf = [](auto *page) {
+        return [page](const MatrixOption &option) { page->configure(option); };
+    };
+    // The view pages take their follow box, signal choice or grid size, then their preset lists.
+    const auto configureViewOf = [](auto *page) {
+        return [page](const MatrixOption &option) {
+            page->configure(option);
+            page->configurePresets(option);
+        };
+    };
+
+    powerStatusPage = new PowerStatusPage(command, notebook);
+    registerPage(PageIndex::PowerStatus, "Power Status", powerStatusPage, PageFrame::Scrolled,
+                 {.button = ui->sBtnPower, .group = statusGroup, .configure = configureOf(powerStatusPage),
+                  .enter = [this] {
+                      // Only panels of five cases are asked for; single readings come unasked.
+                      if (!option)
+                          return;
+                      if (option->powerPanel == 5)
+                          project.command.QueryVoltage();
+                      if (option->fanPanel == 5)
+                          project.command.QueryFan();
+                      if (option->tempPanel == 5)
+                          project.command.QueryTemperature();
+                  }});
+    dsvpStatusPage = new DsvpStatusPage(notebook);
+    registerPage(PageIndex::DsvpStatus, "DSVP Status", dsvpStatusPage, PageFrame::Scrolled,
+                 {.button = ui->sBtnDSVP, .group = statusGroup, .configure = configureOf(dsvpStatusPage),
+                  .enter = [this] {
+                      if (option && option->hasDSVP)
+                          project.command.QueryDsvp();
+                  }});
+    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", new CommandLogsPage(*receiveLog, *sendLog, notebook),
+                 PageFrame::Scrolled, {.button = ui->sBtnCode, .group = statusGroup});
+    dateTimePage = new DateTimePage(command, notebook);
+    registerPage(PageIndex::DateTime, "Date/Time", dateTimePage, PageFrame::Scrolled,
+                 {.button = ui->sBtnTime, .group = settingGroup, .configure = configureOf(dateTimePage),
+                  .enter = [this] {
+                      if (option && option->hasClock) {
+                          project.command.QueryDate();
+                          project.command.QueryTime();
+                      }
+                  }});
+    limitTemperaturePage = new LimitTemperaturePage(command, notebook);
+    registerPage(PageIndex::LimitTemperature, "Limit Temperature", limitTemperaturePage, PageFrame::Scrolled,
+                 {.button = ui->sBtnLimitTemp, .group = settingGroup, .configure = configureOf(limitTemperaturePage),
+                  .enter = [this] {
+                      if (option && option->hasLimitTemp)
+                          project.command.QueryLimitTemperature();
+                  }});
+    // The routing views scroll their drawings themselves.
+    lineViewPage = new LineViewPage(model, notebook);
+    registerPage(PageIndex::LineView, "LineView", lineViewPage, PageFrame::Bare,
+                 {.button = ui->sBtnLine, .group = controlGroup, .configure = configureViewOf(lineViewPage),
+                  .enter = [page = lineViewPage] { page->enter(); }});
+    auto *crossPointPage = new CrossPointPage(model, notebook);
+    registerPage(PageIndex::CrossPointView, "CrossPointView", crossPointPage, PageFrame::Bare,
+                 {.button = ui->sBtnCrossPoints, .group = controlGroup, .configure = configureViewOf(crossPointPage),
+                  .enter = [crossPointPage] { crossPointPage->enter(); }});
+    groupLineViewPage = new GroupLineViewPage(model, notebook);
+    registerPage(PageIndex::GroupLineView, "GroupLineView", groupLineViewPage, PageFrame::Bare,
+                 {.button = ui->sBtnGroup, .group = controlGroup, .configure = configureViewOf(groupLineViewPage),
+                  .enter = [page = groupLineViewPage] { page->enter(); }});
+    auto *presetPage = new PresetPage(*presetActions, notebook);
+    registerPage(PageIndex::GlobalPreset, "Global Preset", presetPage, PageFrame::Scrolled,
+                 {.button = ui->sBtnPreset, .group = controlGroup, .configure = configureOf(presetPage)});
+    auto *keyboardPage = new KeyboardPage(model, command, notebook);
+    registerPage(PageIndex::Keyboard, "Keyboard", keyboardPage, PageFrame::Scrolled,
+                 {.button = ui->sBtnKeyBoard, .group = controlGroup, .configure = configureOf(keyboardPage)});
+    secondDevicePage = new SecondDevicePage(notebook);
+    registerPage(PageIndex::SecondDeviceIp, "Second Device IP", secondDevicePage, PageFrame::Scrolled,
+                 {.button = ui->sBtnIpSet, .group = settingGroup});
+    auto *logoPage = new QWidget(notebook);
+    auto *logo = new QLabel(tr("Matrix Console"), logoPage);
+    logo->setObjectName("lblLogo");
+    logo->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(logoPage))->addWidget(logo);
+    registerPage(PageIndex::Logo, "LogoPage", logoPage, PageFrame::Bare, {});
+
     viewRepaints = new ViewRepaints(this);
     for (const char *box : {"pbCrossPoints", "pbLineView", "pbLineWithGroup"})
-        viewRepaints->addView(ui->nbView->findChild<QWidget *>(box));
+        viewRepaints->addView(notebook->findChild<QWidget *>(box));
     // The routing views repaint when the model changes; the preset page
     // captions its buttons with the switcher's names.
-    RoutingModel &model = project.receive.model;
     connect(&model, &RoutingModel::routesChanged, viewRepaints, &ViewRepaints::request);
     connect(&model, &RoutingModel::presetNameChanged, presetPage, &PresetPage::showPresetName);
 
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
     groupLineViewPage->attachPresets(presetActions.get());
+}
 
-    auto *logoLayout = new QVBoxLayout(ui->nbView->widget(LogoPage));
-    auto *logo = new QLabel(tr("Matrix Console"), ui->nbView->widget(LogoPage));
-    logo->setObjectName("lblLogo");
-    logo->setAlignment(Qt::AlignCenter);
-    logoLayout->addWidget(logo);
+void MainWindow::registerPage(PageIndex index, const char *caption, QWidget *page, PageFrame frame,
+                              RegisteredPage entry)
+{
+    Q_ASSERT(ui->nbView->count() == int(index)); // registered in notebook order
+    Q_ASSERT(!entry.button || entry.button->property("tag").toInt() == int(index) + 1);
+    if (frame == PageFrame::Scrolled)
+        page = new PageScrollArea(page, ui->nbView);
+    // Each page's object name is its caption.
+    page->setObjectName(caption);
+    page->setWindowTitle(caption);
+    ui->nbView->addWidget(page);
+    if (entry.group)
+        entry.group->addButton(entry.button);
+    pages[std::size_t(index)] = std::move(entry);
 }
 
 QStackedWidget *MainWindow::notebook() const
@@ -222,34 +225,15 @@ void MainWindow::attachTransport(SwitcherLink *transport)
 {
     this->transport = transport;
     secondDevicePage->attachTransport(transport);
+    session->attachTransport(transport);
     if (!transport)
         return;
     connect(transport, &SwitcherLink::device2StatusChanged, this, &MainWindow::ShowDevice2Status);
-    linkKeeper = std::make_unique<LinkKeeper>(*transport);
-    linkKeeper->setAutomatic(automaticReconnect);
-    connect(transport, &SwitcherLink::linkStateChanged, this, &MainWindow::linkStateChanged);
 }
 
 void MainWindow::setAutomaticReconnect(bool on)
 {
-    automaticReconnect = on;
-    if (linkKeeper)
-        linkKeeper->setAutomatic(on);
-}
-
-void MainWindow::actReconnectExecute()
-{
-    if (linkKeeper)
-        linkKeeper->reconnect();
-}
-
-void MainWindow::linkStateChanged()
-{
-    // A link that comes up after the first questions (a reopen, or a first
-    // connection slower than the start-up timer) is asked them again, so
-    // that the views are true; after the notification has returned.
-    if (firstQueriesAsked && transport && transport->linkState() == LinkState::Connected)
-        QTimer::singleShot(0, this, &MainWindow::askPresetNamesAndStatus);
+    session->setAutomaticReconnect(on);
 }
 
 void MainWindow::ConfigureFromOptions(const MatrixOption *option)
@@ -261,26 +245,11 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     // 2. Caption.
     setWindowTitle(windowTitle() + "--" + option->matrixName);
 
-    // 3.-6. Status, input-timing, date/time and ceiling-temperature panels: the status and settings pages.
-    powerStatusPage->configure(*option);
-    dsvpStatusPage->configure(*option);
-    dateTimePage->configure(*option);
-    limitTemperaturePage->configure(*option);
-
-    // 7. The switching model.
+    // 3.-15. The switching model, then each page for it.
     project.receive.model.Setup(option);
-
-    // 8., 10., 11. Follow box, cross-point signal choice and grid size: the view pages.
-    lineViewPage->configure(*option);
-    crossPointPage->configure(*option);
-    groupLineViewPage->configure(*option);
-
-    // 9., 12.-15. Preset lists and buttons, keyboard buttons: the preset and keyboard pages.
-    lineViewPage->configurePresets(*option);
-    crossPointPage->configurePresets(*option);
-    groupLineViewPage->configurePresets(*option);
-    presetPage->configure(*option);
-    keyboardPage->configure(*option);
+    for (const RegisteredPage &page : pages)
+        if (page.configure)
+            page.configure(*option);
 
     // 16. Open the connection.
     const ConnectOption &c = option->connect;
@@ -290,7 +259,8 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     else if (!transport->Open(c.mode, c.ip, c.netPort, c.baudRate, c.comPort))
         UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"), transport->lastOpenError());
 
-    linkIndicator->follow(transport, linkKeeper.get(), [this] {
+    LinkKeeper *linkKeeper = session->keeper();
+    linkIndicator->follow(transport, linkKeeper, [this] {
         return std::pair(dataProcess->lineCount(), project.command.sentCount());
     });
     linkIndicator->showModel(option->matrixName);
@@ -300,10 +270,13 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     raise();
     activateWindow();
 
-    // 18. startupDone; a start-up tick that came before it went unused.
-    configured = true;
-    if (startupTickDeferred)
-        startupTimer->start();
+    // 18. startupDone; a start-up tick that came before it is taken now.
+    session->markConfigured();
+}
+
+bool MainWindow::startupDone() const
+{
+    return session->configured();
 }
 
 bool MainWindow::IsEmulateMode() const
@@ -311,57 +284,25 @@ bool MainWindow::IsEmulateMode() const
     return ::IsEmulateMode(option);
 }
 
-void MainWindow::QueryPageOnEntry(int tag)
+void MainWindow::showPage(PageIndex index)
 {
-    CommandSender &command = project.command;
-    switch (tag) {
-    case 1:
-        if (!option)
-            break;
-        if (option->powerPanel == 5)
-            command.QueryVoltage();
-        if (option->fanPanel == 5)
-            command.QueryFan();
-        if (option->tempPanel == 5)
-            command.QueryTemperature();
-        break;
-    case 2:
-        if (option && option->hasDSVP)
-            command.QueryDsvp();
-        break;
-    case 4:
-        if (option && option->hasClock) {
-            command.QueryDate();
-            command.QueryTime();
+    const int shown = ui->nbView->currentIndex();
+    if (shown != int(index) && pages[std::size_t(shown)].leave)
+        pages[std::size_t(shown)].leave();
+    // The entry queries go before the page shows, on every click.
+    if (const RegisteredPage &page = pages[std::size_t(index)]; page.enter)
+        page.enter();
+    ui->nbView->setCurrentIndex(int(index));
+}
+
+void MainWindow::navigationClicked(QAbstractButton *button)
+{
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (pages[index].button == button) {
+            showPage(PageIndex(index));
+            return;
         }
-        break;
-    case 5:
-        if (option && option->hasLimitTemp)
-            command.QueryLimitTemperature();
-        break;
-    case 6:
-        lineViewPage->enter();
-        break;
-    case 7:
-        crossPointPage->enter();
-        break;
-    case 8:
-        groupLineViewPage->enter();
-        break;
-    default:
-        break;
     }
-}
-
-void MainWindow::showPage(int tag)
-{
-    QueryPageOnEntry(tag);
-    ui->nbView->setCurrentIndex(tag - 1);
-}
-
-void MainWindow::navigationClicked(QAbstractButton *sender)
-{
-    showPage(tagOf(sender));
 }
 
 void MainWindow::openGroup(QWidget *panel)
@@ -373,12 +314,8 @@ void MainWindow::openGroup(QWidget *panel)
 // Reopening a group returns to the page last chosen in it, with its entry queries.
 void MainWindow::reenterGroup(QButtonGroup *group)
 {
-    for (QAbstractButton *button : group->buttons()) {
-        if (button->isChecked()) {
-            showPage(tagOf(button));
-            return;
-        }
-    }
+    if (QAbstractButton *button = group->checkedButton())
+        navigationClicked(button);
 }
 
 void MainWindow::fcBtnStatusClick()
@@ -397,32 +334,6 @@ void MainWindow::fcBtnControlClick()
 {
     openGroup(ui->fcPanelControl);
     reenterGroup(controlGroup);
-}
-
-void MainWindow::startupTimerFired()
-{
-    startupTimer->stop();
-    // The tick may come inside a message box that configuration shows
-    // ("Connect Erro!!"). Waiting here would hold that box's event loop, so
-    // configuration could not finish; it starts the timer again instead.
-    if (!configured) {
-        startupTickDeferred = true;
-        return;
-    }
-    firstQueriesAsked = true;
-    askPresetNamesAndStatus();
-}
-
-void MainWindow::askPresetNamesAndStatus()
-{
-    // The pauses let a second link-up in; one round of questions is enough.
-    if (asking)
-        return;
-    asking = true;
-    project.command.QueryPresetNames();
-    Pauses(30);
-    project.command.QueryStatus();
-    asking = false;
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,8 @@
 #include "console/status_pages.h"
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -13,39 +15,34 @@ class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QStackedWidget;
-class QTimer;
 class CommandLog;
-class CommandLogsPage;
-class CrossPointPage;
 class DateTimePage;
 class DsvpStatusPage;
 class GroupLineViewPage;
 class LimitTemperaturePage;
-class KeyboardPage;
 class LinkIndicator;
-class LinkKeeper;
+class LinkSession;
 class LineViewPage;
 class PowerStatusPage;
 class PresetActions;
-class PresetPage;
 class SecondDevicePage;
 class ReplyProcessor;
 class SwitcherLink;
 class ViewRepaints;
 struct MatrixOption;
 
+// Pages of the notebook, in index order; a navigation button's "tag" is its
+// page's index + 1.
+enum class PageIndex {
+    PowerStatus, DsvpStatus, ReceiveSendCode, DateTime, LimitTemperature, LineView, CrossPointView,
+    GroupLineView, GlobalPreset, Keyboard, SecondDeviceIp, Logo, Count
+};
+
 // The console's one window: navigation, the twelve pages, and the owner of
 // the console object, the reply processor and the command logs.
 class MainWindow : public QMainWindow, public StatusPages {
     Q_OBJECT
 public:
-    // Pages of the notebook, in index order.
-    enum Page {
-        PowerStatusPage, DsvpStatusPage, ReceiveSendCodePage, DateTimePage, LimitTemperaturePage,
-        LineViewPageIndex, CrossPointViewPage, GroupLineViewPageIndex, GlobalPresetPage, KeyboardPage,
-        SecondDeviceIpPage, LogoPage, PageCount
-    };
-
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -55,8 +52,7 @@ public:
     void setAutomaticReconnect(bool on);
     void ConfigureFromOptions(const MatrixOption *option);
     bool IsEmulateMode() const;
-    void QueryPageOnEntry(int tag);
-    bool startupDone() const { return configured; }
+    bool startupDone() const;
 
     SwitcherConsole &consoleProject() { return project; }
     ReplyProcessor &replyProcessor() { return *dataProcess; }
@@ -79,20 +75,30 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void navigationClicked(QAbstractButton *sender);
+    // What the window knows of a page: the navigation button that shows it
+    // and its button group, and what the page does when the window is
+    // configured for the model, when it is entered (each time its button is
+    // clicked, or its group reopened on it) and when another page is entered.
+    struct RegisteredPage {
+        QAbstractButton *button = nullptr; // none for the logo
+        QButtonGroup *group = nullptr;
+        std::function<void(const MatrixOption &)> configure;
+        std::function<void()> enter;
+        std::function<void()> leave;
+    };
+    // The pages laid out at fixed places scroll in a PageScrollArea when the
+    // window is smaller than they are; the views and the logo do not.
+    enum class PageFrame { Scrolled, Bare };
+
+    void buildPages();
+    void registerPage(PageIndex index, const char *caption, QWidget *page, PageFrame frame, RegisteredPage entry);
+    void navigationClicked(QAbstractButton *button);
     void fcBtnStatusClick();
     void fcBtnSettingClick();
     void fcBtnControlClick();
-    void startupTimerFired();
-    void actReconnectExecute();
-    void linkStateChanged();
-    // The start-up's first questions: preset names, then the routing.
-    void askPresetNamesAndStatus();
-
-    void buildPages();
     void openGroup(QWidget *panel);
     void reenterGroup(QButtonGroup *group);
-    void showPage(int tag);
+    void showPage(PageIndex index);
     // The settings file could not be written: said in the status bar.
     void showSettingsNotSaved(const QString &message);
 
@@ -103,31 +109,23 @@ private:
     std::unique_ptr<ReplyProcessor> dataProcess;
     SwitcherConsole project;
     SwitcherLink *transport = nullptr;
-    bool configured = false; // startupDone: set at the end of ConfigureFromOptions
-    bool startupTickDeferred = false; // startupTimer ticked before configuration had finished
-    bool firstQueriesAsked = false;   // from then on, a link that comes up is asked again
-    bool asking = false;              // askPresetNamesAndStatus is running
-    bool automaticReconnect = false;
+    LinkSession *session = nullptr; // the start-up questions and the link's keeping
 
+    std::array<RegisteredPage, std::size_t(PageIndex::Count)> pages;
     ViewRepaints *viewRepaints = nullptr;
-    QTimer *startupTimer = nullptr;
     QAction *actReconnect = nullptr;
     LinkIndicator *linkIndicator = nullptr;
-    std::unique_ptr<LinkKeeper> linkKeeper;
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;
-    CommandLogsPage *commandLogsPage = nullptr;
-    SecondDevicePage *secondDevicePage = nullptr;
-    LineViewPage *lineViewPage = nullptr;
-    CrossPointPage *crossPointPage = nullptr;
-    GroupLineViewPage *groupLineViewPage = nullptr;
-    // "::" names the page classes, which share their names with the page indexes.
-    ::PowerStatusPage *powerStatusPage = nullptr;
-    ::DsvpStatusPage *dsvpStatusPage = nullptr;
-    ::DateTimePage *dateTimePage = nullptr;
-    ::LimitTemperaturePage *limitTemperaturePage = nullptr;
     std::unique_ptr<PresetActions> presetActions;
-    PresetPage *presetPage = nullptr;
-    ::KeyboardPage *keyboardPage = nullptr; // the class, not the page index
+    // The pages the window talks to beyond their registration: the status
+    // and settings pages' replies, the line views' size, the second device.
+    PowerStatusPage *powerStatusPage = nullptr;
+    DsvpStatusPage *dsvpStatusPage = nullptr;
+    DateTimePage *dateTimePage = nullptr;
+    LimitTemperaturePage *limitTemperaturePage = nullptr;
+    LineViewPage *lineViewPage = nullptr;
+    GroupLineViewPage *groupLineViewPage = nullptr;
+    SecondDevicePage *secondDevicePage = nullptr;
 };

@@ -636,7 +636,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const LinePainter &view = form.findChild<LineViewPage *>()->painter();
         QStackedWidget *notebook = form.notebook();
-        QVERIFY(notebook->currentIndex() != MainWindow::LineViewPageIndex);
+        QVERIFY(notebook->currentIndex() != int(PageIndex::LineView));
         QTRY_COMPARE(view.viewHeight(), notebook->height() - 24);
         QCOMPARE(view.viewWidth(), notebook->width() - 150);
 

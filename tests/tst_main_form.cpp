@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(form.notebook()->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(form.notebook()->widget(i)->objectName(), captions[i]);
-        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::LogoPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(PageIndex::Logo));
         QCOMPARE(form.windowTitle(), QString("Matrix Console"));
         for (auto *button : form.findChildren<QAbstractButton *>(QRegularExpression("^sBtn")))
             QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
@@ -283,14 +283,14 @@ private slots:
         MainWindow form;
         auto header = [&](const char *name) { form.findChild<QPushButton *>(name)->click(); };
         header("fcBtnStatus"); // nothing chosen in it yet: the page stays
-        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::LogoPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(PageIndex::Logo));
         header("fcBtnSetting");
         form.findChild<QAbstractButton *>("sBtnIpSet")->click();
         header("fcBtnControl");
         form.findChild<QAbstractButton *>("sBtnKeyBoard")->click();
-        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::KeyboardPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(PageIndex::Keyboard));
         header("fcBtnSetting");
-        QCOMPARE(form.notebook()->currentIndex(), int(MainWindow::SecondDeviceIpPage));
+        QCOMPARE(form.notebook()->currentIndex(), int(PageIndex::SecondDeviceIp));
         QVERIFY(form.findChild<QWidget *>("fcPanelSetting")->isVisibleTo(&form));
         QVERIFY(!form.findChild<QWidget *>("fcPanelControl")->isVisibleTo(&form));
     }

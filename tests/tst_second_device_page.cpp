@@ -60,7 +60,7 @@ struct NetConsole {
         form.ConfigureFromOptions(&option);
     }
 
-    QWidget &page() { return *form.notebook()->widget(MainWindow::SecondDeviceIpPage); }
+    QWidget &page() { return *form.notebook()->widget(int(PageIndex::SecondDeviceIp)); }
 
     TcpPeer switcher;
     MatrixOption option;
