@@ -1,15 +1,15 @@
+#include "catalogue/catalogue.h"
+#include "catalogue/matrix_option.h"
+#include "console/reply_processor.h"
+#include "link/switcher_link.h"
+#include "settings/option_ini.h"
 #include "shell/application_identity.h"
 #include "shell/command_line.h"
+#include "shell/main_window.h"
 #include "shell/preset_startup.h"
 #include "shell/setup_startup.h"
 #include "shell/startup_sequence.h"
-#include "console/reply_processor.h"
-#include "shell/main_window.h"
-#include "catalogue/matrix_option.h"
 #include "widgets/message_box_prompt.h"
-#include "settings/option_ini.h"
-#include "link/switcher_link.h"
-#include "catalogue/catalogue.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -74,7 +74,6 @@ int listModels()
 
 int run(QApplication &app, const CommandLineChoice &choice)
 {
-
     ModelCatalogue catalogue;
     if (!catalogue.open()) {
         UserPrompt::instance().inform(catalogue.error());

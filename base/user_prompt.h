@@ -66,7 +66,7 @@ public:
     }
 
     QStringList messages; // notices too
-    QStringList details; // one per message, empty where there was none
+    QStringList details;  // one per message, empty where there was none
     QStringList questions;
     QStringList warningTitles; // one per warning, in order
     QStringList noticesUp;     // shown and not closed yet

@@ -275,12 +275,24 @@ void statusBurstRepaints(benchmark::State &state)
 } // namespace
 
 BENCHMARK_TEMPLATE(repaintAfterRouteChange, LineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintAfterRouteChange, CrossPointPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintAfterRouteChange, GroupLineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(repaintAfterRouteChange, CrossPointPage)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(repaintAfterRouteChange, GroupLineViewPage)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(repaintOnExpose, LineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(repaintOnExpose, CrossPointPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(repaintOnExpose, GroupLineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(lineViewScrollStep)->ArgName("drawn_ahead")->Arg(1)->Arg(0)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(lineViewScrollStep)
+    ->ArgName("drawn_ahead")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(statusBurstRepaints)
     ->ArgNames({"view", "arrival"})
     ->ArgsProduct({{0, 1, 2}, {OneRead, ReadPerTurn, Trickle9600}})

@@ -63,8 +63,8 @@ std::optional<int> wholeNumber(const QVariant &value)
         break;
     }
     }
-    if (!std::isfinite(number) || number != std::floor(number) || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
+    if (!std::isfinite(number) || number != std::floor(number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(number);
 }
@@ -150,7 +150,9 @@ QString CatalogueRowProblem(const CatalogueRow &row)
     return {};
 }
 
-ModelCatalogue::ModelCatalogue() : connectionName("catalogue-" + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+ModelCatalogue::ModelCatalogue() : connectionName("catalogue-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
 
 ModelCatalogue::~ModelCatalogue()
 {
@@ -176,8 +178,8 @@ bool ModelCatalogue::open()
     for (const QString &path : paths)
         if (QFileInfo(path).isFile())
             return openFile(path, paths);
-    lastError = QStringLiteral("The model catalogue \"%1\" was not found. Looked in:\n%2")
-                    .arg(FileName, paths.join('\n'));
+    lastError =
+        QStringLiteral("The model catalogue \"%1\" was not found. Looked in:\n%2").arg(FileName, paths.join('\n'));
     return false;
 }
 
@@ -206,8 +208,8 @@ bool ModelCatalogue::openFile(const QString &path, const QStringList &lookedIn)
         QSqlQuery schema(db);
         if (!schema.exec("Select count(*) From sqlite_master")) {
             const QSqlError error = schema.lastError();
-            reason = error.nativeErrorCode() == QLatin1String("26") ? QStringLiteral("it is not a database")
-                                                                    : error.text();
+            reason =
+                error.nativeErrorCode() == QLatin1String("26") ? QStringLiteral("it is not a database") : error.text();
         } else if (!db.tables().contains("Matrix", Qt::CaseInsensitive)) {
             reason = QStringLiteral("no table Matrix");
         }
@@ -275,8 +277,8 @@ int ModelCatalogue::userBaudrate(const QString &model, const QString &series)
         return 0;
     QSqlQuery query(QSqlDatabase::database(connectionName));
     if (run(query, "Select distinct UBaudrate From Matrix where name=? COLLATE NOCASE and Series=? COLLATE NOCASE",
-            {model, series})
-        && query.next())
+            {model, series}) &&
+        query.next())
         return query.value(0).toInt();
     return 0;
 }
@@ -287,8 +289,8 @@ std::optional<CatalogueRow> ModelCatalogue::model(const QString &model, const QS
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(connectionName));
     if (run(query, "Select distinct * From Matrix Where name=? COLLATE NOCASE and Series=? COLLATE NOCASE",
-            {model, series})
-        && query.next())
+            {model, series}) &&
+        query.next())
         return rowOf(query);
     return std::nullopt;
 }

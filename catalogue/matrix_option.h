@@ -23,7 +23,7 @@ struct MatrixOption {
     // The signals the switcher routes: the catalogue's AV column.
     enum SignalKind { AudioOnly = 0, VideoOnly = 1, AudioAndVideo = 2 };
     SignalKind signalKind = AudioOnly;
-    int powerPanel = 0;   // 1 single reading, 5 five cases, other: not supported
+    int powerPanel = 0; // 1 single reading, 5 five cases, other: not supported
     int fanPanel = 0;
     int tempPanel = 0;
     bool hasDSVP = false;

@@ -21,7 +21,9 @@ QByteArrayView withoutLineEnd(QByteArrayView bytes)
 
 } // namespace
 
-CommandLog::CommandLog(QObject *parent) : QAbstractListModel(parent) {}
+CommandLog::CommandLog(QObject *parent) : QAbstractListModel(parent)
+{
+}
 
 CommandLog::~CommandLog() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/log_sink.h"
 #include "base/time_stamp.h"
+#include "console/log_sink.h"
 
 #include <QAbstractListModel>
 

@@ -1,10 +1,10 @@
 #include "console/command_sender.h"
 
-#include "link/command_transport.h"
-#include "console/log_sink.h"
-#include "catalogue/matrix_option.h"
 #include "base/pause.h"
+#include "catalogue/matrix_option.h"
 #include "console/emulator.h"
+#include "console/log_sink.h"
+#include "link/command_transport.h"
 #include "wire/preset_name.h"
 
 #include <QByteArray>

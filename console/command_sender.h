@@ -19,7 +19,7 @@ public:
     // What the command set needs of the console; set once by the main window.
     struct Links {
         const MatrixOption *option = nullptr;
-        ReplySink *replies = nullptr;       // where the emulator feeds its answers
+        ReplySink *replies = nullptr; // where the emulator feeds its answers
         CommandTransport *transport = nullptr;
         LogSink *sendLog = nullptr;
     };

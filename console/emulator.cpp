@@ -44,8 +44,7 @@ void echoRouteList(const EmulatorLink &link, const char *format, int in, const i
         feedFormatted(link, format, in, outputs[i]);
 }
 
-void echoToAll(const EmulatorLink &link, const char *toAllFormat, const char *offFormat, int in,
-               int outputCount)
+void echoToAll(const EmulatorLink &link, const char *toAllFormat, const char *offFormat, int in, int outputCount)
 {
     if (!active(link))
         return;
@@ -145,24 +144,60 @@ void EmulateAllClose(const EmulatorLink &link)
 
 // The switcher's answers to these carry state the emulator does not keep,
 // so it stays silent and the pages keep what they show.
-void EmulateQueryStatus(const EmulatorLink &) {}
-void EmulateQueryDsvp(const EmulatorLink &) {}
-void EmulateQueryPresetName(const EmulatorLink &, int) {}
-void EmulateQueryPresetNames(const EmulatorLink &) {}
-void EmulateSavePreset(const EmulatorLink &, int) {}
-void EmulateRecallPreset(const EmulatorLink &, int) {}
-void EmulateClearPreset(const EmulatorLink &, int) {}
-void EmulateLockPanel(const EmulatorLink &) {}
-void EmulateUnlockPanel(const EmulatorLink &) {}
-void EmulateBellOff(const EmulatorLink &) {}
-void EmulateBellOn(const EmulatorLink &) {}
-void EmulateSetBacklightTime(const EmulatorLink &, int) {}
-void EmulateQueryBacklightTime(const EmulatorLink &) {}
-void EmulateUndo(const EmulatorLink &) {}
-void EmulateQueryFan(const EmulatorLink &) {}
-void EmulateSetLimitTemperature(const EmulatorLink &, int) {}
-void EmulateSetDate(const EmulatorLink &, const QString &) {}
-void EmulateSetTime(const EmulatorLink &, const QString &) {}
+void EmulateQueryStatus(const EmulatorLink &)
+{
+}
+void EmulateQueryDsvp(const EmulatorLink &)
+{
+}
+void EmulateQueryPresetName(const EmulatorLink &, int)
+{
+}
+void EmulateQueryPresetNames(const EmulatorLink &)
+{
+}
+void EmulateSavePreset(const EmulatorLink &, int)
+{
+}
+void EmulateRecallPreset(const EmulatorLink &, int)
+{
+}
+void EmulateClearPreset(const EmulatorLink &, int)
+{
+}
+void EmulateLockPanel(const EmulatorLink &)
+{
+}
+void EmulateUnlockPanel(const EmulatorLink &)
+{
+}
+void EmulateBellOff(const EmulatorLink &)
+{
+}
+void EmulateBellOn(const EmulatorLink &)
+{
+}
+void EmulateSetBacklightTime(const EmulatorLink &, int)
+{
+}
+void EmulateQueryBacklightTime(const EmulatorLink &)
+{
+}
+void EmulateUndo(const EmulatorLink &)
+{
+}
+void EmulateQueryFan(const EmulatorLink &)
+{
+}
+void EmulateSetLimitTemperature(const EmulatorLink &, int)
+{
+}
+void EmulateSetDate(const EmulatorLink &, const QString &)
+{
+}
+void EmulateSetTime(const EmulatorLink &, const QString &)
+{
+}
 
 void EmulateQueryTemperature(const EmulatorLink &link)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wire/received_text.h"
 #include "base/time_stamp.h"
+#include "wire/received_text.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -30,8 +30,7 @@ class StringLogSink : public LogSink {
 public:
     void appendEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override
     {
-        text_ += stamps.text(secsSinceEpoch) + QStringLiteral("\r\n")
-                 + ReceivedText(bytes.data(), int(bytes.size()));
+        text_ += stamps.text(secsSinceEpoch) + QStringLiteral("\r\n") + ReceivedText(bytes.data(), int(bytes.size()));
         if (!bytes.endsWith('\n'))
             text_ += QStringLiteral("\r\n");
     }

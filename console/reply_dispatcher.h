@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wire/reply_handler.h"
 #include "console/routing_model.h"
+#include "wire/reply_handler.h"
 
 class StatusPages;
 

@@ -1,9 +1,9 @@
 #include "console/reply_processor.h"
 
+#include "base/time_stamp.h"
 #include "console/log_sink.h"
 #include "wire/reply_handler.h"
 #include "wire/reply_parser.h"
-#include "base/time_stamp.h"
 
 #include <QByteArrayView>
 
@@ -77,7 +77,9 @@ const char *findLineFeed(const char *from, int count)
 
 } // namespace
 
-ReplyProcessor::ReplyProcessor(ReplyHandler *handler, LogSink *receiveLog) : handler(handler), receiveLog(receiveLog) {}
+ReplyProcessor::ReplyProcessor(ReplyHandler *handler, LogSink *receiveLog) : handler(handler), receiveLog(receiveLog)
+{
+}
 
 void ReplyProcessor::Append(const char *bytes, int count)
 {
@@ -159,8 +161,8 @@ void ReplyProcessor::ProcessLine(const char *line, int length)
 bool ReplyProcessor::ClassifyFixed(const char *line, int length)
 {
     // The switcher ends its lines with CR LF; the fixed texts are compared without them.
-    const std::string_view text = line && length >= 2 ? std::string_view(line, static_cast<size_t>(length - 2))
-                                                       : std::string_view();
+    const std::string_view text =
+        line && length >= 2 ? std::string_view(line, static_cast<size_t>(length - 2)) : std::string_view();
     if (text.size() > LongestFixedReply)
         return false;
     const SameLength &candidates = FixedRepliesByLength[text.size()];

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-RoutingModel::RoutingModel(QObject *parent) : QObject(parent) {}
+RoutingModel::RoutingModel(QObject *parent) : QObject(parent)
+{
+}
 
 RoutingModel::~RoutingModel() = default;
 
@@ -295,8 +297,12 @@ void RoutingModel::RequestPresetName(int index)
 }
 
 // The switcher confirms a save or recall; the routes follow in their own replies.
-void RoutingModel::PresetSaved(int) {}
-void RoutingModel::PresetRecalled(int) {}
+void RoutingModel::PresetSaved(int)
+{
+}
+void RoutingModel::PresetRecalled(int)
+{
+}
 
 void RoutingModel::markChanged(Change change)
 {

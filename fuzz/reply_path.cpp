@@ -1,10 +1,10 @@
 #include "fuzz/reply_path.h"
 
-#include "console/reply_processor.h"
-#include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
-#include "console/switcher_console.h"
+#include "console/log_sink.h"
+#include "console/reply_processor.h"
 #include "console/status_pages.h"
+#include "console/switcher_console.h"
 #include "tests/reply_recorder.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 
 // What one run of the reply path did, for the replay test's checks.
 struct ReplyPathRun {
-    int lines = 0;  // receive log entries written
+    int lines = 0;   // receive log entries written
     int replies = 0; // replies that reached the dispatcher
 };
 

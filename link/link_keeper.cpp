@@ -1,8 +1,8 @@
 #include "link/link_keeper.h"
 
+#include "base/user_prompt.h"
 #include "catalogue/matrix_option.h"
 #include "link/switcher_link.h"
-#include "base/user_prompt.h"
 
 #include <algorithm>
 

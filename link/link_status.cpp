@@ -2,8 +2,8 @@
 
 #include "catalogue/matrix_option.h"
 
-QString LinkTargetText(ConnectOption::Mode mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
-                       int baudRate)
+QString LinkTargetText(ConnectOption::Mode mode, const QString &ip, int netPort, int comPort,
+                       const QString &serialDevice, int baudRate)
 {
     switch (mode) {
     case ConnectOption::NET:

@@ -10,8 +10,8 @@ enum class LinkState { Disconnected, Connecting, Connected };
 
 // Where the console talks to: "NET 10.0.0.20:4001", "COM3 (/dev/ttyUSB0)
 // 9600", "Emulate". serialDevice is what COM n stands for, empty when nothing.
-QString LinkTargetText(ConnectOption::Mode mode, const QString &ip, int netPort, int comPort, const QString &serialDevice,
-                       int baudRate);
+QString LinkTargetText(ConnectOption::Mode mode, const QString &ip, int netPort, int comPort,
+                       const QString &serialDevice, int baudRate);
 
 // "connected", "connecting", "disconnected"; while an automatic try is
 // waiting, "disconnected, next try in N s" (nextTryMs rounded up; -1: none).

@@ -1,9 +1,9 @@
 #include "link/switcher_link.h"
 
-#include "settings/option_ini.h"
-#include "link/reply_sink.h"
-#include "settings/serial_ports.h"
 #include "base/user_prompt.h"
+#include "link/reply_sink.h"
+#include "settings/option_ini.h"
+#include "settings/serial_ports.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -12,12 +12,6 @@
 #include <QTimer>
 
 #include <utility>
-
-namespace {
-
-enum Mode { Net = 0, Com = 1, Emulate = 2 };
-
-} // namespace
 
 SwitcherLink::SwitcherLink(ReplySink *replies, QObject *parent)
     : QObject(parent),
@@ -83,7 +77,7 @@ bool SwitcherLink::Open(ConnectOption::Mode mode, const QString &ip, int netPort
 
     this->mode = mode;
     switch (mode) {
-    case Net:
+    case ConnectOption::NET:
         closeSerialPort();
         closeSwitcherSocket();
         // A port number that does not fit would reach some other port.
@@ -93,11 +87,11 @@ bool SwitcherLink::Open(ConnectOption::Mode mode, const QString &ip, int netPort
         }
         connectTimeoutSeconds = OptionIni::connectTimeout();
         switcherSocket->connectToHost(switcherAddress, switcherPort);
-        if (switcherSocket->state() == QAbstractSocket::HostLookupState
-            || switcherSocket->state() == QAbstractSocket::ConnectingState)
+        if (switcherSocket->state() == QAbstractSocket::HostLookupState ||
+            switcherSocket->state() == QAbstractSocket::ConnectingState)
             connectTimer->start(connectTimeoutSeconds * 1000);
         return true;
-    case Com:
+    case ConnectOption::COM:
         closeSwitcherSocket();
         closeSerialPort();
         // Both links are closed at this point, also when the port will not open.
@@ -119,7 +113,7 @@ void SwitcherLink::Send(const char *bytes, int count)
     if (!bytes || count <= 0)
         return;
     switch (mode) {
-    case Net:
+    case ConnectOption::NET:
         // A socket still connecting would keep the bytes and send them in a
         // burst once up; they are dropped, as for a link that is down.
         if (switcherSocket->state() != QAbstractSocket::ConnectedState)
@@ -128,7 +122,7 @@ void SwitcherLink::Send(const char *bytes, int count)
         if (secondDeviceSocket->state() == QAbstractSocket::ConnectedState)
             secondDeviceSocket->write(bytes, count);
         break;
-    case Com:
+    case ConnectOption::COM:
         if (serialPort->isOpen())
             serialPort->write(bytes, count);
         break;
@@ -139,7 +133,7 @@ void SwitcherLink::Send(const char *bytes, int count)
 
 bool SwitcherLink::canSend() const
 {
-    return (mode == Net || mode == Com) && linkState() == LinkState::Connected;
+    return (mode == ConnectOption::NET || mode == ConnectOption::COM) && linkState() == LinkState::Connected;
 }
 
 bool SwitcherLink::Reopen()
@@ -150,7 +144,7 @@ bool SwitcherLink::Reopen()
 LinkState SwitcherLink::linkState() const
 {
     switch (mode) {
-    case Net:
+    case ConnectOption::NET:
         switch (switcherSocket->state()) {
         case QAbstractSocket::ConnectedState:
             return LinkState::Connected;
@@ -160,9 +154,9 @@ LinkState SwitcherLink::linkState() const
         default:
             return LinkState::Disconnected;
         }
-    case Com:
+    case ConnectOption::COM:
         return serialPort->isOpen() ? LinkState::Connected : LinkState::Disconnected;
-    case Emulate:
+    case ConnectOption::Emulate:
         return LinkState::Connected;
     default:
         return LinkState::Disconnected;
@@ -179,8 +173,7 @@ bool SwitcherLink::connectDevice2(const QString &ip, int port)
 {
     // A dotted address only: a name would go out to be looked up.
     QHostAddress address;
-    if (!address.setAddress(ip) || address.protocol() != QAbstractSocket::IPv4Protocol || port < 0
-        || port > 65535)
+    if (!address.setAddress(ip) || address.protocol() != QAbstractSocket::IPv4Protocol || port < 0 || port > 65535)
         return false;
     secondDeviceSocket->connectToHost(address, quint16(port));
     return true;
@@ -277,7 +270,7 @@ void SwitcherLink::serialPortFailed(QSerialPort::SerialPortError error)
     // stays down, and is reported once.
     if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) && serialPort->isOpen()) {
         closeSerialPort();
-        if (mode == Com)
+        if (mode == ConnectOption::COM)
             reportLoss(QStringLiteral("Matrix serial port lost"));
     }
 }

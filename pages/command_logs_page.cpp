@@ -2,10 +2,10 @@
 
 #include "ui_command_logs_page.h"
 
-#include "console/command_log.h"
-#include "widgets/dialog_seam.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
+#include "console/command_log.h"
+#include "widgets/dialog_seam.h"
 
 #include <QDir>
 #include <QFileInfo>

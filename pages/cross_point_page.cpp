@@ -4,14 +4,16 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
-#include "render/cross_point_painter.h"
 #include "render/cross_point_geometry.h"
+#include "render/cross_point_painter.h"
 
 #include <QEvent>
 #include <QScrollBar>
 
 CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::CrossPointPage>()), model(model),
+    : QWidget(parent),
+      ui(std::make_unique<Ui::CrossPointPage>()),
+      model(model),
       view(std::make_unique<CrossPointPainter>(model))
 {
     ui->setupUi(this);
@@ -29,8 +31,7 @@ CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
     ui->ScrBoxCrossPoint->installEventFilter(this);
 
     connect(ui->crbCPImediateChanges, &QRadioButton::clicked, this, &CrossPointPage::crbLVImediateChangesClick);
-    connect(ui->crbCPNotImediateChanges, &QRadioButton::clicked, this,
-            &CrossPointPage::crbLVNotImediateChangesClick);
+    connect(ui->crbCPNotImediateChanges, &QRadioButton::clicked, this, &CrossPointPage::crbLVNotImediateChangesClick);
     connect(ui->crbVideo, &QRadioButton::clicked, this, &CrossPointPage::crbVideoClick);
     connect(ui->crbAudio, &QRadioButton::clicked, this, &CrossPointPage::crbAudioClick);
     connect(ui->crbAV, &QRadioButton::clicked, this, &CrossPointPage::crbAVClick);

@@ -126,7 +126,8 @@ void DateTimePage::btnWriteDateTimeClick()
     const QDate date = moment.date();
     const QTime time = moment.time();
     // Monday is 1 and Sunday 7, as the switcher counts.
-    command.SetDate(QStringLiteral("%1,%2,%3,%4;").arg(date.year()).arg(date.month()).arg(date.day()).arg(date.dayOfWeek()));
+    command.SetDate(
+        QStringLiteral("%1,%2,%3,%4;").arg(date.year()).arg(date.month()).arg(date.day()).arg(date.dayOfWeek()));
     command.SetTime(QStringLiteral("%1,%2,%3,24;")
                         .arg(time.hour(), 2, 10, QLatin1Char('0'))
                         .arg(time.minute(), 2, 10, QLatin1Char('0'))

@@ -2,8 +2,8 @@
 
 #include "ui_dsvp_status_page.h"
 
-#include "catalogue/matrix_option.h"
 #include "base/string_table.h"
+#include "catalogue/matrix_option.h"
 
 #include <QHeaderView>
 

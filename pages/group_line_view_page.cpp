@@ -13,7 +13,9 @@
 #include <algorithm>
 
 GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::GroupLineViewPage>()), model(model),
+    : QWidget(parent),
+      ui(std::make_unique<Ui::GroupLineViewPage>()),
+      model(model),
       view(std::make_unique<GroupLinePainter>(model))
 {
     ui->setupUi(this);

@@ -3,9 +3,9 @@
 #include "ui_keyboard_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "widgets/caption_colour.h"
 #include "console/command_sender.h"
 #include "console/routing_model.h"
+#include "widgets/caption_colour.h"
 
 #include <QPushButton>
 #include <QThread>

@@ -42,7 +42,9 @@ QPixmap recycleBinPicture()
 } // namespace
 
 LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::LineViewPage>()), model(model),
+    : QWidget(parent),
+      ui(std::make_unique<Ui::LineViewPage>()),
+      model(model),
       view(std::make_unique<LinePainter>(model))
 {
     ui->setupUi(this);
@@ -123,8 +125,7 @@ void LineViewPage::describeControls()
 void LineViewPage::showBand()
 {
     const bool dragging = view->dragSource().number > 0 && view->dragEnd() != QPoint(-1, -1);
-    ui->pbLineView->setBand(dragging ? std::optional<QLine>(QLine(view->dragAnchor(), view->dragEnd()))
-                                     : std::nullopt);
+    ui->pbLineView->setBand(dragging ? std::optional<QLine>(QLine(view->dragAnchor(), view->dragEnd())) : std::nullopt);
 }
 
 void LineViewPage::prepareView()

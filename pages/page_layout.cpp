@@ -1,6 +1,5 @@
 #include "pages/page_layout.h"
 
-
 #include <QScrollArea>
 
 #include <algorithm>
@@ -14,12 +13,20 @@ struct BoxWidth {
 
 // The centred boxes with their design widths, by page.
 constexpr BoxWidth PowerStatusBoxes[] = {
-    {"bsgSystemInformation", 615}, {"bsgPower", 614}, {"bsgPower1", 614}, {"bsgPower0", 614}, {"bsgFan", 614},
-    {"bsgFan1", 614},          {"bsgFan0", 614},  {"bsgTemp", 614},   {"bsgTemp1", 614},  {"bsgTemp0", 614},
+    {"bsgSystemInformation", 615},
+    {"bsgPower", 614},
+    {"bsgPower1", 614},
+    {"bsgPower0", 614},
+    {"bsgFan", 614},
+    {"bsgFan1", 614},
+    {"bsgFan0", 614},
+    {"bsgTemp", 614},
+    {"bsgTemp1", 614},
+    {"bsgTemp0", 614},
 };
 constexpr BoxWidth InputFrequencyBox = {"sgbHV", 623};
 constexpr BoxWidth SettingsBoxes[] = {
-    {"bsgBuzzer", 614}, {"bsgBackLight", 614}, {"bsgLimitTemp", 614}, {"bsgLimitTempFail", 614},
+    {"bsgBuzzer", 614}, {"bsgBackLight", 614}, {"bsgLimitTemp", 614},    {"bsgLimitTempFail", 614},
     {"bsgDate", 614},   {"bsgDateTime", 614},  {"bsgDateTimeFail", 614},
 };
 constexpr BoxWidth OtherBoxes[] = {{"bsgOtherDeviceIP", 614}, {"PresetGroupBox", 612}, {"KeyboardGroupBox", 711}};
@@ -131,8 +138,8 @@ QSize LeastPageSize(const QWidget *page)
             continue;
         const int left = *placement.left;
         const int halfWidth = std::max(ProbeWidth / 2 - left, left + box->width() - ProbeWidth / 2);
-        const int bottom = placement.height ? StretchedPageLeastHeight
-                                            : box->mapTo(page, QPoint(0, box->height())).y() + PageMargin;
+        const int bottom =
+            placement.height ? StretchedPageLeastHeight : box->mapTo(page, QPoint(0, box->height())).y() + PageMargin;
         least = least.expandedTo(QSize(2 * (halfWidth + PageMargin), bottom));
     }
     return least;

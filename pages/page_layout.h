@@ -10,8 +10,8 @@ class QWidget;
 // What the page layout sets on one control; an edge left empty keeps the
 // control's own (design) value.
 struct Placement {
-    QString control;  // object name
-    QString box;      // object name of the group box holding it; empty for a page's own box
+    QString control; // object name
+    QString box;     // object name of the group box holding it; empty for a page's own box
     std::optional<int> left;
     std::optional<int> top;
     std::optional<int> height;

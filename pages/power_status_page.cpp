@@ -2,10 +2,10 @@
 
 #include "ui_power_status_page.h"
 
-#include "catalogue/matrix_option.h"
 #include "base/string_table.h"
-#include "widgets/status_shape.h"
+#include "catalogue/matrix_option.h"
 #include "console/command_sender.h"
+#include "widgets/status_shape.h"
 
 #include <QPushButton>
 

@@ -1,15 +1,15 @@
 #include "pages/preset_actions.h"
 
-#include "widgets/dialog_seam.h"
-#include "catalogue/matrix_option.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "console/command_sender.h"
+#include "console/routing_model.h"
 #include "pages/preset_number_dialog.h"
 #include "pages/preset_rename_dialog.h"
 #include "pages/preset_wait_dialog.h"
-#include "console/command_sender.h"
+#include "widgets/dialog_seam.h"
 #include "wire/preset_name.h"
-#include "console/routing_model.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

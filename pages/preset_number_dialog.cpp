@@ -4,7 +4,8 @@
 
 #include "widgets/dialog_frame.h"
 
-PresetNumberDialog::PresetNumberDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::PresetNumberDialog>())
+PresetNumberDialog::PresetNumberDialog(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::PresetNumberDialog>())
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);

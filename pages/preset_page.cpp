@@ -3,8 +3,8 @@
 #include "ui_preset_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "widgets/caption_colour.h"
 #include "pages/preset_actions.h"
+#include "widgets/caption_colour.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -5,7 +5,8 @@
 #include "widgets/dialog_frame.h"
 #include "wire/preset_name.h"
 
-PresetRenameDialog::PresetRenameDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::PresetRenameDialog>())
+PresetRenameDialog::PresetRenameDialog(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::PresetRenameDialog>())
 {
     // OK is the default button, so Enter in the edit presses it.
     ui->setupUi(this);

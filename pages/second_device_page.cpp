@@ -2,9 +2,9 @@
 
 #include "ui_second_device_page.h"
 
-#include "settings/option_ini.h"
-#include "link/switcher_link.h"
 #include "base/user_prompt.h"
+#include "link/switcher_link.h"
+#include "settings/option_ini.h"
 
 #include <QKeyEvent>
 
@@ -29,8 +29,7 @@ bool dropsTyped(const QKeyEvent *event, const QString &allowed)
 
 } // namespace
 
-SecondDevicePage::SecondDevicePage(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::SecondDevicePage>())
+SecondDevicePage::SecondDevicePage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::SecondDevicePage>())
 {
     ui->setupUi(this);
     ui->seditIP->setText(OptionIni::device2Ip());
@@ -117,7 +116,8 @@ void SecondDevicePage::sBtnConectClick()
         UserPrompt::instance().inform(QStringLiteral(" Connect erro!"));
         // A connection that never started sends no notification: stand in
         // for the socket's error, or the button would stay disabled.
-        QMetaObject::invokeMethod(this, [this] { ShowDevice2Status(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ShowDevice2Status(false); }, Qt::QueuedConnection);
     }
     // The outcome comes as a notification; until then the button waits.
     ui->sBtnConect->setEnabled(false);

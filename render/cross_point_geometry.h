@@ -21,11 +21,20 @@ struct IndexRange {
 };
 
 // The first column and row in sight at scroll position (h, v).
-constexpr int firstColumn(int h) { return h / Cell; }
-constexpr int firstRow(int v) { return v / Cell; }
+constexpr int firstColumn(int h)
+{
+    return h / Cell;
+}
+constexpr int firstRow(int v)
+{
+    return v / Cell;
+}
 
 // Scroll positions snap back to whole cells.
-constexpr int snapToCell(int position) { return position / Cell * Cell; }
+constexpr int snapToCell(int position)
+{
+    return position / Cell * Cell;
+}
 
 QSize paintBoxSize(int inputCount, int outputCount);
 

@@ -9,21 +9,21 @@
 // count and signal kind. Inputs and outputs are square boxes in columns of
 // equal height; beside the outputs stand ten group boxes.
 struct GroupLayout {
-    static constexpr int Pitch = 48;  // column pitch
+    static constexpr int Pitch = 48; // column pitch
     static constexpr int RowPitch = 24;
     static constexpr int FirstRowY = 55;
     static constexpr int GroupCount = 10;
 
-    int height = 0;          // the view height the layout was made for
-    int rowsAvailable = 0;   // rows the height allows; below 1 the view is too low to lay out
+    int height = 0;        // the view height the layout was made for
+    int rowsAvailable = 0; // rows the height allows; below 1 the view is too low to lay out
     int inputCount = 0;
     int outputCount = 0;
     int inputRows = 0;
     int inputColumns = 0;
     int outputRows = 0;
     int outputColumns = 0;
-    int blockRight = 0;      // right edge of the first block (its width plus the left margin)
-    int bottom = 0;          // bottom edge of the blocks
+    int blockRight = 0; // right edge of the first block (its width plus the left margin)
+    int bottom = 0;     // bottom edge of the blocks
     int groupPitch = 0;
     int signalKind = 0;
 

@@ -37,8 +37,8 @@ void drawPorts(QPainter &painter, int count, int rows, int columns, int x, const
     // A column's boxes and, beside the first, its numbers; wide enough for the glyphs.
     const auto columnArea = [&](int column) {
         const int columnX = x + GroupLayout::Pitch * column;
-        return QRect(column == 0 ? columnX - 24 : columnX - 2, GroupLayout::FirstRowY - 4,
-                     column == 0 ? 48 : 26, GroupLayout::RowPitch * rows + 8);
+        return QRect(column == 0 ? columnX - 24 : columnX - 2, GroupLayout::FirstRowY - 4, column == 0 ? 48 : 26,
+                     GroupLayout::RowPitch * rows + 8);
     };
     for (int column = 0; column < columns; ++column) {
         if (!columnArea(column).intersects(exposed))
@@ -90,8 +90,7 @@ void drawBlock(QPainter &painter, const GroupLayout &layout, int left, const QSt
 class RouteLines {
 public:
     // `layers`: the thin lines, the wide ones, or both.
-    RouteLines(QPainter &painter, const QRect &exposed, int layers)
-        : painter(painter), exposed(exposed), layers(layers)
+    RouteLines(QPainter &painter, const QRect &exposed, int layers) : painter(painter), exposed(exposed), layers(layers)
     {
     }
 

@@ -55,8 +55,8 @@ int LineLayout::hitSide(int x0, int columns, int count, int x, int y) const
     const int row = (y - FirstRowY) / RowPitch;
     const int dy = (y - FirstRowY) % RowPitch;
     const int number = column * rows + row + 1;
-    const bool hit = dx >= 18 && dx <= 43 && dy >= 0 && dy <= 25 && column >= 0 && column < columns && row >= 0
-                     && row < rows && number <= count;
+    const bool hit = dx >= 18 && dx <= 43 && dy >= 0 && dy <= 25 && column >= 0 && column < columns && row >= 0 &&
+                     row < rows && number <= count;
     return hit ? number : -1;
 }
 

@@ -30,14 +30,14 @@ struct LineLayout {
     static constexpr int FirstInputX = 16;
     static constexpr int FirstRowY = 38;
 
-    int height = 0;        // the view height the layout was made for
-    int rows = 0;          // ports per column; below 1 the view is too low to lay out
+    int height = 0; // the view height the layout was made for
+    int rows = 0;   // ports per column; below 1 the view is too low to lay out
     int inputCount = 0;
     int outputCount = 0;
     int inputColumns = 0;
     int outputColumns = 0;
-    int frameRight = 0;    // right edge of a block's frame
-    int shift = 0;         // offset of the second block from the first
+    int frameRight = 0; // right edge of a block's frame
+    int shift = 0;      // offset of the second block from the first
     bool twoBlocks = false;
     bool audioOnly = false;
 

@@ -102,8 +102,8 @@ void drawPorts(QPainter &painter, const LineLayout &layout, int position, const 
 
 // The routes of one signal into one output: solid when in force, dashed when
 // held, dotted for a route in force that the Take replaces or removes.
-void drawSignal(RouteLines &lines, const LineLayout &layout, int position, int output,
-                int current, int pending, bool audio)
+void drawSignal(RouteLines &lines, const LineLayout &layout, int position, int output, int current, int pending,
+                bool audio)
 {
     const QPoint end = layout.lineEnd(output, position);
     const auto from = [&](int input) { return layout.lineStart(input, position); };
@@ -133,8 +133,7 @@ void drawTooLow(QPainter &painter, int width, int height)
 
 } // namespace
 
-LinePainter::LinePainter(RoutingModel &model)
-    : model(model), numberTexts(std::make_unique<ViewCanvas::NumberTexts>())
+LinePainter::LinePainter(RoutingModel &model) : model(model), numberTexts(std::make_unique<ViewCanvas::NumberTexts>())
 {
 }
 

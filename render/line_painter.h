@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/line_layout.h"
 #include "console/routing_model.h"
+#include "render/line_layout.h"
 #include "render/view_controls.h"
 
 #include <QPoint>

@@ -133,8 +133,8 @@ bool lineMeets(const QLine &line, const QRect &area, int reach)
             leave = std::min(leave, r);
         return enter <= leave;
     };
-    return clip(-dx, x0 - box.left()) && clip(dx, box.right() - x0) && clip(-dy, y0 - box.top())
-           && clip(dy, box.bottom() - y0);
+    return clip(-dx, x0 - box.left()) && clip(dx, box.right() - x0) && clip(-dy, y0 - box.top()) &&
+           clip(dy, box.bottom() - y0);
 }
 
 } // namespace ViewCanvas

@@ -1,7 +1,7 @@
 #include "settings/option_ini.h"
 
-#include "settings/settings_save_notice.h"
 #include "catalogue/catalogue.h"
+#include "settings/settings_save_notice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,23 +65,74 @@ void OptionIni::save(const QString &section, const QString &key, const QString &
         SettingsSaveNotice::report(path(), result.reason);
 }
 
-QString OptionIni::lastConnect() { return file().read(Matrix, "lastconect", Missing); }
-void OptionIni::setLastConnect(ConnectOption::Mode mode) { save(Matrix, "lastconect", QString::number(mode)); }
-QString OptionIni::modelName() { return file().read(Matrix, "name", Missing); }
-void OptionIni::setModelName(const QString &name) { save(Matrix, "name", name); }
-QString OptionIni::modelSeries() { return file().read(Matrix, "type", Missing); }
-void OptionIni::setModelSeries(const QString &series) { save(Matrix, "type", series); }
-QString OptionIni::comBaudrate() { return file().read(Com, "baudrate", Missing); }
-void OptionIni::setComBaudrate(const QString &rate) { save(Com, "baudrate", rate); }
-QString OptionIni::comPortNo() { return file().read(Com, "PortNo", Missing); }
-void OptionIni::setComPortNo(const QString &port) { save(Com, "PortNo", port); }
-QString OptionIni::netPort() { return file().read(Net, "port", Missing); }
-void OptionIni::setNetPort(const QString &port) { save(Net, "port", port); }
-QString OptionIni::netIp() { return file().read(Net, "IP", Missing); }
-void OptionIni::setNetIp(const QString &ip) { save(Net, "IP", ip); }
-QString OptionIni::device2Ip() { return file().read(Net, "Device2_IP", QStringLiteral("192.168.0.3")); }
-void OptionIni::setDevice2Ip(const QString &ip) { save(Net, "Device2_IP", ip); }
-bool OptionIni::autoReconnect() { return file().read(Net, "reconnect", Missing).trimmed() == QLatin1String("1"); }
+QString OptionIni::lastConnect()
+{
+    return file().read(Matrix, "lastconect", Missing);
+}
+void OptionIni::setLastConnect(ConnectOption::Mode mode)
+{
+    save(Matrix, "lastconect", QString::number(mode));
+}
+QString OptionIni::modelName()
+{
+    return file().read(Matrix, "name", Missing);
+}
+void OptionIni::setModelName(const QString &name)
+{
+    save(Matrix, "name", name);
+}
+QString OptionIni::modelSeries()
+{
+    return file().read(Matrix, "type", Missing);
+}
+void OptionIni::setModelSeries(const QString &series)
+{
+    save(Matrix, "type", series);
+}
+QString OptionIni::comBaudrate()
+{
+    return file().read(Com, "baudrate", Missing);
+}
+void OptionIni::setComBaudrate(const QString &rate)
+{
+    save(Com, "baudrate", rate);
+}
+QString OptionIni::comPortNo()
+{
+    return file().read(Com, "PortNo", Missing);
+}
+void OptionIni::setComPortNo(const QString &port)
+{
+    save(Com, "PortNo", port);
+}
+QString OptionIni::netPort()
+{
+    return file().read(Net, "port", Missing);
+}
+void OptionIni::setNetPort(const QString &port)
+{
+    save(Net, "port", port);
+}
+QString OptionIni::netIp()
+{
+    return file().read(Net, "IP", Missing);
+}
+void OptionIni::setNetIp(const QString &ip)
+{
+    save(Net, "IP", ip);
+}
+QString OptionIni::device2Ip()
+{
+    return file().read(Net, "Device2_IP", QStringLiteral("192.168.0.3"));
+}
+void OptionIni::setDevice2Ip(const QString &ip)
+{
+    save(Net, "Device2_IP", ip);
+}
+bool OptionIni::autoReconnect()
+{
+    return file().read(Net, "reconnect", Missing).trimmed() == QLatin1String("1");
+}
 
 int OptionIni::connectTimeout()
 {

@@ -16,12 +16,12 @@ public:
     // written: what the options dialog's Ok writes, and a command-line start
     // once its connection is open.
     struct RememberedConnection {
-        QString baudrate;   // [COM] baudrate
-        QString comPortNo;  // [COM] PortNo, without "COM"
-        QString netPort;    // [NET] port
-        QString ip;         // [NET] IP
-        QString series;     // [Matrix] type
-        QString model;      // [Matrix] name
+        QString baudrate;                                  // [COM] baudrate
+        QString comPortNo;                                 // [COM] PortNo, without "COM"
+        QString netPort;                                   // [NET] port
+        QString ip;                                        // [NET] IP
+        QString series;                                    // [Matrix] type
+        QString model;                                     // [Matrix] name
         ConnectOption::Mode mode = ConnectOption::Emulate; // [Matrix] lastconect
     };
 

@@ -73,8 +73,8 @@ QByteArray wrap(const Contents &contents)
 {
     auto toUtf16 = [&](QStringConverter::Encoding encoding, const QByteArray &mark) {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::Stateless);
-        return (contents.storage.marked ? mark : QByteArray())
-            + QByteArray(encoder.encode(QString::fromUtf8(contents.text)));
+        return (contents.storage.marked ? mark : QByteArray()) +
+               QByteArray(encoder.encode(QString::fromUtf8(contents.text)));
     };
     switch (contents.storage.encoding) {
     case Encoding::Utf16LE:
@@ -187,7 +187,9 @@ std::optional<QByteArray> readAll(const QString &path, QString *error = nullptr)
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
+ProfileFile::ProfileFile(QString path) : path_(std::move(path))
+{
+}
 
 QString ProfileFile::read(const QString &section, const QString &key, const QString &fallback) const
 {

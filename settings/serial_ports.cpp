@@ -86,8 +86,8 @@ QList<SerialPortAssignment> serialPortAssignments()
     auto describe = [&infos](const QString &device) {
         const QString canonical = QFileInfo(device).canonicalFilePath();
         for (const QSerialPortInfo &info : infos) {
-            if (info.systemLocation() == device
-                || (!canonical.isEmpty() && QFileInfo(info.systemLocation()).canonicalFilePath() == canonical))
+            if (info.systemLocation() == device ||
+                (!canonical.isEmpty() && QFileInfo(info.systemLocation()).canonicalFilePath() == canonical))
                 return info.description();
         }
         return QString();

@@ -2,12 +2,12 @@
 
 #include "ui_device_search_dialog.h"
 
-#include "widgets/dialog_frame.h"
-#include "settings/option_ini.h"
-#include "settings/serial_ports.h"
 #include "base/string_table.h"
 #include "catalogue/catalogue.h"
 #include "link/model_query.h"
+#include "settings/option_ini.h"
+#include "settings/serial_ports.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>

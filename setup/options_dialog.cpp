@@ -2,13 +2,13 @@
 
 #include "ui_options_dialog.h"
 
-#include "widgets/dialog_frame.h"
-#include "settings/option_ini.h"
 #include "base/pause.h"
-#include "settings/serial_ports.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
 #include "link/model_query.h"
+#include "settings/option_ini.h"
+#include "settings/serial_ports.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -103,8 +103,8 @@ void OptionsDialog::FormCreate()
     selectText(ui->bsSkinComboBox1, QStringLiteral("COM") + comPortText);
     showComDevice();
 
-    const int userBaudrate = catalogue.userBaudrate(ui->bsSkinComboBox4->currentText(),
-                                                    ui->bsSkinComboBox3->currentText());
+    const int userBaudrate =
+        catalogue.userBaudrate(ui->bsSkinComboBox4->currentText(), ui->bsSkinComboBox3->currentText());
     selectText(ui->bsSkinComboBox2, userBaudrate == 0 ? QStringLiteral("9600") : baudText);
 
     switch (lastMode) {

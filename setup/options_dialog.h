@@ -17,9 +17,9 @@ class OptionsDialog;
 
 // What the options dialog was left with.
 struct OptionChoice {
-    bool quitRequested = false; // the program is to end
+    bool quitRequested = false;                    // the program is to end
     ConnectOption::Mode mode = ConnectOption::COM; // the selected radio box
-    QString comPortText;        // "12" for COM12
+    QString comPortText;                           // "12" for COM12
     QString baudText;
     QString netPortText;
     QString ipText;

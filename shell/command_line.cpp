@@ -1,8 +1,8 @@
 #include "shell/command_line.h"
 
-#include "shell/named_model.h"
-#include "settings/serial_ports.h"
 #include "link/switcher_link.h"
+#include "settings/serial_ports.h"
+#include "shell/named_model.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,11 +33,12 @@ struct ConsoleOptions {
                            "N"};
     QCommandLineOption baud{"baud", QString("Serial rate for --com: %1 (default 9600).").arg(rateList()), "RATE",
                             "9600"};
-    QCommandLineOption series{"series", "Catalogue series of --model, needed only when several series have a "
-                                        "model of that name (any case).",
+    QCommandLineOption series{"series",
+                              "Catalogue series of --model, needed only when several series have a "
+                              "model of that name (any case).",
                               "S"};
-    QCommandLineOption model{"model", QString("Catalogue model of the switcher (any case; default %1).").arg(DefaultModel),
-                             "M"};
+    QCommandLineOption model{"model",
+                             QString("Catalogue model of the switcher (any case; default %1).").arg(DefaultModel), "M"};
     QCommandLineOption listModels{"list-models", "Print the catalogue's models with their size and capabilities."};
     QCommandLineOption reconnect{"reconnect",
                                  "Reopen a lost or refused link by itself, after 1 s, then 2, 4, ... up to every 30 s\n"
@@ -45,16 +46,16 @@ struct ConsoleOptions {
 
     explicit ConsoleOptions(QCommandLineParser &parser)
     {
-        parser.setApplicationDescription(
-            "Control console for audio/video matrix switchers.\n"
-            "Without options it searches the serial ports for a switcher, then offers\n"
-            "the models that answer, or the connection options dialog, starting from\n"
-            "the connection and model it used last.\n"
-            "A start with --emulate, --net or --com is remembered in Option.ini for\n"
-            "the next plain start once its connection is open (for --net: once the\n"
-            "switcher has accepted it), together with --series and --model.\n"
-            "Without --model and --series a start uses the model " + DefaultModel + " of series " + DefaultSeries +
-            ";\n--model alone is found in whichever series has it.");
+        parser.setApplicationDescription("Control console for audio/video matrix switchers.\n"
+                                         "Without options it searches the serial ports for a switcher, then offers\n"
+                                         "the models that answer, or the connection options dialog, starting from\n"
+                                         "the connection and model it used last.\n"
+                                         "A start with --emulate, --net or --com is remembered in Option.ini for\n"
+                                         "the next plain start once its connection is open (for --net: once the\n"
+                                         "switcher has accepted it), together with --series and --model.\n"
+                                         "Without --model and --series a start uses the model " +
+                                         DefaultModel + " of series " + DefaultSeries +
+                                         ";\n--model alone is found in whichever series has it.");
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});
@@ -179,19 +180,25 @@ void ShowHelpWithQtOptions()
 
 QString ModelList(const QList<CatalogueRow> &rows)
 {
-    auto panel = [](int kind) {
-        return kind == 1 ? QString("single") : kind == 5 ? QString("5 cases") : QString("-");
-    };
+    auto panel = [](int kind) { return kind == 1 ? QString("single") : kind == 5 ? QString("5 cases") : QString("-"); };
     auto yesNo = [](int value) { return value != 0 ? QString("yes") : QString("no"); };
     auto signalKinds = [](int av) { return av == 0 ? QString("audio") : av == 1 ? QString("video") : QString("AV"); };
 
-    QList<QStringList> table{{"Series", "Model", "Size", "Signals", "Power", "Fans", "Temps", "Input timing",
-                              "Clock", "Ceiling temp", "Presets", "Rate choice"}};
+    QList<QStringList> table{{"Series", "Model", "Size", "Signals", "Power", "Fans", "Temps", "Input timing", "Clock",
+                              "Ceiling temp", "Presets", "Rate choice"}};
     for (const CatalogueRow &r : rows)
-        table << QStringList{r.series,       r.name,         QString("%1x%2").arg(r.input).arg(r.output),
-                             signalKinds(r.av), panel(r.power), panel(r.fan),
-                             panel(r.temp), yesNo(r.dsvp),  yesNo(r.time),
-                             yesNo(r.limTemp), QString::number(r.preset), yesNo(r.uBaudrate)};
+        table << QStringList{r.series,
+                             r.name,
+                             QString("%1x%2").arg(r.input).arg(r.output),
+                             signalKinds(r.av),
+                             panel(r.power),
+                             panel(r.fan),
+                             panel(r.temp),
+                             yesNo(r.dsvp),
+                             yesNo(r.time),
+                             yesNo(r.limTemp),
+                             QString::number(r.preset),
+                             yesNo(r.uBaudrate)};
 
     QList<qsizetype> widths(table.first().size(), 0);
     for (const QStringList &line : table)

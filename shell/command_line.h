@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/preset_startup.h"
 #include "settings/option_ini.h"
+#include "shell/preset_startup.h"
 
 #include <QStringList>
 #include <optional>
@@ -12,8 +12,8 @@ class SwitcherLink;
 // start-up runs; with one the console starts straight on that connection.
 struct CommandLineChoice {
     std::optional<PresetConnection> connection;
-    QString error;  // non-empty: the arguments were wrong
-    QString answer; // the help or the version: printed, and nothing starts
+    QString error;                  // non-empty: the arguments were wrong
+    QString answer;                 // the help or the version: printed, and nothing starts
     bool helpWithQtOptions = false; // --help-all
     bool listModels = false;
     bool reconnect = false; // --reconnect: reopen a lost link by itself

@@ -2,29 +2,29 @@
 
 #include "ui_main_window.h"
 
+#include "base/user_prompt.h"
+#include "catalogue/matrix_option.h"
 #include "console/command_log.h"
 #include "console/link_session.h"
 #include "console/reply_processor.h"
-#include "widgets/link_indicator.h"
 #include "link/link_keeper.h"
-#include "catalogue/matrix_option.h"
-#include "settings/settings_save_notice.h"
 #include "link/switcher_link.h"
-#include "base/user_prompt.h"
+#include "pages/command_logs_page.h"
+#include "pages/cross_point_page.h"
 #include "pages/date_time_page.h"
 #include "pages/dsvp_status_page.h"
+#include "pages/group_line_view_page.h"
+#include "pages/keyboard_page.h"
 #include "pages/limit_temperature_page.h"
+#include "pages/line_view_page.h"
 #include "pages/page_layout.h"
 #include "pages/page_scroll_area.h"
 #include "pages/power_status_page.h"
-#include "pages/keyboard_page.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_page.h"
-#include "pages/command_logs_page.h"
 #include "pages/second_device_page.h"
-#include "pages/cross_point_page.h"
-#include "pages/group_line_view_page.h"
-#include "pages/line_view_page.h"
+#include "settings/settings_save_notice.h"
+#include "widgets/link_indicator.h"
 #include "widgets/view_repaints.h"
 
 #include <QAction>
@@ -108,9 +108,7 @@ void MainWindow::buildPages()
     CommandSender &command = project.command;
     QStackedWidget *notebook = ui->nbView;
     presetActions = std::make_unique<PresetActions>(model, command);
-    const auto configureOf = [](auto *page) {
-        return [page](const MatrixOption &option) { page->configure(option); };
-    };
+    const auto configureOf = [](auto *page) { return [page](const MatrixOption &option) { page->configure(option); }; };
     // The view pages take their follow box, signal choice or grid size, then their preset lists.
     const auto configureViewOf = [](auto *page) {
         return [page](const MatrixOption &option) {
@@ -120,40 +118,42 @@ void MainWindow::buildPages()
     };
 
     powerStatusPage = new PowerStatusPage(command, notebook);
-    registerPage(PageIndex::PowerStatus, "Power Status", powerStatusPage, PageFrame::Scrolled,
-                 {.button = ui->sBtnPower, .group = statusGroup, .configure = configureOf(powerStatusPage),
-                  .enter = [this] {
-                      // Only panels of five cases are asked for; single readings come unasked.
-                      if (!option)
-                          return;
-                      if (option->powerPanel == 5)
-                          project.command.QueryVoltage();
-                      if (option->fanPanel == 5)
-                          project.command.QueryFan();
-                      if (option->tempPanel == 5)
-                          project.command.QueryTemperature();
-                  }});
+    registerPage(
+        PageIndex::PowerStatus, "Power Status", powerStatusPage, PageFrame::Scrolled,
+        {.button = ui->sBtnPower, .group = statusGroup, .configure = configureOf(powerStatusPage), .enter = [this] {
+             // Only panels of five cases are asked for; single readings come unasked.
+             if (!option)
+                 return;
+             if (option->powerPanel == 5)
+                 project.command.QueryVoltage();
+             if (option->fanPanel == 5)
+                 project.command.QueryFan();
+             if (option->tempPanel == 5)
+                 project.command.QueryTemperature();
+         }});
     dsvpStatusPage = new DsvpStatusPage(notebook);
-    registerPage(PageIndex::DsvpStatus, "DSVP Status", dsvpStatusPage, PageFrame::Scrolled,
-                 {.button = ui->sBtnDSVP, .group = statusGroup, .configure = configureOf(dsvpStatusPage),
-                  .enter = [this] {
-                      if (option && option->hasDSVP)
-                          project.command.QueryDsvp();
-                  }});
+    registerPage(
+        PageIndex::DsvpStatus, "DSVP Status", dsvpStatusPage, PageFrame::Scrolled,
+        {.button = ui->sBtnDSVP, .group = statusGroup, .configure = configureOf(dsvpStatusPage), .enter = [this] {
+             if (option && option->hasDSVP)
+                 project.command.QueryDsvp();
+         }});
     registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", new CommandLogsPage(*receiveLog, *sendLog, notebook),
                  PageFrame::Scrolled, {.button = ui->sBtnCode, .group = statusGroup});
     dateTimePage = new DateTimePage(command, notebook);
-    registerPage(PageIndex::DateTime, "Date/Time", dateTimePage, PageFrame::Scrolled,
-                 {.button = ui->sBtnTime, .group = settingGroup, .configure = configureOf(dateTimePage),
-                  .enter = [this] {
-                      if (option && option->hasClock) {
-                          project.command.QueryDate();
-                          project.command.QueryTime();
-                      }
-                  }});
+    registerPage(
+        PageIndex::DateTime, "Date/Time", dateTimePage, PageFrame::Scrolled,
+        {.button = ui->sBtnTime, .group = settingGroup, .configure = configureOf(dateTimePage), .enter = [this] {
+             if (option && option->hasClock) {
+                 project.command.QueryDate();
+                 project.command.QueryTime();
+             }
+         }});
     limitTemperaturePage = new LimitTemperaturePage(command, notebook);
     registerPage(PageIndex::LimitTemperature, "Limit Temperature", limitTemperaturePage, PageFrame::Scrolled,
-                 {.button = ui->sBtnLimitTemp, .group = settingGroup, .configure = configureOf(limitTemperaturePage),
+                 {.button = ui->sBtnLimitTemp,
+                  .group = settingGroup,
+                  .configure = configureOf(limitTemperaturePage),
                   .enter = [this] {
                       if (option && option->hasLimitTemp)
                           project.command.QueryLimitTemperature();
@@ -161,15 +161,21 @@ void MainWindow::buildPages()
     // The routing views scroll their drawings themselves.
     lineViewPage = new LineViewPage(model, notebook);
     registerPage(PageIndex::LineView, "LineView", lineViewPage, PageFrame::Bare,
-                 {.button = ui->sBtnLine, .group = controlGroup, .configure = configureViewOf(lineViewPage),
+                 {.button = ui->sBtnLine,
+                  .group = controlGroup,
+                  .configure = configureViewOf(lineViewPage),
                   .enter = [page = lineViewPage] { page->enter(); }});
     auto *crossPointPage = new CrossPointPage(model, notebook);
     registerPage(PageIndex::CrossPointView, "CrossPointView", crossPointPage, PageFrame::Bare,
-                 {.button = ui->sBtnCrossPoints, .group = controlGroup, .configure = configureViewOf(crossPointPage),
+                 {.button = ui->sBtnCrossPoints,
+                  .group = controlGroup,
+                  .configure = configureViewOf(crossPointPage),
                   .enter = [crossPointPage] { crossPointPage->enter(); }});
     groupLineViewPage = new GroupLineViewPage(model, notebook);
     registerPage(PageIndex::GroupLineView, "GroupLineView", groupLineViewPage, PageFrame::Bare,
-                 {.button = ui->sBtnGroup, .group = controlGroup, .configure = configureViewOf(groupLineViewPage),
+                 {.button = ui->sBtnGroup,
+                  .group = controlGroup,
+                  .configure = configureViewOf(groupLineViewPage),
                   .enter = [page = groupLineViewPage] { page->enter(); }});
     auto *presetPage = new PresetPage(*presetActions, notebook);
     registerPage(PageIndex::GlobalPreset, "Global Preset", presetPage, PageFrame::Scrolled,
@@ -260,9 +266,8 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
         UserPrompt::instance().informDetailed(QStringLiteral("Connect Erro!!"), transport->lastOpenError());
 
     LinkKeeper *linkKeeper = session->keeper();
-    linkIndicator->follow(transport, linkKeeper, [this] {
-        return std::pair(dataProcess->lineCount(), project.command.sentCount());
-    });
+    linkIndicator->follow(transport, linkKeeper,
+                          [this] { return std::pair(dataProcess->lineCount(), project.command.sentCount()); });
     linkIndicator->showModel(option->matrixName);
     actReconnect->setEnabled(linkKeeper && linkKeeper->canReconnect());
 
@@ -362,11 +367,35 @@ void MainWindow::ShowDevice2Status(bool connected)
     secondDevicePage->ShowDevice2Status(connected);
 }
 
-void MainWindow::ShowInputTiming(int input, const DsvpRow &row) { dsvpStatusPage->ShowInputTiming(input, row); }
-void MainWindow::ShowTemperatures(const CaseReadings &readings) { powerStatusPage->ShowTemperatures(readings); }
-void MainWindow::ShowVoltages(const CaseReadings &readings) { powerStatusPage->ShowVoltages(readings); }
-void MainWindow::ShowFanSpeeds(const CaseReadings &readings) { powerStatusPage->ShowFanSpeeds(readings); }
-void MainWindow::ShowBacklightTime(int minutes) { limitTemperaturePage->ShowBacklightTime(minutes); }
-void MainWindow::ShowLimitTemperature(int degrees) { limitTemperaturePage->ShowLimitTemperature(degrees); }
-void MainWindow::ShowDate(const DateFields &date) { dateTimePage->ShowDate(date); }
-void MainWindow::ShowTime(const TimeFields &time) { dateTimePage->ShowTime(time); }
+void MainWindow::ShowInputTiming(int input, const DsvpRow &row)
+{
+    dsvpStatusPage->ShowInputTiming(input, row);
+}
+void MainWindow::ShowTemperatures(const CaseReadings &readings)
+{
+    powerStatusPage->ShowTemperatures(readings);
+}
+void MainWindow::ShowVoltages(const CaseReadings &readings)
+{
+    powerStatusPage->ShowVoltages(readings);
+}
+void MainWindow::ShowFanSpeeds(const CaseReadings &readings)
+{
+    powerStatusPage->ShowFanSpeeds(readings);
+}
+void MainWindow::ShowBacklightTime(int minutes)
+{
+    limitTemperaturePage->ShowBacklightTime(minutes);
+}
+void MainWindow::ShowLimitTemperature(int degrees)
+{
+    limitTemperaturePage->ShowLimitTemperature(degrees);
+}
+void MainWindow::ShowDate(const DateFields &date)
+{
+    dateTimePage->ShowDate(date);
+}
+void MainWindow::ShowTime(const TimeFields &time)
+{
+    dateTimePage->ShowTime(time);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/switcher_console.h"
 #include "console/status_pages.h"
+#include "console/switcher_console.h"
 
 #include <QMainWindow>
 #include <array>
@@ -34,8 +34,19 @@ struct MatrixOption;
 // Pages of the notebook, in index order; a navigation button's "tag" is its
 // page's index + 1.
 enum class PageIndex {
-    PowerStatus, DsvpStatus, ReceiveSendCode, DateTime, LimitTemperature, LineView, CrossPointView,
-    GroupLineView, GlobalPreset, Keyboard, SecondDeviceIp, Logo, Count
+    PowerStatus,
+    DsvpStatus,
+    ReceiveSendCode,
+    DateTime,
+    LimitTemperature,
+    LineView,
+    CrossPointView,
+    GroupLineView,
+    GlobalPreset,
+    Keyboard,
+    SecondDeviceIp,
+    Logo,
+    Count
 };
 
 // The console's one window: navigation, the twelve pages, and the owner of

@@ -34,8 +34,8 @@ NamedModel FindNamedModel(ModelCatalogue &catalogue, const QString &series, cons
             inSeries = row;
     }
     if (series.isEmpty() && holders.size() > 1)
-        return {std::nullopt, QString("Model \"%1\" is in the series %2: choose one with --series.")
-                                  .arg(model, spokenList(holders))};
+        return {std::nullopt,
+                QString("Model \"%1\" is in the series %2: choose one with --series.").arg(model, spokenList(holders))};
     if (inSeries)
         return {inSeries, {}};
 
@@ -47,7 +47,8 @@ NamedModel FindNamedModel(ModelCatalogue &catalogue, const QString &series, cons
     if (series.isEmpty())
         return {std::nullopt, QString("The catalogue has no model \"%1\"%2.").arg(model, hint)};
     if (std::none_of(allSeries.begin(), allSeries.end(), [&](const QString &s) { return sameName(s, series); }))
-        return {std::nullopt, QString("The catalogue has no series \"%1\"; it has %2.").arg(series, spokenList(allSeries))};
+        return {std::nullopt,
+                QString("The catalogue has no series \"%1\"; it has %2.").arg(series, spokenList(allSeries))};
     if (!holders.isEmpty())
         return {std::nullopt, QString("The catalogue has no model \"%1\" in series \"%2\"; it is in %3.")
                                   .arg(model, series, spokenList(holders))};

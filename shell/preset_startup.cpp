@@ -1,7 +1,7 @@
 #include "shell/preset_startup.h"
 
-#include "shell/named_model.h"
 #include "settings/option_ini.h"
+#include "shell/named_model.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ PresetConnection SavedConnection()
 {
     PresetConnection c;
     const int mode = numberOr(OptionIni::lastConnect(), ConnectOption::Emulate);
-    c.mode = mode >= ConnectOption::NET && mode <= ConnectOption::Emulate ? ConnectOption::Mode(mode) : ConnectOption::Emulate;
+    c.mode = mode >= ConnectOption::NET && mode <= ConnectOption::Emulate ? ConnectOption::Mode(mode)
+                                                                          : ConnectOption::Emulate;
     c.comPort = numberOr(OptionIni::comPortNo(), 1);
     c.baudRate = numberOr(OptionIni::comBaudrate(), 9600);
     const QString ip = OptionIni::netIp();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/startup_sequence.h"
 #include "catalogue/matrix_option.h"
+#include "shell/startup_sequence.h"
 
 // Start-up steps that need no operator: the search is skipped and the options
 // are already known, from the command line or from "Option.ini". They stand

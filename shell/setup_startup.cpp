@@ -1,10 +1,10 @@
 #include "shell/setup_startup.h"
 
-#include "widgets/dialog_seam.h"
 #include "catalogue/matrix_option.h"
-#include "setup/options_dialog.h"
 #include "setup/device_search_dialog.h"
 #include "setup/model_choice_dialog.h"
+#include "setup/options_dialog.h"
+#include "widgets/dialog_seam.h"
 
 namespace {
 
@@ -72,7 +72,9 @@ private:
 
 } // namespace
 
-SetupStartupDialogs::SetupStartupDialogs(ModelCatalogue &catalogue) : catalogue(catalogue) {}
+SetupStartupDialogs::SetupStartupDialogs(ModelCatalogue &catalogue) : catalogue(catalogue)
+{
+}
 
 std::unique_ptr<SearchStep> SetupStartupDialogs::createSearch()
 {

@@ -1,9 +1,9 @@
 #include "shell/startup_sequence.h"
 
-#include "catalogue/matrix_option.h"
-#include "settings/option_ini.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "settings/option_ini.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ QString takeOptions(MatrixOption &option, const OptionsStep &dialog)
     const QString problem = CatalogueRowProblem(row);
     if (!problem.isEmpty())
         return problem;
-    option.connect.mode = dialog.comSelected() ? ConnectOption::COM
+    option.connect.mode = dialog.comSelected()   ? ConnectOption::COM
                           : dialog.netSelected() ? ConnectOption::NET
                                                  : ConnectOption::Emulate;
     option.connect.comPort = toNumber(dialog.comPortText());

@@ -3,8 +3,7 @@
 #include "sim/switcher_device.h"
 
 DeviceSession::DeviceSession(SwitcherDevice &device, const FaultOptions &faults,
-                             std::function<void(const QByteArray &)> write, std::function<void()> drop,
-                             QObject *parent)
+                             std::function<void(const QByteArray &)> write, std::function<void()> drop, QObject *parent)
     : QObject(parent), device(device), faults(faults), pacer(faults, std::move(write), this), drop(std::move(drop))
 {
 }

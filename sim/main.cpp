@@ -49,7 +49,9 @@ void QuitOnSignals(QCoreApplication &app)
 
 QString SignalKinds(int av)
 {
-    return av == 0 ? QStringLiteral("audio only") : av == 1 ? QStringLiteral("video only") : QStringLiteral("audio and video");
+    return av == 0   ? QStringLiteral("audio only")
+           : av == 1 ? QStringLiteral("video only")
+                     : QStringLiteral("audio and video");
 }
 
 void ListModels(ModelCatalogue &catalogue)
@@ -176,8 +178,9 @@ int main(int argc, char *argv[])
         });
         Print(stdout, QStringLiteral("Pseudo-terminal: %1").arg(pty->devicePath()));
         if (!link.isEmpty())
-            Print(stdout, QStringLiteral("Linked as %1 (for the console, map a COM port to it in Option.ini: [Ports] COM9=%1)")
-                              .arg(link));
+            Print(stdout,
+                  QStringLiteral("Linked as %1 (for the console, map a COM port to it in Option.ini: [Ports] COM9=%1)")
+                      .arg(link));
     }
     return app.exec();
 }

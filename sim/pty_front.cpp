@@ -105,8 +105,8 @@ bool PtyFront::pointLink()
     // Made beside the link and renamed over it, so the link is never missing.
     const QString fresh = link + QStringLiteral(".%1.new").arg(::getpid());
     QFile::remove(fresh);
-    if (::symlink(QFile::encodeName(device_).constData(), QFile::encodeName(fresh).constData()) != 0
-        || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) != 0) {
+    if (::symlink(QFile::encodeName(device_).constData(), QFile::encodeName(fresh).constData()) != 0 ||
+        ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) != 0) {
         error = QStringLiteral("Cannot make the link %1: %2").arg(link, QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(fresh);
         return false;

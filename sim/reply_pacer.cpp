@@ -42,8 +42,8 @@ QByteArrayList SplitIntoWrites(const QByteArray &bytes, const FaultOptions &faul
         return {bytes};
     QByteArrayList writes;
     for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype size = faults.randomChunks ? random.bounded(1, FaultOptions::MaxRandomChunk + 1)
-                                                   : faults.chunkSize;
+        const qsizetype size =
+            faults.randomChunks ? random.bounded(1, FaultOptions::MaxRandomChunk + 1) : faults.chunkSize;
         writes << bytes.mid(at, size);
         at += size;
     }

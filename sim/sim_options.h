@@ -10,7 +10,7 @@
 struct SimOptions {
     QString model;
     QString series;
-    QString catalogue;      // empty: where the console looks for it
+    QString catalogue; // empty: where the console looks for it
     bool listModels = false;
     bool help = false;
     bool version = false;
@@ -18,17 +18,17 @@ struct SimOptions {
 
     bool listen = false;
     QHostAddress host = QHostAddress(QHostAddress::LocalHost);
-    quint16 port = 0;       // 0: any free port
+    quint16 port = 0; // 0: any free port
 
     bool pty = false;
-    QString ptyLink;        // empty: no link
+    QString ptyLink; // empty: no link
 
     FaultOptions faults;
 };
 
 struct ParsedSimOptions {
     SimOptions options;
-    QString error;          // non-empty: the arguments were wrong
+    QString error; // non-empty: the arguments were wrong
 };
 
 // Parses the arguments (the first is the program). Options take their value

@@ -47,7 +47,8 @@ QRegularExpression Pattern(const char *pattern)
 // at rest in a cool rack.
 const QByteArray VoltageReply = Line("Vol.: 4.98,4.95,4.97,4.96,4.99V!");
 // The degree sign is the two bytes A1 E3 (code page 936), as the switcher sends it.
-const QByteArray TemperatureReply = Line("Temp.: 36.5,37.0,38.0,40.0,41.5\xA1\xE3" "C!");
+const QByteArray TemperatureReply = Line("Temp.: 36.5,37.0,38.0,40.0,41.5\xA1\xE3"
+                                         "C!");
 
 const char *const DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
@@ -383,8 +384,8 @@ QByteArrayList SwitcherDevice::undo()
         return lines;
     std::vector<int> changed;
     for (int output = 1; output <= simulated.output; ++output)
-        if (beforeLastChange->video[output - 1] != routing.video[output - 1]
-            || beforeLastChange->audio[output - 1] != routing.audio[output - 1])
+        if (beforeLastChange->video[output - 1] != routing.video[output - 1] ||
+            beforeLastChange->audio[output - 1] != routing.audio[output - 1])
             changed.push_back(output);
     std::swap(routing, *beforeLastChange);
     if (!changed.empty())
@@ -437,7 +438,8 @@ QByteArrayList SwitcherDevice::allPresetNames() const
 // most twelve characters.
 QByteArrayList SwitcherDevice::namePreset(int preset, const QByteArray &name)
 {
-    const bool printable = std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~' && c != ','; });
+    const bool printable =
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~' && c != ','; });
     if (name.isEmpty() || !printable)
         return Invalid();
     if (!validPreset(preset) || name.size() > MaxPresetNameLength)

@@ -18,10 +18,10 @@ inline bool fill(const QString &path, const QString &rows, bool replace)
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery q(db);
-            written = (!replace || q.exec("DROP TABLE IF EXISTS Matrix"))
-                      && q.exec("CREATE TABLE IF NOT EXISTS Matrix (name TEXT, Series TEXT, ConnectString TEXT,"
-                                " input, output, AV, Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)")
-                      && q.exec("INSERT INTO Matrix VALUES " + rows);
+            written = (!replace || q.exec("DROP TABLE IF EXISTS Matrix")) &&
+                      q.exec("CREATE TABLE IF NOT EXISTS Matrix (name TEXT, Series TEXT, ConnectString TEXT,"
+                             " input, output, AV, Power, FAN, Temp, DSVP, Time, LimTemp, preset, UBaudrate)") &&
+                      q.exec("INSERT INTO Matrix VALUES " + rows);
             db.close();
         }
     }

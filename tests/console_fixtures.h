@@ -3,12 +3,12 @@
 // Set-up shared by the tests that drive the whole console: its main window on
 // its own transport, configured for one switcher model.
 
-#include "console/reply_processor.h"
-#include "shell/main_window.h"
 #include "catalogue/matrix_option.h"
-#include "link/switcher_link.h"
-#include "widgets/log_view.h"
+#include "console/reply_processor.h"
 #include "console/routing_model.h"
+#include "link/switcher_link.h"
+#include "shell/main_window.h"
+#include "widgets/log_view.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

@@ -2,9 +2,9 @@
 
 // Set-up shared by the page tests: a command set that records what it sends.
 
-#include "link/command_transport.h"
 #include "catalogue/matrix_option.h"
 #include "console/command_sender.h"
+#include "link/command_transport.h"
 
 #include <QStringList>
 

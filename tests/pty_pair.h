@@ -28,8 +28,8 @@ public:
 
     bool ready()
     {
-        return socat.waitForStarted(Patience)
-            && QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
+        return socat.waitForStarted(Patience) &&
+               QTest::qWaitFor([this] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, Patience);
     }
     void stop()
     {

@@ -30,15 +30,15 @@ inline void refusedRowsTable()
                                  << refusal("output", "257", "a switcher has 1 to 256 outputs");
     QTest::newRow("4294967312 inputs (16 when cut to 32 bits)")
         << "4294967312, 16, 2" + rest + "8, 0" << refusal("input", "4294967312", "a switcher has 1 to 256 inputs");
-    QTest::newRow("text for the outputs") << "16, 'many', 2" + rest + "8, 0"
-                                          << refusal("output", "\"many\"", "a switcher has 1 to 256 outputs");
-    QTest::newRow("a fraction of a preset") << "16, 16, 2" + rest + "8.5, 0"
-                                            << refusal("preset", "8.5", "a switcher has 0 to 32 presets");
-    QTest::newRow("no value for the inputs") << "NULL, 16, 2" + rest + "8, 0"
-                                             << refusal("input", "nothing", "a switcher has 1 to 256 inputs");
-    QTest::newRow("signal kind 3")
-        << "16, 16, 3" + rest + "8, 0"
-        << refusal("AV", "3", "the signal kind is 0 (audio), 1 (video) or 2 (audio and video)");
+    QTest::newRow("text for the outputs")
+        << "16, 'many', 2" + rest + "8, 0" << refusal("output", "\"many\"", "a switcher has 1 to 256 outputs");
+    QTest::newRow("a fraction of a preset")
+        << "16, 16, 2" + rest + "8.5, 0" << refusal("preset", "8.5", "a switcher has 0 to 32 presets");
+    QTest::newRow("no value for the inputs")
+        << "NULL, 16, 2" + rest + "8, 0" << refusal("input", "nothing", "a switcher has 1 to 256 inputs");
+    QTest::newRow("signal kind 3") << "16, 16, 3" + rest + "8, 0"
+                                   << refusal("AV", "3",
+                                              "the signal kind is 0 (audio), 1 (video) or 2 (audio and video)");
     QTest::newRow("33 presets") << "16, 16, 2" + rest + "33, 0"
                                 << refusal("preset", "33", "a switcher has 0 to 32 presets");
 }

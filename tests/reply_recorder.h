@@ -65,7 +65,10 @@ public:
     {
         return describe(row.hKHz) + ',' + describe(row.vKHz) + ',' + describe(row.polarity);
     }
-    static QString describe(const DateFields &d) { return QStringLiteral("%1,%2,%3").arg(d.year).arg(d.month).arg(d.day); }
+    static QString describe(const DateFields &d)
+    {
+        return QStringLiteral("%1,%2,%3").arg(d.year).arg(d.month).arg(d.day);
+    }
     static QString describe(const TimeFields &t)
     {
         return QStringLiteral("%1,%2,%3").arg(t.hour).arg(t.minute).arg(t.second);
@@ -88,12 +91,18 @@ public:
     void allAVClosed() override { take("allAVClosed", &ReplyHandler::allAVClosed); }
     void inputThrough(int input) override { take("inputThrough", &ReplyHandler::inputThrough, input); }
 
-    void presetName(int index, const QString &name) override { take("presetName", &ReplyHandler::presetName, index, name); }
+    void presetName(int index, const QString &name) override
+    {
+        take("presetName", &ReplyHandler::presetName, index, name);
+    }
     void presetSaved(int index) override { take("presetSaved", &ReplyHandler::presetSaved, index); }
     void presetRecalled(int index) override { take("presetRecalled", &ReplyHandler::presetRecalled, index); }
     void presetCleared(int index) override { take("presetCleared", &ReplyHandler::presetCleared, index); }
 
-    void inputTiming(int input, const DsvpRow &row) override { take("inputTiming", &ReplyHandler::inputTiming, input, row); }
+    void inputTiming(int input, const DsvpRow &row) override
+    {
+        take("inputTiming", &ReplyHandler::inputTiming, input, row);
+    }
     void temperatures(const CaseReadings &r) override { take("temperatures", &ReplyHandler::temperatures, r); }
     void voltages(const CaseReadings &r) override { take("voltages", &ReplyHandler::voltages, r); }
     void fanSpeeds(const CaseReadings &r) override { take("fanSpeeds", &ReplyHandler::fanSpeeds, r); }
@@ -119,7 +128,10 @@ public:
     void undoOk() override { take("undoOk", &ReplyHandler::undoOk); }
     void blockErased(int block) override { take("blockErased", &ReplyHandler::blockErased, block); }
 
-    void inputText(int input, QByteArrayView text) override { take("inputText", &ReplyHandler::inputText, input, text); }
+    void inputText(int input, QByteArrayView text) override
+    {
+        take("inputText", &ReplyHandler::inputText, input, text);
+    }
     void outputText(int output, QByteArrayView text) override
     {
         take("outputText", &ReplyHandler::outputText, output, text);
@@ -139,7 +151,7 @@ public:
     void setc() override { take("setc", &ReplyHandler::setc); }
 
 private:
-    template<typename... Parameters, typename... Values>
+    template <typename... Parameters, typename... Values>
     void take(const char *name, void (ReplyHandler::*method)(Parameters...), const Values &...values)
     {
         const QStringList texts{describe(values)...};

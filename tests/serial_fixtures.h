@@ -4,9 +4,9 @@
 // the far end's port on them, and the [Ports] mapping that makes a pty a COM
 // number.
 
+#include "pty_pair.h"
 #include "settings/option_ini.h"
 #include "settings/profile_file.h"
-#include "pty_pair.h"
 
 #include <QFile>
 #include <QSerialPort>

@@ -1,6 +1,6 @@
-#include "catalogue_fixtures.h"
-#include "catalogue/matrix_option.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/matrix_option.h"
+#include "catalogue_fixtures.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -21,9 +21,9 @@ private:
     QString awkwardCatalogue()
     {
         const QString path = dir.filePath("awkward.db");
-        if (!QFile::exists(path)
-            && !writeCatalogue(path, "('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 8, 1),"
-                                     " ('Plain', 'Joe''s', 'P', 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0)"))
+        if (!QFile::exists(path) &&
+            !writeCatalogue(path, "('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 8, 1),"
+                                  " ('Plain', 'Joe''s', 'P', 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0)"))
             qFatal("cannot create the test catalogue");
         return path;
     }
@@ -41,15 +41,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(shipped.open(MATRIX_CATALOGUE_DB), qPrintable(shipped.error()));
-    }
+    void initTestCase() { QVERIFY2(shipped.open(MATRIX_CATALOGUE_DB), qPrintable(shipped.error())); }
 
-    void listsEachSeriesOnce()
-    {
-        QCOMPARE(shipped.series(), QStringList({"Vertex", "Castra"}));
-    }
+    void listsEachSeriesOnce() { QCOMPARE(shipped.series(), QStringList({"Vertex", "Castra"})); }
 
     void listsModelsOfOneSeries()
     {
@@ -91,11 +85,18 @@ private slots:
         QTest::addColumn<int>("userBaudrate");
         QTest::addColumn<int>("answering");
 
-        QTest::newRow("as written") << false << "VX-1616AV" << "Vertex" << "VX-1616AV" << 1 << 2;
-        QTest::newRow("all lower case") << false << "vx-1616av" << "vertex" << "vx-1616av" << 1 << 2;
-        QTest::newRow("mixed case") << false << "Vx-0808v" << "VERTEX" << "vX-0808V" << 1 << 1;
-        QTest::newRow("columns without NOCASE, lower case")
-            << true << "o'hara 8X8" << "JOE'S" << "oh'8" << 1 << 1;
+        QTest::newRow("as written") << false << "VX-1616AV"
+                                    << "Vertex"
+                                    << "VX-1616AV" << 1 << 2;
+        QTest::newRow("all lower case") << false << "vx-1616av"
+                                        << "vertex"
+                                        << "vx-1616av" << 1 << 2;
+        QTest::newRow("mixed case") << false << "Vx-0808v"
+                                    << "VERTEX"
+                                    << "vX-0808V" << 1 << 1;
+        QTest::newRow("columns without NOCASE, lower case") << true << "o'hara 8X8"
+                                                            << "JOE'S"
+                                                            << "oh'8" << 1 << 1;
     }
 
     void textComparesWithoutRegardToCase()
@@ -193,33 +194,43 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: the row is usable
 
         const QString rest = ", 5, 5, 5, 1, 1, 1, ";
-        QTest::newRow("smallest switcher, no presets") << "1, 1, 0" + rest + "0, 0" << "";
-        QTest::newRow("largest switcher, 32 presets") << "256, 256, 2" + rest + "32, 1" << "";
-        QTest::newRow("counts written as text") << "'16', '8', '2'" + rest + "'8', 0" << "";
+        QTest::newRow("smallest switcher, no presets") << "1, 1, 0" + rest + "0, 0"
+                                                       << "";
+        QTest::newRow("largest switcher, 32 presets") << "256, 256, 2" + rest + "32, 1"
+                                                      << "";
+        QTest::newRow("counts written as text") << "'16', '8', '2'" + rest + "'8', 0"
+                                                << "";
         QTest::newRow("no inputs")
             << "0, 16, 2" + rest + "8, 0"
             << "Model \"Edge\" (series \"Test\") of the model catalogue cannot be used: its column \"input\" "
                "holds 0, but a switcher has 1 to 256 inputs.";
         QTest::newRow("2147483647 inputs") << "2147483647, 16, 2" + rest + "8, 0"
                                            << "column \"input\" holds 2147483647, but a switcher has 1 to 256 inputs";
-        QTest::newRow("4294967312 inputs (16 when cut to 32 bits)")
-            << "4294967312, 16, 2" + rest + "8, 0" << "column \"input\" holds 4294967312, but";
+        QTest::newRow("4294967312 inputs (16 when cut to 32 bits)") << "4294967312, 16, 2" + rest + "8, 0"
+                                                                    << "column \"input\" holds 4294967312, but";
         QTest::newRow("257 outputs") << "16, 257, 2" + rest + "8, 0"
                                      << "column \"output\" holds 257, but a switcher has 1 to 256 outputs";
-        QTest::newRow("negative outputs") << "16, -4, 2" + rest + "8, 0" << "column \"output\" holds -4";
-        QTest::newRow("100000 outputs") << "16, 100000, 2" + rest + "8, 0" << "column \"output\" holds 100000";
-        QTest::newRow("a fraction of an input") << "16.5, 16, 2" + rest + "8, 0" << "column \"input\" holds 16.5";
+        QTest::newRow("negative outputs") << "16, -4, 2" + rest + "8, 0"
+                                          << "column \"output\" holds -4";
+        QTest::newRow("100000 outputs") << "16, 100000, 2" + rest + "8, 0"
+                                        << "column \"output\" holds 100000";
+        QTest::newRow("a fraction of an input") << "16.5, 16, 2" + rest + "8, 0"
+                                                << "column \"input\" holds 16.5";
         QTest::newRow("no value for the outputs") << "16, NULL, 2" + rest + "8, 0"
                                                   << "column \"output\" holds nothing";
-        QTest::newRow("text for the inputs") << "'many', 16, 2" + rest + "8, 0" << "column \"input\" holds \"many\"";
+        QTest::newRow("text for the inputs") << "'many', 16, 2" + rest + "8, 0"
+                                             << "column \"input\" holds \"many\"";
         QTest::newRow("signal kind 3")
             << "16, 16, 3" + rest + "8, 0"
             << "column \"AV\" holds 3, but the signal kind is 0 (audio), 1 (video) or 2 (audio and video)";
-        QTest::newRow("signal kind -1") << "16, 16, -1" + rest + "8, 0" << "column \"AV\" holds -1";
+        QTest::newRow("signal kind -1") << "16, 16, -1" + rest + "8, 0"
+                                        << "column \"AV\" holds -1";
         QTest::newRow("33 presets") << "16, 16, 2" + rest + "33, 0"
                                     << "column \"preset\" holds 33, but a switcher has 0 to 32 presets";
-        QTest::newRow("negative presets") << "16, 16, 2" + rest + "-1, 0" << "column \"preset\" holds -1";
-        QTest::newRow("the first bad column is named") << "300, 300, 7" + rest + "99, 0" << "column \"input\"";
+        QTest::newRow("negative presets") << "16, 16, 2" + rest + "-1, 0"
+                                          << "column \"preset\" holds -1";
+        QTest::newRow("the first bad column is named") << "300, 300, 7" + rest + "99, 0"
+                                                       << "column \"input\"";
     }
 
     void rowsOutsideTheLimitsAreRefused()
@@ -255,8 +266,8 @@ private slots:
         QVERIFY(option.powerPanel != 1 && option.powerPanel != 5);
         QVERIFY(option.fanPanel != 1 && option.fanPanel != 5);
         QVERIFY(option.tempPanel != 1 && option.tempPanel != 5);
-        QVERIFY(option.hasDSVP);   // 4294967296 would be cut to 0
-        QVERIFY(option.hasClock);  // 0.5 is not zero
+        QVERIFY(option.hasDSVP);  // 4294967296 would be cut to 0
+        QVERIFY(option.hasClock); // 0.5 is not zero
         QVERIFY(!option.hasLimitTemp);
         QVERIFY(option.userBaudrate);
     }

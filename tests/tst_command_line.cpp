@@ -2,16 +2,16 @@
 // what is remembered, and the real program run without a display. Long
 // because each of these is a table of cases over one parser.
 
+#include "catalogue/matrix_option.h"
 #include "catalogue_fixtures.h"
+#include "link/switcher_link.h"
+#include "serial_fixtures.h"
+#include "settings/option_ini.h"
+#include "setup/device_search_dialog.h"
+#include "setup/options_dialog.h"
 #include "shell/command_line.h"
 #include "shell/preset_startup.h"
 #include "shell/startup_sequence.h"
-#include "catalogue/matrix_option.h"
-#include "settings/option_ini.h"
-#include "link/switcher_link.h"
-#include "setup/options_dialog.h"
-#include "setup/device_search_dialog.h"
-#include "serial_fixtures.h"
 #include "tcp_peer.h"
 
 #include <QComboBox>
@@ -56,7 +56,8 @@ public:
         p.start(program(), QStringList{"-platform", "offscreen"} + arguments);
         if (!p.waitForFinished(Patience))
             p.kill();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     // Starts the window, which runs until stop(). The platform comes from
     // the environment, so the arguments are the console's alone, as an
@@ -247,8 +248,7 @@ private slots:
         QTest::newRow("-h") << QStringList{"-h"} << help << false;
         QTest::newRow("--help-all") << QStringList{"--help-all"} << help << true;
         QTest::newRow("--version") << QStringList{"--version"} << QStringList{"matrix-console "} << false;
-        QTest::newRow("-v, with a start") << QStringList{"-v", "--emulate"} << QStringList{"matrix-console "}
-                                          << false;
+        QTest::newRow("-v, with a start") << QStringList{"-v", "--emulate"} << QStringList{"matrix-console "} << false;
         QTest::newRow("--list-models") << QStringList{"--list-models"} << QStringList{} << false;
     }
 
@@ -278,20 +278,23 @@ private slots:
         QTest::addColumn<QString>("row");     // "Series/name"; empty: refused
         QTest::addColumn<QString>("problem"); // what the refusal says
 
-        QTest::newRow("neither: the default") << QStringList{} << "Vertex/VX-1616AV" << "";
+        QTest::newRow("neither: the default") << QStringList{} << "Vertex/VX-1616AV"
+                                              << "";
         QTest::newRow("model in the series named")
-            << QStringList{"--series", "Castra", "--model", "CS-3232AV"} << "Castra/CS-3232AV" << "";
+            << QStringList{"--series", "Castra", "--model", "CS-3232AV"} << "Castra/CS-3232AV"
+            << "";
         QTest::newRow("both in other case")
-            << QStringList{"--series", "castra", "--model", "cs-3232av"} << "Castra/CS-3232AV" << "";
-        QTest::newRow("model only, held by Vertex") << QStringList{"--model", "VX-0808V"} << "Vertex/VX-0808V" << "";
+            << QStringList{"--series", "castra", "--model", "cs-3232av"} << "Castra/CS-3232AV"
+            << "";
+        QTest::newRow("model only, held by Vertex") << QStringList{"--model", "VX-0808V"} << "Vertex/VX-0808V"
+                                                    << "";
         QTest::newRow("model only, held by Castra") << QStringList{"--model", "CS-3232AV"} << "Castra/CS-3232AV"
                                                     << "";
         QTest::newRow("model of another series")
             << QStringList{"--series", "Castra", "--model", "VX-0808V"} << ""
             << "The catalogue has no model \"VX-0808V\" in series \"Castra\"; it is in Vertex.";
-        QTest::newRow("unknown series")
-            << QStringList{"--series", "NOPE", "--model", "VX-1616AV"} << ""
-            << "The catalogue has no series \"NOPE\"; it has Vertex and Castra.";
+        QTest::newRow("unknown series") << QStringList{"--series", "NOPE", "--model", "VX-1616AV"} << ""
+                                        << "The catalogue has no series \"NOPE\"; it has Vertex and Castra.";
         QTest::newRow("unknown model") << QStringList{"--model", "NOPE"} << ""
                                        << "The catalogue has no model \"NOPE\" (--list-models shows them).";
         QTest::newRow("unknown model in a known series")
@@ -301,10 +304,13 @@ private slots:
             << QStringList{"--model", "twin-88"} << ""
             << "Model \"twin-88\" is in the series Vertex and Castra: choose one with --series.";
         QTest::newRow("name in two series, one named")
-            << QStringList{"--series", "Castra", "--model", "TWIN-88"} << "Castra/TWIN-88" << "";
-        QTest::newRow("reply text, no series named") << QStringList{"--model", "LAB-REPLY"} << "Castra/Lab Unit" << "";
+            << QStringList{"--series", "Castra", "--model", "TWIN-88"} << "Castra/TWIN-88"
+            << "";
+        QTest::newRow("reply text, no series named") << QStringList{"--model", "LAB-REPLY"} << "Castra/Lab Unit"
+                                                     << "";
         QTest::newRow("reply text, its own series")
-            << QStringList{"--series", "Castra", "--model", "lab-reply"} << "Castra/Lab Unit" << "";
+            << QStringList{"--series", "Castra", "--model", "lab-reply"} << "Castra/Lab Unit"
+            << "";
         QTest::newRow("reply text of another series' model")
             << QStringList{"--series", "Vertex", "--model", "LAB-REPLY"} << ""
             << "The catalogue has no model \"LAB-REPLY\" in series \"Vertex\" (--list-models shows them).";
@@ -336,19 +342,27 @@ private slots:
 
     void modelListShowsSizeAndCapabilities()
     {
-        const CatalogueRow wide{.name = "VX-1608AV", .series = "Vertex", .input = 16, .output = 8, .av = 2,
-                                .power = 5, .fan = 1, .temp = 7, .dsvp = 1, .preset = 8};
-        const CatalogueRow audio{.name = "CS-0402A", .series = "Castra", .input = 4, .output = 2, .time = 1,
-                                 .limTemp = 1, .uBaudrate = 1};
+        const CatalogueRow wide{.name = "VX-1608AV",
+                                .series = "Vertex",
+                                .input = 16,
+                                .output = 8,
+                                .av = 2,
+                                .power = 5,
+                                .fan = 1,
+                                .temp = 7,
+                                .dsvp = 1,
+                                .preset = 8};
+        const CatalogueRow audio{
+            .name = "CS-0402A", .series = "Castra", .input = 4, .output = 2, .time = 1, .limTemp = 1, .uBaudrate = 1};
         const QStringList lines = ModelList({wide, audio}).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         auto words = [&](int line) { return lines[line].split(QRegularExpression("  +")); };
-        QCOMPARE(words(0), QStringList({"Series", "Model", "Size", "Signals", "Power", "Fans", "Temps",
-                                        "Input timing", "Clock", "Ceiling temp", "Presets", "Rate choice"}));
+        QCOMPARE(words(0), QStringList({"Series", "Model", "Size", "Signals", "Power", "Fans", "Temps", "Input timing",
+                                        "Clock", "Ceiling temp", "Presets", "Rate choice"}));
         QCOMPARE(words(1), QStringList({"Vertex", "VX-1608AV", "16x8", "AV", "5 cases", "single", "-", "yes", "no",
                                         "no", "8", "no"}));
-        QCOMPARE(words(2), QStringList({"Castra", "CS-0402A", "4x2", "audio", "-", "-", "-", "no", "yes", "yes", "0",
-                                        "yes"}));
+        QCOMPARE(words(2),
+                 QStringList({"Castra", "CS-0402A", "4x2", "audio", "-", "-", "-", "no", "yes", "yes", "0", "yes"}));
         // Columns line up.
         QCOMPARE(lines[1].indexOf("16x8"), lines[0].indexOf("Size"));
         QCOMPARE(lines[2].indexOf("4x2"), lines[0].indexOf("Size"));
@@ -367,7 +381,8 @@ private slots:
             << QStringList{"--com", "5", "--baud", "115200", "--model", "VX-0808V"}
             << QStringList{"115200", "5", "4001", "192.168.1.20", "Vertex", "VX-0808V", "1"};
         QTest::newRow("emulator start keeps both")
-            << QStringList{"--emulate"} << QStringList{"38400", "3", "4001", "192.168.1.20", "Vertex", "VX-1616AV", "2"};
+            << QStringList{"--emulate"}
+            << QStringList{"38400", "3", "4001", "192.168.1.20", "Vertex", "VX-1616AV", "2"};
     }
 
     // The seven keys the options dialog's Ok writes, as a command-line start writes them.
@@ -380,10 +395,10 @@ private slots:
         PresetStartupDialogs dialogs(catalogue, c);
         QVERIFY(dialogs.chosenRow());
         OptionIni::rememberConnection(RememberedFor(c, *dialogs.chosenRow()));
-        QCOMPARE(QStringList({OptionIni::comBaudrate(), OptionIni::comPortNo(), OptionIni::netPort(),
-                              OptionIni::netIp(), OptionIni::modelSeries(), OptionIni::modelName(),
-                              OptionIni::lastConnect()}),
-                 keys);
+        QCOMPARE(
+            QStringList({OptionIni::comBaudrate(), OptionIni::comPortNo(), OptionIni::netPort(), OptionIni::netIp(),
+                         OptionIni::modelSeries(), OptionIni::modelName(), OptionIni::lastConnect()}),
+            keys);
     }
 
     void rememberedOnlyOnceOpen_data()
@@ -414,8 +429,9 @@ private slots:
 
         SwitcherLink transport(nullptr);
         const bool opened = transport.Open(ConnectOption::Mode(mode), "127.0.0.1", port, 9600, comPort);
-        const OptionIni::RememberedConnection connection{"9600", QString::number(comPort), QString::number(port),
-                                                         "127.0.0.1", "Castra", "CS-3232AV", ConnectOption::Mode(mode)};
+        const OptionIni::RememberedConnection connection{
+            "9600",      QString::number(comPort), QString::number(port), "127.0.0.1", "Castra",
+            "CS-3232AV", ConnectOption::Mode(mode)};
         RememberOnceOpen(transport, ConnectOption::Mode(mode), connection);
         if (mode == ConnectOption::NET) {
             QVERIFY(opened); // connecting has only begun
@@ -432,7 +448,8 @@ private slots:
     // After a start on the command line, a plain start comes up on what it used.
     void plainStartUsesWhatWasRemembered()
     {
-        const PresetConnection given = *parse({"--net", "127.0.0.1:4001", "--series", "Castra", "--model", "CS-6464V"}).connection;
+        const PresetConnection given =
+            *parse({"--net", "127.0.0.1:4001", "--series", "Castra", "--model", "CS-6464V"}).connection;
         OptionIni::rememberConnection(RememberedFor(given, *catalogue.model("CS-6464V", "Castra")));
 
         PresetStartupDialogs dialogs(catalogue, SavedConnection());
@@ -453,14 +470,21 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
 
-        QTest::newRow("rate 57600") << QStringList{"--com", "1", "--baud", "57600"} << 2 << "" << "57600";
-        QTest::newRow("COM17") << QStringList{"--com", "17"} << 2 << "" << "from 1 to 16";
-        QTest::newRow("unknown option") << QStringList{"--fast"} << 2 << "" << "fast";
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "--list-models" << "";
-        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "--platform" << "";
-        QTest::newRow("model list") << QStringList{"--list-models"} << 0 << "CS-256256AV  256x256" << "";
+        QTest::newRow("rate 57600") << QStringList{"--com", "1", "--baud", "57600"} << 2 << ""
+                                    << "57600";
+        QTest::newRow("COM17") << QStringList{"--com", "17"} << 2 << ""
+                               << "from 1 to 16";
+        QTest::newRow("unknown option") << QStringList{"--fast"} << 2 << ""
+                                        << "fast";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--list-models"
+                              << "";
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "--platform"
+                                                << "";
+        QTest::newRow("model list") << QStringList{"--list-models"} << 0 << "CS-256256AV  256x256"
+                                    << "";
         QTest::newRow("Qt's own option after ours")
-            << QStringList{"--list-models", "-reverse"} << 0 << "VX-1608AV    16x8" << "";
+            << QStringList{"--list-models", "-reverse"} << 0 << "VX-1608AV    16x8"
+            << "";
     }
 
     void consoleAnswersInText()
@@ -498,22 +522,26 @@ private slots:
         QTest::newRow("unknown model, -platform offscreen")
             << false << QStringList{"-platform", "offscreen", "--emulate", "--model", "NOPE"} << "" << 2 << ""
             << noModel;
-        QTest::newRow("unknown series")
-            << false << QStringList{"--emulate", "--series", "NOPE", "--model", "VX-1616AV"} << "" << 2 << ""
-            << "The catalogue has no series \"NOPE\"; it has Vertex and Castra.\n";
+        QTest::newRow("unknown series") << false << QStringList{"--emulate", "--series", "NOPE", "--model", "VX-1616AV"}
+                                        << "" << 2 << ""
+                                        << "The catalogue has no series \"NOPE\"; it has Vertex and Castra.\n";
         QTest::newRow("model of another series")
             << false << QStringList{"--emulate", "--series", "Castra", "--model", "VX-0808V"} << "xcb" << 2 << ""
             << "The catalogue has no model \"VX-0808V\" in series \"Castra\"; it is in Vertex.\n";
-        QTest::newRow("series without model") << false << QStringList{"--emulate", "--series", "Castra"} << "" << 2
-                                              << "" << "--series names the series of --model: give --model too.\n";
+        QTest::newRow("series without model")
+            << false << QStringList{"--emulate", "--series", "Castra"} << "" << 2 << ""
+            << "--series names the series of --model: give --model too.\n";
         QTest::newRow("port 17") << false << QStringList{"--com", "COM17"} << "" << 2 << ""
                                  << "--com wants a port number from 1 to 16 (3 or COM3), not \"COM17\".\n";
         QTest::newRow("console version") << false << QStringList{"--version"} << "" << 0
-                                         << "matrix-console " MATRIX_VERSION "\n" << "";
+                                         << "matrix-console " MATRIX_VERSION "\n"
+                                         << "";
         QTest::newRow("console version, platform xcb")
-            << false << QStringList{"--version"} << "xcb" << 0 << "matrix-console " MATRIX_VERSION "\n" << "";
-        QTest::newRow("simulator version") << true << QStringList{"--version"} << "" << 0
-                                           << "matrix-switcher-sim " MATRIX_VERSION "\n" << "";
+            << false << QStringList{"--version"} << "xcb" << 0 << "matrix-console " MATRIX_VERSION "\n"
+            << "";
+        QTest::newRow("simulator version")
+            << true << QStringList{"--version"} << "" << 0 << "matrix-switcher-sim " MATRIX_VERSION "\n"
+            << "";
     }
 
     void answersNeedNoDisplay()
@@ -526,8 +554,8 @@ private slots:
         QFETCH(QString, err);
         InstalledConsole console;
         QVERIFY(console.ok);
-        const Answer a = answerWithoutDisplay(simulator ? QString(MATRIX_SIM_PROGRAM) : console.program(), arguments,
-                                              platform);
+        const Answer a =
+            answerWithoutDisplay(simulator ? QString(MATRIX_SIM_PROGRAM) : console.program(), arguments, platform);
         QVERIFY2(a.ended, qPrintable(a.err));
         QCOMPARE(a.code, exitCode);
         QCOMPARE(a.out, out);

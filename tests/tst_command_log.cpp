@@ -1,6 +1,6 @@
+#include "base/time_stamp.h"
 #include "console/command_log.h"
 #include "console/reply_processor.h"
-#include "base/time_stamp.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -42,21 +42,22 @@ private slots:
         QTest::addColumn<QByteArray>("exported");
 
         QTest::newRow("command, no line end") << QByteArray("5V3.") << QStringLiteral("5V3.") << QByteArray("5V3.\r\n");
-        QTest::newRow("reply with CR LF") << QByteArray("V:005->012!\r\n") << QStringLiteral("V:005->012!")
-                                          << QByteArray("V:005->012!\r\n");
-        QTest::newRow("reply with a bare LF") << QByteArray("All Closed.\n") << QStringLiteral("All Closed.")
-                                              << QByteArray("All Closed.\r\n");
+        QTest::newRow("reply with CR LF")
+            << QByteArray("V:005->012!\r\n") << QStringLiteral("V:005->012!") << QByteArray("V:005->012!\r\n");
+        QTest::newRow("reply with a bare LF")
+            << QByteArray("All Closed.\n") << QStringLiteral("All Closed.") << QByteArray("All Closed.\r\n");
         QTest::newRow("lone line feed") << QByteArray("\n") << QString() << QByteArray("\r\n");
         QTest::newRow("empty command") << QByteArray() << QString() << QByteArray("\r\n");
-        QTest::newRow("code page 936 degree sign, exported as UTF-8")
-            << QByteArray("Temp.: 36.5\xA1\xE3"
-                          "C!\r\n")
-            << QStringLiteral("Temp.: 36.5\u00B0C!") << QByteArray("Temp.: 36.5\xC2\xB0"
-                                                                   "C!\r\n");
+        QTest::newRow("code page 936 degree sign, exported as UTF-8") << QByteArray("Temp.: 36.5\xA1\xE3"
+                                                                                    "C!\r\n")
+                                                                      << QStringLiteral("Temp.: 36.5\u00B0C!")
+                                                                      << QByteArray("Temp.: 36.5\xC2\xB0"
+                                                                                    "C!\r\n");
         QTest::newRow("UTF-8 kept") << QByteArray("O002:Caf\xC3\xA9!\r\n") << QStringLiteral("O002:Caf\u00E9!")
                                     << QByteArray("O002:Caf\xC3\xA9!\r\n");
         QTest::newRow("Latin-1 byte, exported as UTF-8")
-            << QByteArray("O002:Caf\xE9!\r\n") << QStringLiteral("O002:Caf\u00E9!") << QByteArray("O002:Caf\xC3\xA9!\r\n");
+            << QByteArray("O002:Caf\xE9!\r\n") << QStringLiteral("O002:Caf\u00E9!")
+            << QByteArray("O002:Caf\xC3\xA9!\r\n");
     }
 
     void entryRows()
@@ -100,8 +101,8 @@ private slots:
         log.appendEntry(Moment, "Undo.");
         const QString stamp = QString::fromLatin1(Stamp);
         QCOMPARE(rowsOf(log), (QStringList{QString(), stamp, "Status.", stamp, "5V3.  (not sent)", stamp, "Undo."}));
-        QCOMPARE(log.exportText(), "\r\n" + Stamp + "\r\nStatus.\r\n" + Stamp + "\r\n5V3.  (not sent)\r\n" + Stamp
-                                       + "\r\nUndo.\r\n");
+        QCOMPARE(log.exportText(),
+                 "\r\n" + Stamp + "\r\nStatus.\r\n" + Stamp + "\r\n5V3.  (not sent)\r\n" + Stamp + "\r\nUndo.\r\n");
     }
 
     // The text of a line ends at a NUL byte, its line end does not: the next

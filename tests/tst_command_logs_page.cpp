@@ -1,12 +1,12 @@
-#include "console/command_log.h"
-#include "console/reply_processor.h"
-#include "widgets/dialog_seam.h"
 #include "base/user_prompt.h"
-#include "pages/command_logs_page.h"
-#include "widgets/log_view.h"
-#include "pages/page_layout.h"
-#include "page_fixtures.h"
+#include "console/command_log.h"
 #include "console/command_sender.h"
+#include "console/reply_processor.h"
+#include "page_fixtures.h"
+#include "pages/command_logs_page.h"
+#include "pages/page_layout.h"
+#include "widgets/dialog_seam.h"
+#include "widgets/log_view.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -82,8 +82,10 @@ private:
         QTest::addColumn<QString>("clearButton");
         QTest::addColumn<bool>("receiveLog");
 
-        QTest::newRow("receive log") << "btnRSave" << "btnRClear" << true;
-        QTest::newRow("send log") << "btnSSave" << "btnSClear" << false;
+        QTest::newRow("receive log") << "btnRSave"
+                                     << "btnRClear" << true;
+        QTest::newRow("send log") << "btnSSave"
+                                  << "btnSClear" << false;
     }
 
 private slots:
@@ -137,11 +139,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no suffix: .txt added") << "sent" << "sent.txt";
-        QTest::newRow("ending in a dot: txt added") << "sent." << "sent.txt";
-        QTest::newRow("a dotted folder, no suffix: .txt added") << "v1.2/sent" << "v1.2/sent.txt";
-        QTest::newRow(".txt kept") << "sent.txt" << "sent.txt";
-        QTest::newRow("another suffix kept as is") << "sent.log" << "sent.log";
+        QTest::newRow("no suffix: .txt added") << "sent"
+                                               << "sent.txt";
+        QTest::newRow("ending in a dot: txt added") << "sent."
+                                                    << "sent.txt";
+        QTest::newRow("a dotted folder, no suffix: .txt added") << "v1.2/sent"
+                                                                << "v1.2/sent.txt";
+        QTest::newRow(".txt kept") << "sent.txt"
+                                   << "sent.txt";
+        QTest::newRow("another suffix kept as is") << "sent.log"
+                                                   << "sent.log";
     }
 
     void exportNameGetsTheTextSuffix()
@@ -226,8 +233,8 @@ private slots:
         LogView *view = console.view("SendCommand");
         QScrollBar *bar = view->verticalScrollBar();
         auto endInSight = [&] {
-            return bar->maximum() == console.sendLog.rowCount() * view->rowHeight() - view->viewport()->height()
-                   && bar->value() == bar->maximum();
+            return bar->maximum() == console.sendLog.rowCount() * view->rowHeight() - view->viewport()->height() &&
+                   bar->value() == bar->maximum();
         };
         for (int i = 0; i < 100; ++i)
             console.command.QueryStatus();

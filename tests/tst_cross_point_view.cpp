@@ -4,17 +4,17 @@
 
 #include "page_fixtures.h"
 
-#include "shell/main_window.h"
-#include "catalogue/matrix_option.h"
-#include "link/switcher_link.h"
 #include "base/user_prompt.h"
-#include "widgets/log_view.h"
+#include "catalogue/matrix_option.h"
 #include "console/command_sender.h"
-#include "render/cross_point_geometry.h"
+#include "console/routing_model.h"
+#include "link/switcher_link.h"
 #include "pages/cross_point_page.h"
+#include "render/cross_point_geometry.h"
 #include "render/cross_point_painter.h"
 #include "render/line_painter.h"
-#include "console/routing_model.h"
+#include "shell/main_window.h"
+#include "widgets/log_view.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -38,8 +38,9 @@ class RecordingHost : public QObject {
 public:
     void listenTo(RoutingModel &model)
     {
-        connect(&model, &RoutingModel::routesChanged, this,
-                [this] { invalidated << QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"}; });
+        connect(&model, &RoutingModel::routesChanged, this, [this] {
+            invalidated << QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"};
+        });
     }
     QStringList invalidated;
 };
@@ -146,7 +147,7 @@ bool contains(const QImage &image, const QColor &colour)
     return false;
 }
 
-template<typename T>
+template <typename T>
 T *child(QWidget &parent, const char *name)
 {
     T *found = parent.findChild<T *>(name);
@@ -365,10 +366,10 @@ void TestCrossPointView::emptyGridPixels()
     QCOMPARE(image.pixelColor(84, 44), Black);
     QCOMPARE(image.pixelColor(84, 45), White);
     // Titles and numbers are there.
-    QVERIFY(hasInk(image, QRect(10, 30, 20, 14)));  // "IN"
-    QVERIFY(hasInk(image, QRect(35, 8, 30, 14)));   // "OUT"
-    QVERIFY(hasInk(image, QRect(10, 55, 20, 16)));  // "1"
-    QVERIFY(hasInk(image, QRect(65, 5, 20, 16)));   // "1"
+    QVERIFY(hasInk(image, QRect(10, 30, 20, 14))); // "IN"
+    QVERIFY(hasInk(image, QRect(35, 8, 30, 14)));  // "OUT"
+    QVERIFY(hasInk(image, QRect(10, 55, 20, 16))); // "1"
+    QVERIFY(hasInk(image, QRect(65, 5, 20, 16)));  // "1"
 }
 
 void TestCrossPointView::routeColours_data()
@@ -416,9 +417,9 @@ void TestCrossPointView::routeColours()
 
 void TestCrossPointView::pendingMarks_data()
 {
-    QTest::addColumn<int>("audio");   // current routes of output 1
+    QTest::addColumn<int>("audio"); // current routes of output 1
     QTest::addColumn<int>("video");
-    QTest::addColumn<int>("input");   // held on output 1
+    QTest::addColumn<int>("input"); // held on output 1
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("marks"); // rows 1..6 of output 1
 
@@ -428,8 +429,7 @@ void TestCrossPointView::pendingMarks_data()
     QTest::newRow("a closed output: plus only") << 0 << 0 << 3 << 2 << "none none plus none none none";
     QTest::newRow("video only, split output") << 5 << 6 << 2 << 0 << "none plus none none none minus";
     QTest::newRow("audio only, split output") << 5 << 6 << 2 << 1 << "none plus none none minus none";
-    QTest::newRow("AV onto the video input of a split output")
-        << 5 << 6 << 6 << 2 << "none none none none minus plus";
+    QTest::newRow("AV onto the video input of a split output") << 5 << 6 << 6 << 2 << "none none none none minus plus";
 }
 
 void TestCrossPointView::pendingMarks()
@@ -462,8 +462,8 @@ void TestCrossPointView::headingsStayInSightWhenScrolledSideways()
     QVERIFY(scrolled.copy(numberThree) != unscrolled.copy(QRect(65, 5, 20, 16))); // not "1"
     // Heading box of column 3 over its squares; the row headings follow h.
     QCOMPARE(scrolled.pixelColor(115, 25), Black);
-    QCOMPARE(scrolled.pixelColor(85, 55), Black);  // row heading box at h + 35
-    QCOMPARE(scrolled.pixelColor(35, 55), White);  // not at its unscrolled place
+    QCOMPARE(scrolled.pixelColor(85, 55), Black);     // row heading box at h + 35
+    QCOMPARE(scrolled.pixelColor(35, 55), White);     // not at its unscrolled place
     QVERIFY(hasInk(scrolled, QRect(60, 30, 20, 14))); // "IN" at h + 10
     // Squares left of the first column in sight are not drawn.
     QCOMPARE(scrolled.pixelColor(107, 60), White);

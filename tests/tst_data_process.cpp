@@ -1,7 +1,7 @@
 #include "reply_recorder.h"
 
-#include "console/reply_processor.h"
 #include "console/log_sink.h"
+#include "console/reply_processor.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -355,11 +355,9 @@ void TestDataProcess::bytesFedWhileHandlingAmidAChunk_data()
     QTest::addColumn<QByteArray>("fedMeanwhile");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("whole line fed, whole lines after")
-        << QByteArray("Bell On!\r\nCATC!\r\n") << QByteArray("Undo Ok!\r\n")
-        << QStringList{"bellOn", "undoOk", "catc"};
+        << QByteArray("Bell On!\r\nCATC!\r\n") << QByteArray("Undo Ok!\r\n") << QStringList{"bellOn", "undoOk", "catc"};
     QTest::newRow("part of a line fed, the chunk ends it")
-        << QByteArray("Bell On!\r\nOk!\r\n") << QByteArray("Undo ")
-        << QStringList{"bellOn", "undoOk"};
+        << QByteArray("Bell On!\r\nOk!\r\n") << QByteArray("Undo ") << QStringList{"bellOn", "undoOk"};
     QTest::newRow("whole line fed, the chunk ends mid-line")
         << QByteArray("Bell On!\r\nCAT") << QByteArray("Undo Ok!\r\n") << QStringList{"bellOn", "undoOk"};
 }

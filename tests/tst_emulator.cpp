@@ -1,6 +1,6 @@
 #include "catalogue/matrix_option.h"
-#include "link/reply_sink.h"
 #include "console/emulator.h"
+#include "link/reply_sink.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -63,8 +63,8 @@ void TestEmulator::replies_data()
                                          << QList<QByteArray>{"V:005->012!\r\n"};
     QTest::newRow("audio route three digits")
         << EmulatorCall([](auto &l) { EmulateSwitchAudio(l, 128, 256); }) << QList<QByteArray>{"A:128->256!\r\n"};
-    QTest::newRow("AV route from input 0") << EmulatorCall([](auto &l) { EmulateSwitchAV(l, 0, 12); })
-                                           << QList<QByteArray>{"B:000->012!\r\n"};
+    QTest::newRow("AV route from input 0")
+        << EmulatorCall([](auto &l) { EmulateSwitchAV(l, 0, 12); }) << QList<QByteArray>{"B:000->012!\r\n"};
 
     QTest::newRow("video list in list order")
         << EmulatorCall([](auto &l) { EmulateSwitchVideoList(l, 3, threeOutputs, 3); })
@@ -80,8 +80,9 @@ void TestEmulator::replies_data()
         << QList<QByteArray>{"B:003->007!\r\n", "B:003->002!\r\n"};
     QTest::newRow("empty list") << EmulatorCall([](auto &l) { EmulateSwitchAVList(l, 3, threeOutputs, 0); })
                                 << QList<QByteArray>{};
-    QTest::newRow("negative list count")
-        << EmulatorCall([](auto &l) { EmulateSwitchVideoList(l, 3, threeOutputs, -1); }) << QList<QByteArray>{};
+    QTest::newRow("negative list count") << EmulatorCall([](auto &l) {
+        EmulateSwitchVideoList(l, 3, threeOutputs, -1);
+    }) << QList<QByteArray>{};
     QTest::newRow("list without outputs")
         << EmulatorCall([](auto &l) { EmulateSwitchAudioList(l, 3, nullptr, 3); }) << QList<QByteArray>{};
 
@@ -130,15 +131,15 @@ void TestEmulator::replies_data()
                              << QList<QByteArray>{"Vol.: 4.98,0.00,0.00,0.00,0.00V!\r\n"};
     QTest::newRow("ceiling temperature") << EmulatorCall([](auto &l) { EmulateQueryLimitTemperature(l); })
                                          << QList<QByteArray>{"Limited Temp.: + 60*C!\r\n"};
-    QTest::newRow("date on 9 March 2011") << EmulatorCall([](auto &l) { EmulateQueryDate(l); })
-                                          << QList<QByteArray>{"Date: 2011-03-09 Wed!\r\n"};
+    QTest::newRow("date on 9 March 2011")
+        << EmulatorCall([](auto &l) { EmulateQueryDate(l); }) << QList<QByteArray>{"Date: 2011-03-09 Wed!\r\n"};
     QTest::newRow("time") << EmulatorCall([](auto &l) { EmulateQueryTime(l); })
                           << QList<QByteArray>{"Time: 14:05:03!\r\n"};
     QTest::newRow("naming a preset answers with its name line")
         << EmulatorCall([](auto &l) { EmulateSetPresetName(l, 4, "Studio A"); })
         << QList<QByteArray>{"F04:Studio A!\r\n"};
-    QTest::newRow("naming a two-digit preset") << EmulatorCall([](auto &l) { EmulateSetPresetName(l, 31, "News"); })
-                                               << QList<QByteArray>{"F31:News!\r\n"};
+    QTest::newRow("naming a two-digit preset")
+        << EmulatorCall([](auto &l) { EmulateSetPresetName(l, 31, "News"); }) << QList<QByteArray>{"F31:News!\r\n"};
 
     const QList<QPair<const char *, EmulatorCall>> silent = {
         {"status", [](auto &l) { EmulateQueryStatus(l); }},
@@ -250,7 +251,8 @@ void TestEmulator::wallClockWhenNoneInjected()
 
     QCOMPARE(replies.chunks.size(), 2);
     const QString date = QString::fromLatin1(replies.chunks[0]);
-    const QString expectedBefore = QString::asprintf("Date: %04d-%02d-%02d ", before.year(), before.month(), before.day());
+    const QString expectedBefore =
+        QString::asprintf("Date: %04d-%02d-%02d ", before.year(), before.month(), before.day());
     const QString expectedAfter = QString::asprintf("Date: %04d-%02d-%02d ", after.year(), after.month(), after.day());
     QVERIFY2(date.startsWith(expectedBefore) || date.startsWith(expectedAfter), qPrintable(date));
     QVERIFY2(QRegularExpression(R"(^Date: \d{4}-\d\d-\d\d (Sun|Mon|Tue|Wed|Thu|Fri|Sat)!\r\n$)").match(date).hasMatch(),

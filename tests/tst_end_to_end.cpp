@@ -5,13 +5,13 @@
 #include "fresh_option_ini.h"
 #include "serial_fixtures.h"
 
-#include "console/reply_processor.h"
-#include "console/log_sink.h"
-#include "catalogue/matrix_option.h"
-#include "console/switcher_console.h"
-#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/matrix_option.h"
+#include "console/log_sink.h"
+#include "console/reply_processor.h"
+#include "console/switcher_console.h"
+#include "link/switcher_link.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -48,8 +48,8 @@ public:
     bool start(const QStringList &arguments)
     {
         process.setProgram(MATRIX_SIM_PROGRAM);
-        process.setArguments(QStringList{"--catalogue", MATRIX_CATALOGUE_DB, "--model", Model, "--series", Series}
-                             + arguments);
+        process.setArguments(QStringList{"--catalogue", MATRIX_CATALOGUE_DB, "--model", Model, "--series", Series} +
+                             arguments);
         process.start();
         if (!process.waitForStarted(Patience))
             return false;
@@ -58,20 +58,20 @@ public:
         static const QRegularExpression listening("^Listening on [^ ]+:(\\d+)$", QRegularExpression::MultilineOption);
         static const QRegularExpression terminal("^Pseudo-terminal: (\\S+)$", QRegularExpression::MultilineOption);
         return QTest::qWaitFor(
-            [&] {
-                output += process.readAllStandardOutput();
-                const QString text = QString::fromLocal8Bit(output);
-                const QRegularExpressionMatch port = listening.match(text);
-                const QRegularExpressionMatch pty = terminal.match(text);
-                if (port.hasMatch())
-                    tcpPort = quint16(port.captured(1).toUInt());
-                if (pty.hasMatch())
-                    ptyDevice = pty.captured(1);
-                return process.state() != QProcess::Running
-                       || ((!wantsPort || tcpPort != 0) && (!wantsPty || !ptyDevice.isEmpty()));
-            },
-            Patience)
-            && process.state() == QProcess::Running;
+                   [&] {
+                       output += process.readAllStandardOutput();
+                       const QString text = QString::fromLocal8Bit(output);
+                       const QRegularExpressionMatch port = listening.match(text);
+                       const QRegularExpressionMatch pty = terminal.match(text);
+                       if (port.hasMatch())
+                           tcpPort = quint16(port.captured(1).toUInt());
+                       if (pty.hasMatch())
+                           ptyDevice = pty.captured(1);
+                       return process.state() != QProcess::Running ||
+                              ((!wantsPort || tcpPort != 0) && (!wantsPty || !ptyDevice.isEmpty()));
+                   },
+                   Patience) &&
+               process.state() == QProcess::Running;
     }
 
     void stop()
@@ -100,8 +100,9 @@ public:
         project.command.attach({&option, &replies, &transport, &sendLog});
         project.receive.model.attach(&project.command);
         project.receive.model.Setup(&option);
-        connect(&project.receive.model, &RoutingModel::presetNameChanged, this,
-                [this](int index, const QString &caption) { captions[QString("btnPreset%1").arg(index + 1)] = caption; });
+        connect(
+            &project.receive.model, &RoutingModel::presetNameChanged, this,
+            [this](int index, const QString &caption) { captions[QString("btnPreset%1").arg(index + 1)] = caption; });
     }
 
     bool openNet(quint16 port)
@@ -109,8 +110,9 @@ public:
         option.connect.mode = ConnectOption::NET;
         option.connect.ip = "127.0.0.1";
         option.connect.netPort = port;
-        return open() && QTest::qWaitFor(
-                   [this] { return transport.switcherSocket->state() == QAbstractSocket::ConnectedState; }, Patience);
+        return open() &&
+               QTest::qWaitFor([this] { return transport.switcherSocket->state() == QAbstractSocket::ConnectedState; },
+                               Patience);
     }
 
     bool openCom(int comPort)
@@ -272,8 +274,7 @@ private slots:
         QTest::newRow("TCP, replies in random chunks") << "TCP" << QStringList{"--chunk", "random"};
         QTest::newRow("pty, replies in random chunks") << "pty" << QStringList{"--chunk", "random"};
         QTest::newRow("TCP, one byte a write") << "TCP" << QStringList{"--chunk", "1"};
-        QTest::newRow("pty, random chunks among garbage lines")
-            << "pty" << QStringList{"--chunk", "random", "--noise"};
+        QTest::newRow("pty, random chunks among garbage lines") << "pty" << QStringList{"--chunk", "random", "--noise"};
         QTest::newRow("TCP, answered late among garbage lines") << "TCP" << QStringList{"--delay", "300", "--noise"};
     }
 
@@ -368,7 +369,8 @@ private slots:
         engine.command().QueryPresetNames();
         QTRY_COMPARE_WITH_TIMEOUT(engine.captions.size(), row.preset, Patience);
         QCOMPARE(engine.captions.value("btnPreset1"), QString("Preset 0"));
-        QCOMPARE(engine.captions.value(QString("btnPreset%1").arg(row.preset)), QString("Preset %1").arg(row.preset - 1));
+        QCOMPARE(engine.captions.value(QString("btnPreset%1").arg(row.preset)),
+                 QString("Preset %1").arg(row.preset - 1));
 
         const QByteArray naming = "/:NP4,Stage;";
         engine.transport.Send(naming.constData(), int(naming.size()));

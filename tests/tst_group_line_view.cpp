@@ -1,10 +1,10 @@
 #include "line_pixels.h"
-#include "view_fixtures.h"
+#include "pages/group_line_view_page.h"
 #include "render/group_layout.h"
 #include "render/group_line_painter.h"
+#include "view_fixtures.h"
 #include "widgets/line_view_box.h"
 #include "widgets/paint_box.h"
-#include "pages/group_line_view_page.h"
 
 #include <QCheckBox>
 #include <QPainter>

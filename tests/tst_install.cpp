@@ -75,7 +75,8 @@ private slots:
         home.setPath(QDir(scratch.path()).filePath("home"));
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
-        const QString output = runToEnd(install, MATRIX_CMAKE, {"--install", MATRIX_BUILD_DIR, "--prefix", prefix.path()});
+        const QString output =
+            runToEnd(install, MATRIX_CMAKE, {"--install", MATRIX_BUILD_DIR, "--prefix", prefix.path()});
         QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, qPrintable(output));
     }
 
@@ -108,8 +109,7 @@ private slots:
         QCOMPARE(entry.value(0), QString("[Desktop Entry]"));
         QCOMPARE(valueOf(entry, "Exec"), QString("matrix-console"));
         QVERIFY(QFileInfo(installed("bin/" + valueOf(entry, "Exec"))).isExecutable());
-        QVERIFY(QFileInfo::exists(
-            installed("share/icons/hicolor/scalable/apps/" + valueOf(entry, "Icon") + ".svg")));
+        QVERIFY(QFileInfo::exists(installed("share/icons/hicolor/scalable/apps/" + valueOf(entry, "Icon") + ".svg")));
         const QStringList categories = valueOf(entry, "Categories").split(';', Qt::SkipEmptyParts);
         QVERIFY(categories.contains("AudioVideo"));
         QVERIFY(categories.contains("Utility"));

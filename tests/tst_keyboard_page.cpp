@@ -1,8 +1,8 @@
 #include "console_fixtures.h"
 #include "page_fixtures.h"
 
-#include "pages/keyboard_page.h"
 #include "console/routing_model.h"
+#include "pages/keyboard_page.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -123,17 +123,28 @@ void TestKeyboardPage::buttonPlaces_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("place");
 
-    QTest::newRow("input 1") << "btninput1" << "1" << QRect(12, 5, 25, 25);
-    QTest::newRow("input 26 ends the first row") << "btninput26" << "26" << QRect(662, 5, 25, 25);
-    QTest::newRow("input 27 starts the second row") << "btninput27" << "27" << QRect(12, 30, 25, 25);
-    QTest::newRow("input row 9 sits one pixel lower") << "btninput209" << "209" << QRect(12, 206, 25, 25);
-    QTest::newRow("input 256") << "btninput256" << "256" << QRect(558, 231, 25, 25);
-    QTest::newRow("input 0") << "btninput257" << "0" << QRect(581, 232, 102, 24);
-    QTest::newRow("output 1") << "btnoutput1" << "1" << QRect(12, 5, 25, 25);
-    QTest::newRow("output row 2 at 31") << "btnoutput27" << "27" << QRect(12, 31, 25, 25);
-    QTest::newRow("output row 9 at 207") << "btnoutput209" << "209" << QRect(12, 207, 25, 25);
-    QTest::newRow("output 256") << "btnoutput256" << "256" << QRect(558, 232, 25, 25);
-    QTest::newRow("output All") << "btnoutput257" << "All" << QRect(580, 232, 103, 25);
+    QTest::newRow("input 1") << "btninput1"
+                             << "1" << QRect(12, 5, 25, 25);
+    QTest::newRow("input 26 ends the first row") << "btninput26"
+                                                 << "26" << QRect(662, 5, 25, 25);
+    QTest::newRow("input 27 starts the second row") << "btninput27"
+                                                    << "27" << QRect(12, 30, 25, 25);
+    QTest::newRow("input row 9 sits one pixel lower") << "btninput209"
+                                                      << "209" << QRect(12, 206, 25, 25);
+    QTest::newRow("input 256") << "btninput256"
+                               << "256" << QRect(558, 231, 25, 25);
+    QTest::newRow("input 0") << "btninput257"
+                             << "0" << QRect(581, 232, 102, 24);
+    QTest::newRow("output 1") << "btnoutput1"
+                              << "1" << QRect(12, 5, 25, 25);
+    QTest::newRow("output row 2 at 31") << "btnoutput27"
+                                        << "27" << QRect(12, 31, 25, 25);
+    QTest::newRow("output row 9 at 207") << "btnoutput209"
+                                         << "209" << QRect(12, 207, 25, 25);
+    QTest::newRow("output 256") << "btnoutput256"
+                                << "256" << QRect(558, 232, 25, 25);
+    QTest::newRow("output All") << "btnoutput257"
+                                << "All" << QRect(580, 232, 103, 25);
 }
 
 void TestKeyboardPage::buttonPlaces()
@@ -208,8 +219,7 @@ void TestKeyboardPage::orders_data()
     row("input 5, outputs 3 and 7, Video: list command", {in5, out3, out7, video, enter}, {"5V3.", "5V7."});
     row("input 7, three outputs, Video: one command each, ascending",
         {"btninput7", "btnoutput9", "btnoutput1", "btnoutput4", video, enter}, {"7V1.", "7V4.", "7V9."});
-    row("input 2, two outputs, AV list", {"btninput2", "btnoutput16", "btnoutput15", AV, enter},
-        {"2B15.", "2B16."});
+    row("input 2, two outputs, AV list", {"btninput2", "btnoutput16", "btnoutput15", AV, enter}, {"2B15.", "2B16."});
     row("All and AV: input to all, then the status", {in5, all, AV, enter}, {"5All.", "Status."});
     row("All and Audio: one command for all outputs", {in5, all, audio, enter}, commaList(5, 'A', 16));
     row("All and Video", {in5, all, video, enter}, commaList(5, 'V', 16));
@@ -235,8 +245,7 @@ void TestKeyboardPage::orders_data()
     row("re-pressed input keeps the pressed outputs", {in5, out3, in5, in5, video, enter}, {"5V3."});
     row("re-pressed input: a pressed output needs two clicks to rise",
         {in5, out3, in5, in5, out3, out3, out7, video, enter}, {"5V7."});
-    row("re-pressed input: one click keeps a pressed output", {in5, out3, in5, in5, out3, video, enter},
-        {"5V3."});
+    row("re-pressed input: one click keeps a pressed output", {in5, out3, in5, in5, out3, video, enter}, {"5V3."});
     row("All  through, then the status", {"btnthrough"}, {"All#.", "Status."});
     row("All  close, then the status", {"btnClose"}, {"All$.", "Status."});
     row("Undo, then the status", {"btnUndo"}, {"Undo.", "Status."});

@@ -1,13 +1,13 @@
 // The line view: its layout, pixels, drags, Follow box and paint caching.
 // Long because the pixel checks need their fixtures beside them.
 
-#include "shell/main_window.h"
 #include "line_pixels.h"
-#include "view_fixtures.h"
+#include "pages/line_view_page.h"
 #include "render/line_layout.h"
 #include "render/line_painter.h"
+#include "shell/main_window.h"
+#include "view_fixtures.h"
 #include "widgets/line_view_box.h"
-#include "pages/line_view_page.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -70,7 +70,8 @@ QPoint boxCentre(const LineLayout &layout, const QString &where)
     const QStringList parts = where.split(QRegularExpression("[ @]"));
     const int number = parts[1].toInt();
     const int position = layout.positionOf(parts[2].toInt());
-    const QPoint origin = parts[0] == "in" ? layout.inputOrigin(number, position) : layout.outputOrigin(number, position);
+    const QPoint origin =
+        parts[0] == "in" ? layout.inputOrigin(number, position) : layout.outputOrigin(number, position);
     return LineLayout::boxAt(origin).center();
 }
 
@@ -121,16 +122,16 @@ private slots:
         QTest::addColumn<QPoint>("lineEnd");
         QTest::newRow("600 high: input 1") << 600 << 1 << "in 1@1" << QRect(34, 38, 25, 25) << QPoint(59, 50);
         QTest::newRow("600 high: output 1") << 600 << 1 << "out 1@1" << QRect(121, 38, 25, 25) << QPoint(121, 50);
-        QTest::newRow("600 high: input 16, last row") << 600 << 1 << "in 16@1" << QRect(34, 473, 25, 25)
-                                                      << QPoint(59, 485);
-        QTest::newRow("300 high: input 7 heads column 1") << 300 << 1 << "in 7@1" << QRect(81, 38, 25, 25)
-                                                         << QPoint(106, 50);
+        QTest::newRow("600 high: input 16, last row")
+            << 600 << 1 << "in 16@1" << QRect(34, 473, 25, 25) << QPoint(59, 485);
+        QTest::newRow("300 high: input 7 heads column 1")
+            << 300 << 1 << "in 7@1" << QRect(81, 38, 25, 25) << QPoint(106, 50);
         QTest::newRow("300 high: output 1 right of three input columns")
             << 300 << 1 << "out 1@1" << QRect(215, 38, 25, 25) << QPoint(215, 50);
         QTest::newRow("two blocks: audio input 1 shifted by 210")
             << 600 << 2 << "in 1@2" << QRect(244, 38, 25, 25) << QPoint(269, 50);
-        QTest::newRow("two blocks: audio output 1") << 600 << 2 << "out 1@2" << QRect(331, 38, 25, 25)
-                                                    << QPoint(331, 50);
+        QTest::newRow("two blocks: audio output 1")
+            << 600 << 2 << "out 1@2" << QRect(331, 38, 25, 25) << QPoint(331, 50);
         QTest::newRow("audio only: the one block is not shifted")
             << 600 << 0 << "in 1@2" << QRect(34, 38, 25, 25) << QPoint(59, 50);
     }
@@ -163,8 +164,8 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::newRow("video only: middle of input 1") << 600 << 1 << QPoint(46, 50) << 1 << 1 << 1;
         QTest::newRow("top-left corner of input 1") << 600 << 1 << QPoint(34, 38) << 1 << 1 << 1;
-        QTest::newRow("one past the box's right and bottom edge still hits") << 600 << 1 << QPoint(59, 63) << 1
-                                                                             << 1 << 1;
+        QTest::newRow("one past the box's right and bottom edge still hits")
+            << 600 << 1 << QPoint(59, 63) << 1 << 1 << 1;
         QTest::newRow("the number text left of the box misses") << 600 << 1 << QPoint(33, 50) << 0 << 0 << -1;
         QTest::newRow("the gap below a box misses") << 600 << 1 << QPoint(46, 64) << 0 << 0 << -1;
         QTest::newRow("left of the first column misses") << 600 << 1 << QPoint(5, 50) << 0 << 0 << -1;
@@ -318,45 +319,48 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("scroll");
         QTest::addColumn<QStringList>("pending");
-        QTest::newRow("video only: input 3 to output 5") << 1 << false << "in 3@1" << "out 5@1" << 0
-                                                        << QStringList{"5 video 3"};
-        QTest::newRow("video only: output 5 to input 3") << 1 << false << "out 5@1" << "in 3@1" << 0
-                                                        << QStringList{"5 video 3"};
-        QTest::newRow("video only: input onto input does nothing") << 1 << false << "in 3@1" << "in 4@1" << 0
-                                                                   << QStringList{};
-        QTest::newRow("video only: output onto output does nothing") << 1 << false << "out 5@1" << "out 6@1" << 0
-                                                                     << QStringList{};
-        QTest::newRow("video only: drop on no box does nothing") << 1 << false << "in 3@1" << "space" << 0
-                                                                 << QStringList{};
-        QTest::newRow("video only: output 3 onto the bin closes its video")
-            << 1 << false << "out 3@1" << "bin" << 0 << QStringList{"3 video 2"};
+        QTest::newRow("video only: input 3 to output 5") << 1 << false << "in 3@1"
+                                                         << "out 5@1" << 0 << QStringList{"5 video 3"};
+        QTest::newRow("video only: output 5 to input 3") << 1 << false << "out 5@1"
+                                                         << "in 3@1" << 0 << QStringList{"5 video 3"};
+        QTest::newRow("video only: input onto input does nothing") << 1 << false << "in 3@1"
+                                                                   << "in 4@1" << 0 << QStringList{};
+        QTest::newRow("video only: output onto output does nothing") << 1 << false << "out 5@1"
+                                                                     << "out 6@1" << 0 << QStringList{};
+        QTest::newRow("video only: drop on no box does nothing") << 1 << false << "in 3@1"
+                                                                 << "space" << 0 << QStringList{};
+        QTest::newRow("video only: output 3 onto the bin closes its video") << 1 << false << "out 3@1"
+                                                                            << "bin" << 0 << QStringList{"3 video 2"};
         QTest::newRow("video only: input 2 onto the bin closes what it feeds")
-            << 1 << false << "in 2@1" << "bin" << 0 << QStringList{"1 video 2", "3 video 2"};
-        QTest::newRow("video only: the bin stays in sight while scrolled")
-            << 1 << false << "out 3@1" << "bin" << 120 << QStringList{"3 video 2"};
-        QTest::newRow("audio only: input 6 to output 1 selects audio")
-            << 0 << false << "in 6@2" << "out 1@2" << 0 << QStringList{"1 audio 6"};
-        QTest::newRow("audio only: output 3 onto the bin closes its audio")
-            << 0 << false << "out 3@2" << "bin" << 0 << QStringList{"3 audio 2"};
-        QTest::newRow("two blocks: the left block changes video only")
-            << 2 << false << "in 7@1" << "out 8@1" << 0 << QStringList{"8 video 7"};
-        QTest::newRow("two blocks: the right block changes audio only")
-            << 2 << false << "out 8@2" << "in 7@2" << 0 << QStringList{"8 audio 7"};
-        QTest::newRow("two blocks: a drop in the other block does nothing")
-            << 2 << false << "in 7@1" << "out 8@2" << 0 << QStringList{};
-        QTest::newRow("two blocks: right output 3 onto the bin closes audio")
-            << 2 << false << "out 3@2" << "bin" << 0 << QStringList{"3 audio 2"};
-        QTest::newRow("Follow: a drag changes both signals")
-            << 2 << true << "in 7@1" << "out 8@1" << 0 << QStringList{"8 audio 7", "8 video 7"};
+            << 1 << false << "in 2@1"
+            << "bin" << 0 << QStringList{"1 video 2", "3 video 2"};
+        QTest::newRow("video only: the bin stays in sight while scrolled") << 1 << false << "out 3@1"
+                                                                           << "bin" << 120 << QStringList{"3 video 2"};
+        QTest::newRow("audio only: input 6 to output 1 selects audio") << 0 << false << "in 6@2"
+                                                                       << "out 1@2" << 0 << QStringList{"1 audio 6"};
+        QTest::newRow("audio only: output 3 onto the bin closes its audio") << 0 << false << "out 3@2"
+                                                                            << "bin" << 0 << QStringList{"3 audio 2"};
+        QTest::newRow("two blocks: the left block changes video only") << 2 << false << "in 7@1"
+                                                                       << "out 8@1" << 0 << QStringList{"8 video 7"};
+        QTest::newRow("two blocks: the right block changes audio only") << 2 << false << "out 8@2"
+                                                                        << "in 7@2" << 0 << QStringList{"8 audio 7"};
+        QTest::newRow("two blocks: a drop in the other block does nothing") << 2 << false << "in 7@1"
+                                                                            << "out 8@2" << 0 << QStringList{};
+        QTest::newRow("two blocks: right output 3 onto the bin closes audio") << 2 << false << "out 3@2"
+                                                                              << "bin" << 0 << QStringList{"3 audio 2"};
+        QTest::newRow("Follow: a drag changes both signals") << 2 << true << "in 7@1"
+                                                             << "out 8@1" << 0 << QStringList{"8 audio 7", "8 video 7"};
         QTest::newRow("Follow: so does a drag in the right block")
-            << 2 << true << "in 7@2" << "out 8@2" << 0 << QStringList{"8 audio 7", "8 video 7"};
-        QTest::newRow("Follow: a drop in the other block still does nothing")
-            << 2 << true << "out 8@2" << "in 7@1" << 0 << QStringList{};
+            << 2 << true << "in 7@2"
+            << "out 8@2" << 0 << QStringList{"8 audio 7", "8 video 7"};
+        QTest::newRow("Follow: a drop in the other block still does nothing") << 2 << true << "out 8@2"
+                                                                              << "in 7@1" << 0 << QStringList{};
         QTest::newRow("Follow: output 3 onto the bin closes both")
-            << 2 << true << "out 3@1" << "bin" << 0 << QStringList{"3 audio 2", "3 video 2"};
+            << 2 << true << "out 3@1"
+            << "bin" << 0 << QStringList{"3 audio 2", "3 video 2"};
         QTest::newRow("Follow: input 2 onto the bin closes both wherever it feeds")
-            << 2 << true << "in 2@2" << "bin" << 0
-            << QStringList{"1 audio 2", "1 video 2", "3 audio 2", "3 video 2"};
+            << 2 << true << "in 2@2"
+            << "bin" << 0 << QStringList{"1 audio 2", "1 video 2", "3 audio 2", "3 video 2"};
     }
     void release()
     {
@@ -490,8 +494,8 @@ private slots:
         const QImage after = box->grab().toImage();
         QCOMPARE(after.pixelColor(middle + QPoint(0, 20)), background);
         // The held route shows dashed from input 1's box towards output 2.
-        QVERIFY(after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 0)) == Navy
-                || after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 1)) == Navy);
+        QVERIFY(after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 0)) == Navy ||
+                after.pixelColor(layout.lineStart(1, 0) + QPoint(2, 1)) == Navy);
     }
 
     void pageFollowsTheModesAndTheSignalKind()

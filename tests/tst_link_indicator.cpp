@@ -2,14 +2,14 @@
 // bar's indicator, Reconnect, automatic reconnect, and commands given while
 // the link is down, with the whole console against loopback peers and ptys.
 
-#include "console_fixtures.h"
-#include "widgets/link_indicator.h"
-#include "link/link_keeper.h"
-#include "widgets/message_box_prompt.h"
 #include "base/user_prompt.h"
+#include "console_fixtures.h"
 #include "fresh_option_ini.h"
+#include "link/link_keeper.h"
 #include "serial_fixtures.h"
 #include "tcp_peer.h"
+#include "widgets/link_indicator.h"
+#include "widgets/message_box_prompt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,12 +82,12 @@ private slots:
         QTest::newRow("connected") << int(LinkState::Connected) << qint64(-1) << "connected" << Green;
         QTest::newRow("connecting") << int(LinkState::Connecting) << qint64(-1) << "connecting" << Amber;
         QTest::newRow("disconnected") << int(LinkState::Disconnected) << qint64(-1) << "disconnected" << Red;
-        QTest::newRow("a try due in 4 s") << int(LinkState::Disconnected) << qint64(4000)
-                                          << "disconnected, next try in 4 s" << Red;
-        QTest::newRow("part of a second counts as one") << int(LinkState::Disconnected) << qint64(3001)
-                                                         << "disconnected, next try in 4 s" << Red;
-        QTest::newRow("a try due now") << int(LinkState::Disconnected) << qint64(0)
-                                       << "disconnected, next try in 0 s" << Red;
+        QTest::newRow("a try due in 4 s")
+            << int(LinkState::Disconnected) << qint64(4000) << "disconnected, next try in 4 s" << Red;
+        QTest::newRow("part of a second counts as one")
+            << int(LinkState::Disconnected) << qint64(3001) << "disconnected, next try in 4 s" << Red;
+        QTest::newRow("a try due now") << int(LinkState::Disconnected) << qint64(0) << "disconnected, next try in 0 s"
+                                       << Red;
     }
 
     void stateWords()
@@ -196,8 +196,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected"), Patience);
         QCOMPARE(console.colour(), Red);
         // The start-up questions could not leave.
-        QTRY_COMPARE_WITH_TIMEOUT(console.sentCommands(),
-                                  QStringList({"/:NP;  (not sent)", "Status.  (not sent)"}), Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(console.sentCommands(), QStringList({"/:NP;  (not sent)", "Status.  (not sent)"}),
+                                  Patience);
         console.form.consoleProject().command.SwitchVideo(5, 3);
         QCOMPARE(console.sentCommands().last(), QString("5V3.  (not sent)"));
         QVERIFY(console.indicator().countsText().endsWith("0 commands sent"));

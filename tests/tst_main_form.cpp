@@ -1,12 +1,12 @@
-#include "shell/application_identity.h"
-#include "console_fixtures.h"
-#include "console/reply_processor.h"
-#include "shell/main_window.h"
+#include "base/user_prompt.h"
 #include "catalogue/matrix_option.h"
+#include "console/reply_processor.h"
+#include "console_fixtures.h"
+#include "link/switcher_link.h"
 #include "settings/option_ini.h"
 #include "settings/settings_save_notice.h"
-#include "link/switcher_link.h"
-#include "base/user_prompt.h"
+#include "shell/application_identity.h"
+#include "shell/main_window.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStatusBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,9 +89,9 @@ private slots:
     void startsOnTheLogoWithTwelveNamedPages()
     {
         MainWindow form;
-        const QStringList captions{"Power Status", "DSVP Status", "Receive Send Code", "Date/Time",
-                                   "Limit Temperature", "LineView", "CrossPointView", "GroupLineView",
-                                   "Global Preset", "Keyboard", "Second Device IP", "LogoPage"};
+        const QStringList captions{"Power Status",      "DSVP Status", "Receive Send Code", "Date/Time",
+                                   "Limit Temperature", "LineView",    "CrossPointView",    "GroupLineView",
+                                   "Global Preset",     "Keyboard",    "Second Device IP",  "LogoPage"};
         QCOMPARE(form.notebook()->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(form.notebook()->widget(i)->objectName(), captions[i]);
@@ -159,15 +159,14 @@ private slots:
         QTest::addColumn<bool>("withTransport");
         QTest::addColumn<QStringList>("detailHas");
 
-        QTest::newRow("no transport at all") << int(ConnectOption::COM) << 1 << false
-                                             << QStringList{"no transport"};
+        QTest::newRow("no transport at all") << int(ConnectOption::COM) << 1 << false << QStringList{"no transport"};
         QTest::newRow("serial device that is not there")
             << int(ConnectOption::COM) << 5 << true
             << QStringList{"COM5", dir.filePath("ttyGone"), "No such file or directory"};
-        QTest::newRow("COM number beyond COM16") << int(ConnectOption::COM) << 17 << true
-                                                 << QStringList{"COM17", "COM1 to COM16"};
-        QTest::newRow("TCP port that is no port") << int(ConnectOption::NET) << 1 << true
-                                                  << QStringList{"127.0.0.1", "70000", "1 to 65535"};
+        QTest::newRow("COM number beyond COM16")
+            << int(ConnectOption::COM) << 17 << true << QStringList{"COM17", "COM1 to COM16"};
+        QTest::newRow("TCP port that is no port")
+            << int(ConnectOption::NET) << 1 << true << QStringList{"127.0.0.1", "70000", "1 to 65535"};
     }
 
     void connectionThatCannotOpenIsReported()
@@ -228,8 +227,7 @@ private slots:
         QCOMPARE(sentCommands(form), QStringList{});
         // Configured, the window asks its first questions after all; with
         // the port closed they cannot leave, and the log says so.
-        QTRY_COMPARE_WITH_TIMEOUT(sentCommands(form),
-                                  QStringList({"/:NP;  (not sent)", "Status.  (not sent)"}), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(sentCommands(form), QStringList({"/:NP;  (not sent)", "Status.  (not sent)"}), 30000);
     }
 
     void navigationButtonsCarryTheirPage_data()
@@ -391,7 +389,8 @@ private slots:
                                 "bsgDateTimeFail", "bsgLimitTemp", "bsgLimitTempFail"})
             if (!form.findChild<QWidget *>(box)->isHidden())
                 shown << box;
-        QCOMPARE(shown, (QStringList{"bsgPower", "bsgFan1", "bsgTemp0", "StringGridHV", "bsgDateTimeFail", "bsgLimitTemp"}));
+        QCOMPARE(shown,
+                 (QStringList{"bsgPower", "bsgFan1", "bsgTemp0", "StringGridHV", "bsgDateTimeFail", "bsgLimitTemp"}));
         QCOMPARE(form.findChild<QTableWidget *>("StringGridHV")->rowCount(), 8);
     }
 
@@ -476,8 +475,7 @@ private slots:
 
         const auto notes = form.statusBar()->findChildren<QLabel *>("lblSettingsNotSaved");
         QCOMPARE(notes.size(), 1);
-        QCOMPARE(notes[0]->text(),
-                 "Settings not saved (a folder stands in its place): cannot write " + folderInPlace);
+        QCOMPARE(notes[0]->text(), "Settings not saved (a folder stands in its place): cannot write " + folderInPlace);
         QVERIFY(!form.statusBar()->findChild<QWidget *>("LinkIndicator")->isHidden());
         QCOMPARE(prompt.messages, QStringList{});
     }

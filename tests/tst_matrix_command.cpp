@@ -1,8 +1,8 @@
-#include "link/command_transport.h"
-#include "console/log_sink.h"
 #include "catalogue/matrix_option.h"
-#include "link/reply_sink.h"
 #include "console/command_sender.h"
+#include "console/log_sink.h"
+#include "link/command_transport.h"
+#include "link/reply_sink.h"
 #include "wire/preset_name.h"
 
 #include <QTimer>
@@ -151,8 +151,7 @@ void TestMatrixCommand::wireText_data()
     row("video list in list order", [](auto &c) { c.SwitchVideoList(3, outputs729, 3); }, {"3V7.", "3V2.", "3V9."});
     row("audio list in list order", [](auto &c) { c.SwitchAudioList(2, outputs149, 3); }, {"2A1.", "2A4.", "2A9."});
     row("AV list in list order", [](auto &c) { c.SwitchAVList(3, outputs729, 3); }, {"3B7.", "3B2.", "3B9."});
-    row("list sends only the counted outputs", [](auto &c) { c.SwitchVideoList(3, outputs729, 2); },
-        {"3V7.", "3V2."});
+    row("list sends only the counted outputs", [](auto &c) { c.SwitchVideoList(3, outputs729, 2); }, {"3V7.", "3V2."});
     row("list with count 0", [](auto &c) { c.SwitchVideoList(3, outputs729, 0); }, {});
     row("list with negative count", [](auto &c) { c.SwitchAudioList(3, outputs729, -1); }, {});
     row("list without outputs", [](auto &c) { c.SwitchAVList(3, nullptr, 3); }, {});
@@ -168,8 +167,7 @@ void TestMatrixCommand::wireText_data()
     row("video input 0 to one output", [](auto &c) { c.VideoToAll(0, 1); }, {"0V1."});
     row("video input 0 to no outputs", [](auto &c) { c.VideoToAll(0, 0); }, {});
     row("audio to all as one command", [](auto &c) { c.AudioToAll(3, 2); }, {"3A1,2."});
-    row("audio input 0 to three outputs one by one", [](auto &c) { c.AudioToAll(0, 3); },
-        {"0A1.", "0A2.", "0A3."});
+    row("audio input 0 to three outputs one by one", [](auto &c) { c.AudioToAll(0, 3); }, {"0A1.", "0A2.", "0A3."});
     row("audio input 0 to one output", [](auto &c) { c.AudioToAll(0, 1); }, {"0A1."});
     row("audio input 0 to no outputs", [](auto &c) { c.AudioToAll(0, 0); }, {});
 
@@ -201,8 +199,7 @@ void TestMatrixCommand::wireText_data()
     row("set date", [](auto &c) { c.SetDate("2011,3,9,3;"); }, {"/:DT2011,3,9,3;"});
     row("query date", [](auto &c) { c.QueryDate(); }, {"/:DT;"});
     row("set time", [](auto &c) { c.SetTime("09,05,03,24;"); }, {"/:TM09,05,03,24;"});
-    row("set time cut to twelve characters", [](auto &c) { c.SetTime("09,05,03,24;;extra"); },
-        {"/:TM09,05,03,24;"});
+    row("set time cut to twelve characters", [](auto &c) { c.SetTime("09,05,03,24;;extra"); }, {"/:TM09,05,03,24;"});
     row("set time shorter than twelve characters", [](auto &c) { c.SetTime("09,05"); }, {"/:TM09,05"});
     row("set time with empty text", [](auto &c) { c.SetTime(""); }, {"/:TM"});
     row("query time", [](auto &c) { c.QueryTime(); }, {"/:TM;"});
@@ -264,32 +261,45 @@ void TestMatrixCommand::pacing_data()
     QTest::addColumn<CommandCall>("call");
     QTest::addColumn<Trace>("expected");
 
-    auto row = [](const char *name, CommandCall call, Trace expected) {
-        QTest::newRow(name) << call << expected;
-    };
+    auto row = [](const char *name, CommandCall call, Trace expected) { QTest::newRow(name) << call << expected; };
 
-    row("single route waits for nothing", [](auto &c) { c.SwitchVideo(5, 3); }, sent("5V3."));
-    row("audio list: send, log, pause per output", [](auto &c) { c.SwitchAudioList(2, outputs149, 3); },
+    row(
+        "single route waits for nothing", [](auto &c) { c.SwitchVideo(5, 3); }, sent("5V3."));
+    row(
+        "audio list: send, log, pause per output", [](auto &c) { c.SwitchAudioList(2, outputs149, 3); },
         sent("2A1.") + pauses(1) + sent("2A4.") + pauses(1) + sent("2A9.") + pauses(1));
     row("empty list does not wait", [](auto &c) { c.SwitchVideoList(2, outputs149, 0); }, {});
-    row("video input 0 to four outputs waits after each",
-        [](auto &c) { c.VideoToAll(0, 4); },
+    row(
+        "video input 0 to four outputs waits after each", [](auto &c) { c.VideoToAll(0, 4); },
         sent("0V1.") + pauses(1) + sent("0V2.") + pauses(1) + sent("0V3.") + pauses(1) + sent("0V4.") + pauses(1));
-    row("video input 0 to one output does not wait", [](auto &c) { c.VideoToAll(0, 1); }, sent("0V1."));
+    row(
+        "video input 0 to one output does not wait", [](auto &c) { c.VideoToAll(0, 1); }, sent("0V1."));
     row("video input 0 to no outputs does nothing", [](auto &c) { c.VideoToAll(0, 0); }, {});
-    row("video to all from an input does not wait", [](auto &c) { c.VideoToAll(7, 4); }, sent("7V1,2,3,4."));
-    row("audio input 0 to two outputs waits after each", [](auto &c) { c.AudioToAll(0, 2); },
+    row(
+        "video to all from an input does not wait", [](auto &c) { c.VideoToAll(7, 4); }, sent("7V1,2,3,4."));
+    row(
+        "audio input 0 to two outputs waits after each", [](auto &c) { c.AudioToAll(0, 2); },
         sent("0A1.") + pauses(1) + sent("0A2.") + pauses(1));
-    row("input 0 to all does not wait", [](auto &c) { c.InputToAll(0, 16); }, sent("All$."));
-    row("preset names wait 15", [](auto &c) { c.QueryPresetNames(); }, sent("/:NP;") + pauses(15));
-    row("save preset waits 5", [](auto &c) { c.SavePreset(2); }, sent("Save2.") + pauses(5));
-    row("recall preset does not wait", [](auto &c) { c.RecallPreset(2); }, sent("Recall2."));
-    row("clear preset waits 35", [](auto &c) { c.ClearPreset(2); }, sent("Clear2.") + pauses(35));
-    row("query backlight waits 40", [](auto &c) { c.QueryBacklightTime(); }, sent("/%Backlight;") + pauses(40));
-    row("undo waits 6", [](auto &c) { c.Undo(); }, sent("Undo.") + pauses(6));
-    row("query time waits 20", [](auto &c) { c.QueryTime(); }, sent("/:TM;") + pauses(20));
-    row("query date waits 30 before sending", [](auto &c) { c.QueryDate(); }, pauses(30) + sent("/:DT;"));
-    row("set date does not wait", [](auto &c) { c.SetDate("2011,3,9,3;"); }, sent("/:DT2011,3,9,3;"));
+    row(
+        "input 0 to all does not wait", [](auto &c) { c.InputToAll(0, 16); }, sent("All$."));
+    row(
+        "preset names wait 15", [](auto &c) { c.QueryPresetNames(); }, sent("/:NP;") + pauses(15));
+    row(
+        "save preset waits 5", [](auto &c) { c.SavePreset(2); }, sent("Save2.") + pauses(5));
+    row(
+        "recall preset does not wait", [](auto &c) { c.RecallPreset(2); }, sent("Recall2."));
+    row(
+        "clear preset waits 35", [](auto &c) { c.ClearPreset(2); }, sent("Clear2.") + pauses(35));
+    row(
+        "query backlight waits 40", [](auto &c) { c.QueryBacklightTime(); }, sent("/%Backlight;") + pauses(40));
+    row(
+        "undo waits 6", [](auto &c) { c.Undo(); }, sent("Undo.") + pauses(6));
+    row(
+        "query time waits 20", [](auto &c) { c.QueryTime(); }, sent("/:TM;") + pauses(20));
+    row(
+        "query date waits 30 before sending", [](auto &c) { c.QueryDate(); }, pauses(30) + sent("/:DT;"));
+    row(
+        "set date does not wait", [](auto &c) { c.SetDate("2011,3,9,3;"); }, sent("/:DT2011,3,9,3;"));
 }
 
 void TestMatrixCommand::pacing()
@@ -307,30 +317,36 @@ void TestMatrixCommand::emulatorAnswersBeforeTheLog_data()
     QTest::addColumn<CommandCall>("call");
     QTest::addColumn<Trace>("expected");
 
-    auto row = [](const char *name, CommandCall call, Trace expected) {
-        QTest::newRow(name) << call << expected;
-    };
+    auto row = [](const char *name, CommandCall call, Trace expected) { QTest::newRow(name) << call << expected; };
 
-    row("video route", [](auto &c) { c.SwitchVideo(5, 3); }, reply("V:005->003!\r\n") + logged("5V3."));
-    row("audio list answers all, then logs each",
-        [](auto &c) { c.SwitchAudioList(2, outputs149, 3); },
+    row(
+        "video route", [](auto &c) { c.SwitchVideo(5, 3); }, reply("V:005->003!\r\n") + logged("5V3."));
+    row(
+        "audio list answers all, then logs each", [](auto &c) { c.SwitchAudioList(2, outputs149, 3); },
         reply("A:002->001!\r\n") + reply("A:002->004!\r\n") + reply("A:002->009!\r\n") + logged("2A1.") + pauses(1) +
             logged("2A4.") + pauses(1) + logged("2A9.") + pauses(1));
-    row("video input 0 to two outputs", [](auto &c) { c.VideoToAll(0, 2); },
-        reply("V:OFF->001!\r\n") + reply("V:OFF->002!\r\n") + logged("0V1.") + pauses(1) + logged("0V2.") +
-            pauses(1));
-    row("input 0 to all", [](auto &c) { c.InputToAll(0, 16); }, reply("All A/V Closed!\r\n") + logged("All$."));
-    row("all through", [](auto &c) { c.AllThrough(); }, reply("All A/V Through!\r\n") + logged("All#."));
-    row("close AV output", [](auto &c) { c.CloseAVOutput(12); }, reply("B:OFF->012!\r\n") + logged("0B12."));
-    row("voltage", [](auto &c) { c.QueryVoltage(); },
-        reply("Vol.: 4.98,0.00,0.00,0.00,0.00V!\r\n") + logged("/^VV;"));
-    row("query date answers before its wait", [](auto &c) { c.QueryDate(); },
+    row(
+        "video input 0 to two outputs", [](auto &c) { c.VideoToAll(0, 2); },
+        reply("V:OFF->001!\r\n") + reply("V:OFF->002!\r\n") + logged("0V1.") + pauses(1) + logged("0V2.") + pauses(1));
+    row(
+        "input 0 to all", [](auto &c) { c.InputToAll(0, 16); }, reply("All A/V Closed!\r\n") + logged("All$."));
+    row(
+        "all through", [](auto &c) { c.AllThrough(); }, reply("All A/V Through!\r\n") + logged("All#."));
+    row(
+        "close AV output", [](auto &c) { c.CloseAVOutput(12); }, reply("B:OFF->012!\r\n") + logged("0B12."));
+    row(
+        "voltage", [](auto &c) { c.QueryVoltage(); }, reply("Vol.: 4.98,0.00,0.00,0.00,0.00V!\r\n") + logged("/^VV;"));
+    row(
+        "query date answers before its wait", [](auto &c) { c.QueryDate(); },
         reply("Date: 2011-03-09 Wed!\r\n") + pauses(30) + logged("/:DT;"));
-    row("query time", [](auto &c) { c.QueryTime(); },
-        reply("Time: 14:05:03!\r\n") + logged("/:TM;") + pauses(20));
-    row("status gets no answer", [](auto &c) { c.QueryStatus(); }, logged("Status."));
-    row("fan gets no answer", [](auto &c) { c.QueryFan(); }, logged("/^VF;"));
-    row("naming a preset answers with the name line", [](auto &c) { c.SetPresetName(4, "Studio A"); },
+    row(
+        "query time", [](auto &c) { c.QueryTime(); }, reply("Time: 14:05:03!\r\n") + logged("/:TM;") + pauses(20));
+    row(
+        "status gets no answer", [](auto &c) { c.QueryStatus(); }, logged("Status."));
+    row(
+        "fan gets no answer", [](auto &c) { c.QueryFan(); }, logged("/^VF;"));
+    row(
+        "naming a preset answers with the name line", [](auto &c) { c.SetPresetName(4, "Studio A"); },
         reply("F04:Studio A!\r\n") + logged("/:NP4,Studio A;"));
     row("a refused name gets no answer and no log", [](auto &c) { c.SetPresetName(4, "A,B"); }, {});
 }
@@ -405,8 +421,8 @@ void TestMatrixCommand::commandsForALinkThatIsDownAreLoggedAsNotSent()
     console.command.SwitchAudioList(2, outputs, 2);
     console.transport.up = true;
     console.command.Undo();
-    const Trace expected = sent("Status.") + logged("2A1.  (not sent)") + Trace{"pause"} + logged("2A4.  (not sent)")
-                           + Trace{"pause"} + sent("Undo.") + Trace(6, "pause");
+    const Trace expected = sent("Status.") + logged("2A1.  (not sent)") + Trace{"pause"} + logged("2A4.  (not sent)") +
+                           Trace{"pause"} + sent("Undo.") + Trace(6, "pause");
     QCOMPARE(console.trace, expected);
     QCOMPARE(console.command.sentCount(), 2);
 
@@ -430,18 +446,29 @@ void TestMatrixCommand::presetNameProblems_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("problem"); // a word the message must hold; empty: accepted
 
-    QTest::newRow("letters, digits, blank and signs") << "Cam 2-1 (HD)" << "";
-    QTest::newRow("twelve characters") << "Evening News" << "";
-    QTest::newRow("one character") << "x" << "";
-    QTest::newRow("thirteen characters") << "Evening News!" << "12";
-    QTest::newRow("empty") << "" << "empty";
-    QTest::newRow("blanks only") << "   " << "empty";
-    QTest::newRow("semicolon ends the command") << "Stage;1" << ";";
-    QTest::newRow("comma separates the arguments") << "Stage,1" << ",";
+    QTest::newRow("letters, digits, blank and signs") << "Cam 2-1 (HD)"
+                                                      << "";
+    QTest::newRow("twelve characters") << "Evening News"
+                                       << "";
+    QTest::newRow("one character") << "x"
+                                   << "";
+    QTest::newRow("thirteen characters") << "Evening News!"
+                                         << "12";
+    QTest::newRow("empty") << ""
+                           << "empty";
+    QTest::newRow("blanks only") << "   "
+                                 << "empty";
+    QTest::newRow("semicolon ends the command") << "Stage;1"
+                                                << ";";
+    QTest::newRow("comma separates the arguments") << "Stage,1"
+                                                   << ",";
     QTest::newRow("accented letter") << QString::fromUtf8("Caf\u00e9") << "ASCII";
-    QTest::newRow("tab") << "Stage\t1" << "ASCII";
-    QTest::newRow("line feed would end the reply line") << "Stage\n1" << "ASCII";
-    QTest::newRow("delete character") << "Stage\x7f" << "ASCII";
+    QTest::newRow("tab") << "Stage\t1"
+                         << "ASCII";
+    QTest::newRow("line feed would end the reply line") << "Stage\n1"
+                                                        << "ASCII";
+    QTest::newRow("delete character") << "Stage\x7f"
+                                      << "ASCII";
 }
 
 void TestMatrixCommand::presetNameProblems()

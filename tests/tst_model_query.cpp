@@ -1,7 +1,7 @@
 // How answers to the model query are read, and how long each rate waits for one.
 
-#include "settings/serial_ports.h"
 #include "link/model_query.h"
+#include "settings/serial_ports.h"
 
 #include <QTest>
 
@@ -15,14 +15,22 @@ private slots:
         QTest::addColumn<QString>("trimmed"); // saved-settings probe and the options dialog's tests
         QTest::addColumn<QString>("scanned"); // the port scan: the last two bytes go
 
-        QTest::newRow("CR LF") << QByteArray("ABC\r\n") << "ABC" << "ABC";
-        QTest::newRow("lone line feed") << QByteArray("ABC\n") << "ABC" << "AB";
-        QTest::newRow("blanks and controls around") << QByteArray("\x02 ABC \r\n") << "ABC" << "\x02 ABC ";
-        QTest::newRow("blank inside stays") << QByteArray("AB C\r\n") << "AB C" << "AB C";
-        QTest::newRow("apostrophe") << QByteArray("JOE'S\r\n") << "JOE'S" << "JOE'S";
-        QTest::newRow("one byte") << QByteArray("A") << "A" << "";
-        QTest::newRow("line end only") << QByteArray("\r\n") << "" << "";
-        QTest::newRow("byte above ASCII kept") << QByteArray("AB\xe9\r\n") << "AB\u00e9" << "AB\u00e9";
+        QTest::newRow("CR LF") << QByteArray("ABC\r\n") << "ABC"
+                               << "ABC";
+        QTest::newRow("lone line feed") << QByteArray("ABC\n") << "ABC"
+                                        << "AB";
+        QTest::newRow("blanks and controls around") << QByteArray("\x02 ABC \r\n") << "ABC"
+                                                    << "\x02 ABC ";
+        QTest::newRow("blank inside stays") << QByteArray("AB C\r\n") << "AB C"
+                                            << "AB C";
+        QTest::newRow("apostrophe") << QByteArray("JOE'S\r\n") << "JOE'S"
+                                    << "JOE'S";
+        QTest::newRow("one byte") << QByteArray("A") << "A"
+                                  << "";
+        QTest::newRow("line end only") << QByteArray("\r\n") << ""
+                                       << "";
+        QTest::newRow("byte above ASCII kept") << QByteArray("AB\xe9\r\n") << "AB\u00e9"
+                                               << "AB\u00e9";
     }
 
     void answersAsEachReaderTakesThem()
@@ -38,11 +46,16 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("fits");
 
-        QTest::newRow("whole name") << "AB12" << "AB12" << true;
-        QTest::newRow("part of the name") << "AB12" << "AB12-X" << true;
-        QTest::newRow("longer than the name") << "AB12" << "AB1" << false;
-        QTest::newRow("case counts") << "ab12" << "AB12-X" << false;
-        QTest::newRow("empty answer") << "" << "AB12" << false;
+        QTest::newRow("whole name") << "AB12"
+                                    << "AB12" << true;
+        QTest::newRow("part of the name") << "AB12"
+                                          << "AB12-X" << true;
+        QTest::newRow("longer than the name") << "AB12"
+                                              << "AB1" << false;
+        QTest::newRow("case counts") << "ab12"
+                                     << "AB12-X" << false;
+        QTest::newRow("empty answer") << ""
+                                      << "AB12" << false;
     }
 
     void answerFitsModel()

@@ -3,13 +3,13 @@
 // search, and when it may close.
 // Long because each case needs its own pty switcher or loopback peer.
 
-#include "catalogue_fixtures.h"
-#include "settings/option_ini.h"
 #include "base/user_prompt.h"
+#include "catalogue/catalogue.h"
+#include "catalogue_fixtures.h"
 #include "fresh_option_ini.h"
 #include "refused_rows.h"
 #include "serial_fixtures.h"
-#include "catalogue/catalogue.h"
+#include "settings/option_ini.h"
 #include "setup/options_dialog.h"
 #include "tcp_peer.h"
 
@@ -44,10 +44,10 @@ QString benchCatalogue(const QString &dir)
 {
     const QString path = dir + "/catalogue.db";
     QFile::remove(path);
-    if (!QFile::copy(MATRIX_CATALOGUE_DB, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
-        || !addToCatalogue(path, "('AB12-X', 'Bench', 'AB12', 8, 8, 2, 5, 5, 5, 1, 1, 1, 8, 1),"
-                                 " ('AB1', 'Bench', 'AB1', 4, 4, 2, 1, 1, 1, 0, 0, 0, 4, 0),"
-                                 " ('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 6, 1)"))
+    if (!QFile::copy(MATRIX_CATALOGUE_DB, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ||
+        !addToCatalogue(path, "('AB12-X', 'Bench', 'AB12', 8, 8, 2, 5, 5, 5, 1, 1, 1, 8, 1),"
+                              " ('AB1', 'Bench', 'AB1', 4, 4, 2, 1, 1, 1, 0, 0, 0, 4, 0),"
+                              " ('O''Hara 8x8', 'Joe''s', 'OH''8', 8, 8, 2, 5, 1, 0, 1, 0, 1, 6, 1)"))
         return {};
     return path;
 }
@@ -148,38 +148,90 @@ private slots:
         QTest::addColumn<QString>("ip");
 
         QTest::newRow("first start with only lastconect = 1")
-            << QByteArray("[Matrix]\r\nlastconect=1\r\n") << int(Com) << "" << "" << "COM1" << "9600" << "None"
+            << QByteArray("[Matrix]\r\nlastconect=1\r\n") << int(Com) << ""
+            << ""
+            << "COM1"
+            << "9600"
+            << "None"
             << "None";
-        QTest::newRow("no file at all opens on COM")
-            << QByteArray() << int(Com) << "" << "" << "COM1" << "9600" << "None" << "None";
+        QTest::newRow("no file at all opens on COM") << QByteArray() << int(Com) << ""
+                                                     << ""
+                                                     << "COM1"
+                                                     << "9600"
+                                                     << "None"
+                                                     << "None";
         QTest::newRow("NET remembered")
             << QByteArray("[Matrix]\nlastconect=0\nname=CS-3232AV\ntype=Castra\n[COM]\nbaudrate=38400\nPortNo=12\n"
                           "[NET]\nport=4001\nIP=10.0.0.20\n")
-            << int(Net) << "Castra" << "CS-3232AV" << "COM12" << "38400" << "4001" << "10.0.0.20";
+            << int(Net) << "Castra"
+            << "CS-3232AV"
+            << "COM12"
+            << "38400"
+            << "4001"
+            << "10.0.0.20";
         QTest::newRow("UBaudrate 0 forces 9600")
             << QByteArray("[Matrix]\nlastconect=2\nname=VX-0404A\ntype=Vertex\n[COM]\nbaudrate=115200\nPortNo=3\n")
-            << int(Emulate) << "Vertex" << "VX-0404A" << "COM3" << "9600" << "None" << "None";
+            << int(Emulate) << "Vertex"
+            << "VX-0404A"
+            << "COM3"
+            << "9600"
+            << "None"
+            << "None";
         QTest::newRow("apostrophes in series and model")
             << QByteArray("[Matrix]\nlastconect=2\nname=O'Hara 8x8\ntype=Joe's\n[COM]\nbaudrate=19200\n")
-            << int(Emulate) << "Joe's" << "O'Hara 8x8" << "COM1" << "19200" << "None" << "None";
+            << int(Emulate) << "Joe's"
+            << "O'Hara 8x8"
+            << "COM1"
+            << "19200"
+            << "None"
+            << "None";
         QTest::newRow("saved model is not in the saved series: its first model")
-            << QByteArray("[Matrix]\nlastconect=1\nname=CS-3232AV\ntype=Vertex\n[COM]\nbaudrate=38400\n")
-            << int(Com) << "Vertex" << "VX-0404A" << "COM1" << "9600" << "None" << "None";
+            << QByteArray("[Matrix]\nlastconect=1\nname=CS-3232AV\ntype=Vertex\n[COM]\nbaudrate=38400\n") << int(Com)
+            << "Vertex"
+            << "VX-0404A"
+            << "COM1"
+            << "9600"
+            << "None"
+            << "None";
         QTest::newRow("values no box holds")
             << QByteArray("[Matrix]\nlastconect=7\nname=Nothing\ntype=Nope\n[COM]\nbaudrate=1234\nPortNo=99\n")
-            << int(Com) << "" << "" << "COM1" << "9600" << "None" << "None";
+            << int(Com) << ""
+            << ""
+            << "COM1"
+            << "9600"
+            << "None"
+            << "None";
         // After a device search "name" holds the switcher's reply.
         QTest::newRow("after a device search: the reply and the chosen series")
             << QByteArray("[Matrix]\nlastconect=1\nname=VX-1616AV\ntype=Vertex\n[COM]\nbaudrate=38400\nPortNo=2\n")
-            << int(Com) << "Vertex" << "VX-1616AV" << "COM2" << "38400" << "None" << "None";
+            << int(Com) << "Vertex"
+            << "VX-1616AV"
+            << "COM2"
+            << "38400"
+            << "None"
+            << "None";
         QTest::newRow("after a device search, older file without a series")
-            << QByteArray("[Matrix]\nlastconect=1\nname=CS-6464V\ntype=\n[COM]\nbaudrate=19200\nPortNo=5\n")
-            << int(Com) << "Castra" << "CS-6464V" << "COM5" << "19200" << "None" << "None";
+            << QByteArray("[Matrix]\nlastconect=1\nname=CS-6464V\ntype=\n[COM]\nbaudrate=19200\nPortNo=5\n") << int(Com)
+            << "Castra"
+            << "CS-6464V"
+            << "COM5"
+            << "19200"
+            << "None"
+            << "None";
         QTest::newRow("reply of two models, no series: the first")
-            << QByteArray("[Matrix]\nlastconect=1\nname=vx-1616av\ntype=\n[COM]\nbaudrate=19200\n")
-            << int(Com) << "Vertex" << "VX-1616AV" << "COM1" << "19200" << "None" << "None";
+            << QByteArray("[Matrix]\nlastconect=1\nname=vx-1616av\ntype=\n[COM]\nbaudrate=19200\n") << int(Com)
+            << "Vertex"
+            << "VX-1616AV"
+            << "COM1"
+            << "19200"
+            << "None"
+            << "None";
         QTest::newRow("a mode that is not a number opens on COM")
-            << QByteArray("[Matrix]\nlastconect=NET\n") << int(Com) << "" << "" << "COM1" << "9600" << "None"
+            << QByteArray("[Matrix]\nlastconect=NET\n") << int(Com) << ""
+            << ""
+            << "COM1"
+            << "9600"
+            << "None"
             << "None";
     }
 
@@ -217,9 +269,12 @@ private slots:
         QTest::addColumn<QString>("series");
         QTest::addColumn<QString>("model");
 
-        QTest::newRow("UBaudrate 0 model found at 19200") << "VX-0404A" << 5 << 19200 << "Vertex" << "VX-0404A";
-        QTest::newRow("reply of two models: the first") << "VX-1616AV" << 16 << 115200 << "Vertex" << "VX-1616AV";
-        QTest::newRow("apostrophes") << "OH'8" << 1 << 4800 << "Joe's" << "O'Hara 8x8";
+        QTest::newRow("UBaudrate 0 model found at 19200") << "VX-0404A" << 5 << 19200 << "Vertex"
+                                                          << "VX-0404A";
+        QTest::newRow("reply of two models: the first") << "VX-1616AV" << 16 << 115200 << "Vertex"
+                                                        << "VX-1616AV";
+        QTest::newRow("apostrophes") << "OH'8" << 1 << 4800 << "Joe's"
+                                     << "O'Hara 8x8";
     }
 
     void foundSwitcherIsPreselected()
@@ -300,8 +355,10 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("inputs");
         QTest::addColumn<int>("presets");
-        QTest::newRow("catalogue model") << "Castra" << "CS-6464V" << 64 << 32;
-        QTest::newRow("apostrophes in series and model") << "Joe's" << "O'Hara 8x8" << 8 << 6;
+        QTest::newRow("catalogue model") << "Castra"
+                                         << "CS-6464V" << 64 << 32;
+        QTest::newRow("apostrophes in series and model") << "Joe's"
+                                                         << "O'Hara 8x8" << 8 << 6;
     }
 
     void okInEmulateModeWritesAllSevenKeys()
@@ -414,15 +471,20 @@ private slots:
         QTest::addColumn<bool>("portThere");
         QTest::addColumn<bool>("found");
 
-        QTest::newRow("switcher answers the model's reply")
-            << QByteArray("CS-3232AV\r\n") << "Castra" << "CS-3232AV" << true << true;
-        QTest::newRow("AB12 answers, model AB12-X") << QByteArray("AB12\r\n") << "Bench" << "AB12-X" << true << true;
-        QTest::newRow("AB12 answers, model AB1") << QByteArray("AB12\r\n") << "Bench" << "AB1" << true << false;
-        QTest::newRow("another model answers")
-            << QByteArray("CS-6464V\r\n") << "Castra" << "CS-3232AV" << true << false;
-        QTest::newRow("blanks only") << QByteArray(" \r\n") << "Castra" << "CS-3232AV" << true << false;
-        QTest::newRow("nothing answers") << QByteArray() << "Castra" << "CS-3232AV" << true << false;
-        QTest::newRow("COM12 names no device") << QByteArray() << "Castra" << "CS-3232AV" << false << false;
+        QTest::newRow("switcher answers the model's reply") << QByteArray("CS-3232AV\r\n") << "Castra"
+                                                            << "CS-3232AV" << true << true;
+        QTest::newRow("AB12 answers, model AB12-X") << QByteArray("AB12\r\n") << "Bench"
+                                                    << "AB12-X" << true << true;
+        QTest::newRow("AB12 answers, model AB1") << QByteArray("AB12\r\n") << "Bench"
+                                                 << "AB1" << true << false;
+        QTest::newRow("another model answers") << QByteArray("CS-6464V\r\n") << "Castra"
+                                               << "CS-3232AV" << true << false;
+        QTest::newRow("blanks only") << QByteArray(" \r\n") << "Castra"
+                                     << "CS-3232AV" << true << false;
+        QTest::newRow("nothing answers") << QByteArray() << "Castra"
+                                         << "CS-3232AV" << true << false;
+        QTest::newRow("COM12 names no device") << QByteArray() << "Castra"
+                                               << "CS-3232AV" << false << false;
     }
 
     void okInComModeTestsThePort()

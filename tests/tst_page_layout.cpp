@@ -1,10 +1,10 @@
-#include "shell/main_window.h"
-#include "catalogue/matrix_option.h"
 #include "base/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "pages/line_view_page.h"
 #include "pages/page_layout.h"
 #include "pages/page_scroll_area.h"
 #include "render/line_painter.h"
-#include "pages/line_view_page.h"
+#include "shell/main_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -41,10 +41,10 @@ bool isControl(const QWidget *widget)
     const QString name = widget->objectName();
     if (name.isEmpty() || name.startsWith("qt_"))
         return false;
-    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
-           || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget)
-           || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget)
-           || qobject_cast<const QCalendarWidget *>(widget);
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSlider *>(widget) ||
+           qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget) ||
+           qobject_cast<const QCalendarWidget *>(widget);
 }
 
 // The main window configured for a 16 x 16 audio-and-video switcher with
@@ -90,7 +90,8 @@ private slots:
         QTest::addColumn<int>("expected");
 
         QTest::newRow("design size: power box centred") << 733 << 648 << "bsgPower" << Left << 59;
-        QTest::newRow("design size: system information, 615 wide") << 733 << 648 << "bsgSystemInformation" << Left << 59;
+        QTest::newRow("design size: system information, 615 wide")
+            << 733 << 648 << "bsgSystemInformation" << Left << 59;
         QTest::newRow("design size: absent temperature box") << 733 << 648 << "bsgTemp0" << Left << 59;
         QTest::newRow("design size: receive log") << 733 << 648 << "gbReceive" << Left << 61;
         QTest::newRow("design size: send log beside it") << 733 << 648 << "gbSend" << Left << 371;
@@ -270,11 +271,11 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("page");
         const std::pair<const char *, const char *> pages[] = {
-            {"sBtnPower", "Power Status"},         {"sBtnDSVP", "DSVP Status"},
-            {"sBtnCode", "Receive Send Code"},     {"sBtnTime", "Date/Time"},
+            {"sBtnPower", "Power Status"},          {"sBtnDSVP", "DSVP Status"},
+            {"sBtnCode", "Receive Send Code"},      {"sBtnTime", "Date/Time"},
             {"sBtnLimitTemp", "Limit Temperature"}, {"sBtnLine", "LineView"},
-            {"sBtnCrossPoints", "CrossPointView"}, {"sBtnGroup", "GroupLineView"},
-            {"sBtnPreset", "Global Preset"},       {"sBtnKeyBoard", "Keyboard"},
+            {"sBtnCrossPoints", "CrossPointView"},  {"sBtnGroup", "GroupLineView"},
+            {"sBtnPreset", "Global Preset"},        {"sBtnKeyBoard", "Keyboard"},
             {"sBtnIpSet", "Second Device IP"},
         };
         for (const auto &[size, window] : {std::pair("800 x 600", QSize(800, 600)), std::pair("smallest", QSize())})
@@ -324,8 +325,8 @@ private slots:
             QVERIFY2(content->rect().contains(QRect(inViewport - content->pos(), control->size())), name.constData());
             // What fits in sight is brought whole into sight.
             const QSize shown = area->viewport()->size();
-            if (content->isAncestorOf(control) && control->width() <= shown.width()
-                && control->height() <= shown.height()) {
+            if (content->isAncestorOf(control) && control->width() <= shown.width() &&
+                control->height() <= shown.height()) {
                 // By its rectangle: ensureWidgetVisible() brings only a line
                 // edit's cursor into sight.
                 const QPoint centre = control->mapTo(content, control->rect().center());

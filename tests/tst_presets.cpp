@@ -5,15 +5,15 @@
 #include "console_fixtures.h"
 #include "page_fixtures.h"
 
-#include "widgets/dialog_seam.h"
-#include "catalogue/matrix_option.h"
 #include "base/user_prompt.h"
+#include "catalogue/matrix_option.h"
+#include "console/routing_model.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_number_dialog.h"
 #include "pages/preset_page.h"
 #include "pages/preset_rename_dialog.h"
 #include "pages/preset_wait_dialog.h"
-#include "console/routing_model.h"
+#include "widgets/dialog_seam.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -253,8 +253,7 @@ void TestPresets::buttonPlaces_data()
     QTest::newRow("second column") << 2 << QRect(256, 33, 139, 36) << QRect(218, 39, 26, 24);
     QTest::newRow("third column") << 3 << QRect(462, 33, 139, 36) << QRect(428, 39, 26, 24);
     QTest::newRow("second row") << 4 << QRect(48, 79, 139, 36) << QRect(16, 85, 26, 24);
-    QTest::newRow("sixth row is one pixel further down") << 16 << QRect(48, 264, 139, 36)
-                                                         << QRect(16, 270, 26, 24);
+    QTest::newRow("sixth row is one pixel further down") << 16 << QRect(48, 264, 139, 36) << QRect(16, 270, 26, 24);
     QTest::newRow("last row, first") << 31 << QRect(48, 495, 139, 36) << QRect(16, 501, 26, 24);
     QTest::newRow("last row, last") << 32 << QRect(256, 495, 139, 36) << QRect(218, 501, 26, 24);
 }
@@ -369,9 +368,12 @@ void TestPresets::viewPresetBoxes_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("titlesAfterSave");
 
-    QTest::newRow("line view") << "LV" << "bsSkinGroupBox8" << QStringList{"PRESET CHOOSE", "WAITING..."};
-    QTest::newRow("cross-point view") << "CP" << "gbCPpreset" << QStringList{"PRESET CHOOSE"};
-    QTest::newRow("grouped line view") << "LG" << "bsSkinGroupBox9" << QStringList{"PRESET CHOOSE"};
+    QTest::newRow("line view") << "LV"
+                               << "bsSkinGroupBox8" << QStringList{"PRESET CHOOSE", "WAITING..."};
+    QTest::newRow("cross-point view") << "CP"
+                                      << "gbCPpreset" << QStringList{"PRESET CHOOSE"};
+    QTest::newRow("grouped line view") << "LG"
+                                       << "bsSkinGroupBox9" << QStringList{"PRESET CHOOSE"};
 }
 
 void TestPresets::viewPresetBoxes()
@@ -382,8 +384,8 @@ void TestPresets::viewPresetBoxes()
     Console console(switcherModel(ConnectOption::Emulate));
     auto *list = console.control<QComboBox>("cb" + prefix + "Preset");
     QCOMPARE(list->parentWidget()->objectName(), box);
-    QCOMPARE(listItems(list), QStringList({"Preset0", "Preset1", "Preset2", "Preset3", "Preset4", "Preset5",
-                                           "Preset6", "Preset7"}));
+    QCOMPARE(listItems(list),
+             QStringList({"Preset0", "Preset1", "Preset2", "Preset3", "Preset4", "Preset5", "Preset6", "Preset7"}));
     QCOMPARE(list->currentIndex(), 0);
     QPushButton *recall = console.control<QPushButton>("btn" + prefix + "RecallPreset");
     QPushButton *saveAs = console.control<QPushButton>("btn" + prefix + "SavePreset");

@@ -1,8 +1,8 @@
+#include "base/user_prompt.h"
 #include "settings/file_replace.h"
 #include "settings/option_ini.h"
 #include "settings/profile_file.h"
 #include "settings/settings_save_notice.h"
-#include "base/user_prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,24 +73,42 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("plain") << QByteArray("[Matrix]\nname=VX\n") << "Matrix" << "name" << "VX";
-        QTest::newRow("section and key in other case")
-            << QByteArray("[MATRIX]\nNaMe=VX\n") << "matrix" << "NAME" << "VX";
-        QTest::newRow("blanks around names and value")
-            << QByteArray("[ Matrix ]\n  name  =  VX 1  \n") << "Matrix" << "name" << "VX 1";
-        QTest::newRow("CR LF line ends") << QByteArray("[Matrix]\r\nname=VX\r\n") << "Matrix" << "name" << "VX";
-        QTest::newRow("CR line ends (old Mac)")
-            << QByteArray("[COM]\rPortNo=1\r[Matrix]\rname=VX\r") << "Matrix" << "name" << "VX";
-        QTest::newRow("mixed line ends")
-            << QByteArray("[COM]\rPortNo=1\n[Matrix]\r\ntype=S\rname=VX") << "Matrix" << "name" << "VX";
-        QTest::newRow("key of another section")
-            << QByteArray("[COM]\nname=VX\n[Matrix]\nother=1\n") << "Matrix" << "name" << "None";
-        QTest::newRow("missing section") << QByteArray("[COM]\nbaudrate=9600\n") << "Matrix" << "name" << "None";
-        QTest::newRow("quoted value loses its quotes")
-            << QByteArray("[NET]\nIP=\"10.0.0.1\"\n") << "NET" << "IP" << "10.0.0.1";
-        QTest::newRow("empty value") << QByteArray("[Matrix]\ntype=\n") << "Matrix" << "type" << "";
-        QTest::newRow("value with equals sign") << QByteArray("[Matrix]\nname=a=b\n") << "Matrix" << "name" << "a=b";
-        QTest::newRow("last line without line end") << QByteArray("[Matrix]\nname=VX") << "Matrix" << "name" << "VX";
+        QTest::newRow("plain") << QByteArray("[Matrix]\nname=VX\n") << "Matrix"
+                               << "name"
+                               << "VX";
+        QTest::newRow("section and key in other case") << QByteArray("[MATRIX]\nNaMe=VX\n") << "matrix"
+                                                       << "NAME"
+                                                       << "VX";
+        QTest::newRow("blanks around names and value") << QByteArray("[ Matrix ]\n  name  =  VX 1  \n") << "Matrix"
+                                                       << "name"
+                                                       << "VX 1";
+        QTest::newRow("CR LF line ends") << QByteArray("[Matrix]\r\nname=VX\r\n") << "Matrix"
+                                         << "name"
+                                         << "VX";
+        QTest::newRow("CR line ends (old Mac)") << QByteArray("[COM]\rPortNo=1\r[Matrix]\rname=VX\r") << "Matrix"
+                                                << "name"
+                                                << "VX";
+        QTest::newRow("mixed line ends") << QByteArray("[COM]\rPortNo=1\n[Matrix]\r\ntype=S\rname=VX") << "Matrix"
+                                         << "name"
+                                         << "VX";
+        QTest::newRow("key of another section") << QByteArray("[COM]\nname=VX\n[Matrix]\nother=1\n") << "Matrix"
+                                                << "name"
+                                                << "None";
+        QTest::newRow("missing section") << QByteArray("[COM]\nbaudrate=9600\n") << "Matrix"
+                                         << "name"
+                                         << "None";
+        QTest::newRow("quoted value loses its quotes") << QByteArray("[NET]\nIP=\"10.0.0.1\"\n") << "NET"
+                                                       << "IP"
+                                                       << "10.0.0.1";
+        QTest::newRow("empty value") << QByteArray("[Matrix]\ntype=\n") << "Matrix"
+                                     << "type"
+                                     << "";
+        QTest::newRow("value with equals sign") << QByteArray("[Matrix]\nname=a=b\n") << "Matrix"
+                                                << "name"
+                                                << "a=b";
+        QTest::newRow("last line without line end") << QByteArray("[Matrix]\nname=VX") << "Matrix"
+                                                    << "name"
+                                                    << "VX";
     }
 
     void readsValues()
@@ -123,31 +141,32 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("after");
 
-        QTest::newRow("new file") << QByteArray() << "Matrix" << "name" << QByteArray("[Matrix]\r\nname=V\r\n");
+        QTest::newRow("new file") << QByteArray() << "Matrix"
+                                  << "name" << QByteArray("[Matrix]\r\nname=V\r\n");
         QTest::newRow("replace, key case and blanks differ")
-            << QByteArray("; note\r\n[matrix]\r\n  NAME = old \r\ntype=S\r\n")
-            << "Matrix" << "name" << QByteArray("; note\r\n[matrix]\r\nname=V\r\ntype=S\r\n");
+            << QByteArray("; note\r\n[matrix]\r\n  NAME = old \r\ntype=S\r\n") << "Matrix"
+            << "name" << QByteArray("; note\r\n[matrix]\r\nname=V\r\ntype=S\r\n");
         QTest::newRow("add key after the section's last line")
-            << QByteArray("[Matrix]\ntype=S\n\n[COM]\nPortNo=1\n")
-            << "Matrix" << "name" << QByteArray("[Matrix]\ntype=S\nname=V\n\n[COM]\nPortNo=1\n");
+            << QByteArray("[Matrix]\ntype=S\n\n[COM]\nPortNo=1\n") << "Matrix"
+            << "name" << QByteArray("[Matrix]\ntype=S\nname=V\n\n[COM]\nPortNo=1\n");
         QTest::newRow("add section at the end, file without final line end")
-            << QByteArray("[COM]\r\nPortNo=1") << "Matrix" << "name"
-            << QByteArray("[COM]\r\nPortNo=1\r\n[Matrix]\r\nname=V\r\n");
+            << QByteArray("[COM]\r\nPortNo=1") << "Matrix"
+            << "name" << QByteArray("[COM]\r\nPortNo=1\r\n[Matrix]\r\nname=V\r\n");
         QTest::newRow("same key in another section untouched")
-            << QByteArray("[COM]\nname=x\n[Matrix]\nname=y\n") << "Matrix" << "name"
-            << QByteArray("[COM]\nname=x\n[Matrix]\nname=V\n");
-        QTest::newRow("CR-only file: replace keeps the CR")
-            << QByteArray("[Matrix]\rname=old\rtype=S\r") << "Matrix" << "name"
-            << QByteArray("[Matrix]\rname=V\rtype=S\r");
+            << QByteArray("[COM]\nname=x\n[Matrix]\nname=y\n") << "Matrix"
+            << "name" << QByteArray("[COM]\nname=x\n[Matrix]\nname=V\n");
+        QTest::newRow("CR-only file: replace keeps the CR") << QByteArray("[Matrix]\rname=old\rtype=S\r") << "Matrix"
+                                                            << "name" << QByteArray("[Matrix]\rname=V\rtype=S\r");
         QTest::newRow("CR-only file: a new section takes CR, one section only")
-            << QByteArray("[COM]\rPortNo=1") << "Matrix" << "name" << QByteArray("[COM]\rPortNo=1\r[Matrix]\rname=V\r");
+            << QByteArray("[COM]\rPortNo=1") << "Matrix"
+            << "name" << QByteArray("[COM]\rPortNo=1\r[Matrix]\rname=V\r");
         QTest::newRow("mixed ends: new lines take the first line's end")
-            << QByteArray("[Matrix]\ntype=S\r\n") << "Matrix" << "name" << QByteArray("[Matrix]\ntype=S\r\nname=V\n");
-        QTest::newRow("no line end at all: CR LF")
-            << QByteArray("[Matrix]") << "Matrix" << "name" << QByteArray("[Matrix]\r\nname=V\r\n");
-        QTest::newRow("key in last section of file")
-            << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\n") << "Matrix" << "name"
-            << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\nname=V\n");
+            << QByteArray("[Matrix]\ntype=S\r\n") << "Matrix"
+            << "name" << QByteArray("[Matrix]\ntype=S\r\nname=V\n");
+        QTest::newRow("no line end at all: CR LF") << QByteArray("[Matrix]") << "Matrix"
+                                                   << "name" << QByteArray("[Matrix]\r\nname=V\r\n");
+        QTest::newRow("key in last section of file") << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\n") << "Matrix"
+                                                     << "name" << QByteArray("[A]\nk=1\n[Matrix]\ntype=S\nname=V\n");
     }
 
     void writesKeepEveryOtherLine()
@@ -210,8 +229,8 @@ private slots:
         QVERIFY(file.write("Matrix", "lastconect", "1"));
         QVERIFY(file.write("NET", "port", "4001"));
         QVERIFY(file.write("COM", "PortNo", "Ünï"));
-        const QStringList after{"[Matrix]", "lastconect=1", "name=Modèle 8", "[NET]", "IP=10.0.0.7",
-                                "port=4001", "[COM]", "PortNo=Ünï", ""};
+        const QStringList after{"[Matrix]",  "lastconect=1", "name=Modèle 8", "[NET]", "IP=10.0.0.7",
+                                "port=4001", "[COM]",        "PortNo=Ünï",    ""};
         QCOMPARE(contentOf(path), stored(after.join(eol), encoding));
         QCOMPARE(file.read("COM", "PortNo", "None"), QString("Ünï"));
     }
@@ -250,7 +269,8 @@ private slots:
 
         QTest::newRow("a folder in the file's place") << QByteArray() << true << "a folder stands in its place";
         QTest::newRow("NUL bytes, neither text nor UTF-16")
-            << QByteArray("[Matrix]\r\nname=a").append('\0').append("b\r\n") << false << "not a text file: it holds NUL bytes";
+            << QByteArray("[Matrix]\r\nname=a").append('\0').append("b\r\n") << false
+            << "not a text file: it holds NUL bytes";
     }
 
     void writesThatCannotBeDone()

@@ -1,9 +1,9 @@
 #include "page_fixtures.h"
 
 #include "catalogue/matrix_option.h"
+#include "console/command_sender.h"
 #include "console/reply_dispatcher.h"
 #include "console/status_pages.h"
-#include "console/command_sender.h"
 
 #include <QtTest>
 
@@ -22,7 +22,10 @@ public:
     void ShowFanSpeeds(const CaseReadings &r) override { calls << "ShowFanSpeeds " + readings(r); }
     void ShowBacklightTime(int minutes) override { calls << QString("ShowBacklightTime %1").arg(minutes); }
     void ShowLimitTemperature(int degrees) override { calls << QString("ShowLimitTemperature %1").arg(degrees); }
-    void ShowDate(const DateFields &d) override { calls << QString("ShowDate %1-%2-%3").arg(d.year).arg(d.month).arg(d.day); }
+    void ShowDate(const DateFields &d) override
+    {
+        calls << QString("ShowDate %1-%2-%3").arg(d.year).arg(d.month).arg(d.day);
+    }
     void ShowTime(const TimeFields &t) override
     {
         calls << QString("ShowTime %1:%2:%3").arg(t.hour).arg(t.minute).arg(t.second);
@@ -45,8 +48,9 @@ class RecordingHost : public QObject {
 public:
     void listenTo(RoutingModel &model)
     {
-        connect(&model, &RoutingModel::routesChanged, this,
-                [this] { invalidated << QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"}; });
+        connect(&model, &RoutingModel::routesChanged, this, [this] {
+            invalidated << QStringList{"pbCrossPoints", "pbLineView", "pbLineWithGroup"};
+        });
         connect(&model, &RoutingModel::presetNameChanged, this, [this](int index, const QString &caption) {
             captions << "btnPreset" + QString::number(index + 1) + "=" + caption;
         });

@@ -43,7 +43,8 @@ private slots:
     void seedsAreWholeReplies()
     {
         QFETCH(QByteArray, input);
-        const ReplyPathRun run = RunReplyPath(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
+        const ReplyPathRun run =
+            RunReplyPath(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
         QVERIFY(input.endsWith("\r\n"));
         QCOMPARE(run.lines, int(input.count('\n')));
         if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "matrix_name")
@@ -54,8 +55,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("input");
         QTest::newRow("empty input") << QByteArray();
-        QTest::newRow("a line longer than the buffer, then a route")
-            << QByteArray(3000, 'F') + "\r\nV:005->003!\r\n";
+        QTest::newRow("a line longer than the buffer, then a route") << QByteArray(3000, 'F') + "\r\nV:005->003!\r\n";
         for (const QFileInfo &crash : inputsIn(MATRIX_FUZZ_DIR "/crashes"))
             QTest::newRow(qPrintable(crash.fileName())) << contentsOf(crash);
     }
@@ -65,7 +65,8 @@ private slots:
     void savedCrashesRunThrough()
     {
         QFETCH(QByteArray, input);
-        const ReplyPathRun run = RunReplyPath(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
+        const ReplyPathRun run =
+            RunReplyPath(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
         QVERIFY(run.lines >= 0);
     }
 };

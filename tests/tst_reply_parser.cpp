@@ -41,13 +41,11 @@ void TestReplyParser::numberRules_data()
 
     QTest::newRow("audio close") << QByteArray("A:OFF->007!\r\n") << "closeAudio(7)";
     QTest::newRow("audio route") << QByteArray("A:005->012!\r\n") << "routeAudio(5,12)";
-    QTest::newRow("AV route, leading blank, two-digit input")
-        << QByteArray("AV: 12->003!\r\n") << "routeAV(12,3)";
+    QTest::newRow("AV route, leading blank, two-digit input") << QByteArray("AV: 12->003!\r\n") << "routeAV(12,3)";
     QTest::newRow("AV route, three-digit input") << QByteArray("AV:012->003!\r\n") << "routeAV(12,3)";
     QTest::newRow("both close") << QByteArray("B:OFF->009!\r\n") << "closeAV(9)";
     QTest::newRow("both route") << QByteArray("B:003->007!\r\n") << "routeAV(3,7)";
-    QTest::newRow("backlight time, leading blank")
-        << QByteArray("Backlight Time is: 30!\r\n") << "backlightTime(30)";
+    QTest::newRow("backlight time, leading blank") << QByteArray("Backlight Time is: 30!\r\n") << "backlightTime(30)";
     QTest::newRow("baud rate") << QByteArray("Baudrate:9600!\r\n") << "baudRate(9600)";
     QTest::newRow("baud rate, six digits") << QByteArray("Baudrate:115200!\r\n") << "baudRate(115200)";
     QTest::newRow("baud rate with a plus sign") << QByteArray("Baudrate:+4800!\r\n") << "baudRate(4800)";
@@ -58,14 +56,11 @@ void TestReplyParser::numberRules_data()
         << QByteArray("Limited Temp.: +60*C!\r\n") << "limitTemperature(60)";
     QTest::newRow("ceiling temperature, emulator form")
         << QByteArray("Limited Temp.: + 60*C!\r\n") << "limitTemperature(60)";
-    QTest::newRow("ceiling temperature, no blanks")
-        << QByteArray("Limited Temp.:+85*C!\r\n") << "limitTemperature(85)";
+    QTest::newRow("ceiling temperature, no blanks") << QByteArray("Limited Temp.:+85*C!\r\n") << "limitTemperature(85)";
     QTest::newRow("OD value") << QByteArray("OD012,34!\r\n") << "odValues(12,34)";
     QTest::newRow("output value") << QByteArray("Output001 Level:45!\r\n") << "outputLevel(1,45)";
-    QTest::newRow("preset recalled, one digit")
-        << QByteArray("Recall From F3\r\n") << "presetRecalled(3)";
-    QTest::newRow("preset recalled, two digits")
-        << QByteArray("Recall From F16\r\n") << "presetRecalled(16)";
+    QTest::newRow("preset recalled, one digit") << QByteArray("Recall From F3\r\n") << "presetRecalled(3)";
+    QTest::newRow("preset recalled, two digits") << QByteArray("Recall From F16\r\n") << "presetRecalled(16)";
     QTest::newRow("preset saved, one digit") << QByteArray("Save To F5\r\n") << "presetSaved(5)";
     QTest::newRow("preset saved, two digits") << QByteArray("Save To F15\r\n") << "presetSaved(15)";
     QTest::newRow("video close") << QByteArray("V:OFF->012!\r\n") << "closeVideo(12)";
@@ -76,8 +71,7 @@ void TestReplyParser::numberRules_data()
     QTest::newRow("leading blank, video route, three-digit input")
         << QByteArray(" V:012->003!\r\n") << "routeVideo(12,3)";
     QTest::newRow("leading blank, input to all") << QByteArray(" 12  To All!\r\n") << "routeAVToAll(12)";
-    QTest::newRow("leading blank, input through")
-        << QByteArray(" 12  Through.\r\n") << "inputThrough(12)";
+    QTest::newRow("leading blank, input through") << QByteArray(" 12  Through.\r\n") << "inputThrough(12)";
     QTest::newRow("leading blank, input closed") << QByteArray(" 12  Closed. \r\n") << "closeAV(12)";
     QTest::newRow("leading blank, audio close") << QByteArray(" A:OFF->004!\r\n") << "closeAudio(4)";
     QTest::newRow("leading blank, audio route, two-digit input")
@@ -170,8 +164,8 @@ void TestReplyParser::textRules_data()
     QTest::newRow("output text") << QByteArray("O016:Projector!\r\n") << R"(outputText(16,"Projector"))";
     QTest::newRow("empty text") << QByteArray("I001:!\r\n") << R"(inputText(1,""))";
     QTest::newRow("text cut short by the end of the line") << QByteArray("I001\r\n") << R"(inputText(1,""))";
-    QTest::newRow("text keeps its raw bytes") << QByteArray("O002:Caf\xE9!\r\n")
-                                              << QStringLiteral("outputText(2,\"Caf\u00E9\")");
+    QTest::newRow("text keeps its raw bytes")
+        << QByteArray("O002:Caf\xE9!\r\n") << QStringLiteral("outputText(2,\"Caf\u00E9\")");
 }
 
 void TestReplyParser::textRules()
@@ -194,7 +188,8 @@ void TestReplyParser::presetName_data()
     QTest::newRow("empty name") << QByteArray("F05:!\r\n") << 5 << QString();
     QTest::newRow("UTF-8 name") << QByteArray("F01:Caf\xC3\xA9!\r\n") << 1 << QStringLiteral("Caf\u00E9");
     QTest::newRow("Latin-1 name") << QByteArray("F01:Caf\xE9!\r\n") << 1 << QStringLiteral("Caf\u00E9");
-    QTest::newRow("code page 936 name") << QByteArray("F02:\xD1\xDD\xB2\xA5\xCA\xD2!\r\n") << 2 << QStringLiteral("\u6F14\u64AD\u5BA4");
+    QTest::newRow("code page 936 name") << QByteArray("F02:\xD1\xDD\xB2\xA5\xCA\xD2!\r\n") << 2
+                                        << QStringLiteral("\u6F14\u64AD\u5BA4");
 }
 
 void TestReplyParser::presetName()

@@ -193,39 +193,71 @@ void TestRoutingModel::eventOperations_data()
     auto row = [](const char *name, ModelAction action, const QString &expected) {
         QTest::newRow(name) << action << expected;
     };
-    row("route video 3 to output 4", [](RoutingModel &m) { m.RouteVideo(3, 4); }, "1/1 2/3 -/- -/3");
-    row("route video only changes video", [](RoutingModel &m) { m.RouteVideo(5, 1); }, "1/5 2/3 -/- -/-");
-    row("route audio 6 to output 2", [](RoutingModel &m) { m.RouteAudio(6, 2); }, "1/1 6/3 -/- -/-");
-    row("route AV 5 to output 3", [](RoutingModel &m) { m.RouteAV(5, 3); }, "1/1 2/3 5/5 -/-");
-    row("route to the last output", [](RoutingModel &m) { m.RouteAV(6, 4); }, "1/1 2/3 -/- 6/6");
-    row("close video of output 2", [](RoutingModel &m) { m.CloseVideo(2); }, "1/1 2/- -/- -/-");
-    row("close audio of output 2", [](RoutingModel &m) { m.CloseAudio(2); }, "1/1 -/3 -/- -/-");
-    row("close AV of output 1", [](RoutingModel &m) { m.CloseAV(1); }, "-/- 2/3 -/- -/-");
-    row("close an output that is closed", [](RoutingModel &m) { m.CloseAV(3); }, "1/1 2/3 -/- -/-");
-    row("video of input 4 to all", [](RoutingModel &m) { m.RouteVideoToAll(4); }, "1/4 2/4 -/4 -/4");
-    row("audio of input 6 to all", [](RoutingModel &m) { m.RouteAudioToAll(6); }, "6/1 6/3 6/- 6/-");
-    row("AV of input 2 to all", [](RoutingModel &m) { m.RouteAVToAll(2); }, "2/2 2/2 2/2 2/2");
-    row("all video through", [](RoutingModel &m) { m.ThroughVideo(); }, "1/1 2/2 -/3 -/4");
-    row("all audio through", [](RoutingModel &m) { m.ThroughAudio(); }, "1/1 2/3 3/- 4/-");
-    row("all AV through", [](RoutingModel &m) { m.ThroughAV(); }, "1/1 2/2 3/3 4/4");
-    row("all video closed", [](RoutingModel &m) { m.CloseAllVideo(); }, "1/- 2/- -/- -/-");
-    row("all audio closed", [](RoutingModel &m) { m.CloseAllAudio(); }, "-/1 -/3 -/- -/-");
-    row("all AV closed", [](RoutingModel &m) { m.CloseAllAV(); }, "-/- -/- -/- -/-");
+    row(
+        "route video 3 to output 4", [](RoutingModel &m) { m.RouteVideo(3, 4); }, "1/1 2/3 -/- -/3");
+    row(
+        "route video only changes video", [](RoutingModel &m) { m.RouteVideo(5, 1); }, "1/5 2/3 -/- -/-");
+    row(
+        "route audio 6 to output 2", [](RoutingModel &m) { m.RouteAudio(6, 2); }, "1/1 6/3 -/- -/-");
+    row(
+        "route AV 5 to output 3", [](RoutingModel &m) { m.RouteAV(5, 3); }, "1/1 2/3 5/5 -/-");
+    row(
+        "route to the last output", [](RoutingModel &m) { m.RouteAV(6, 4); }, "1/1 2/3 -/- 6/6");
+    row(
+        "close video of output 2", [](RoutingModel &m) { m.CloseVideo(2); }, "1/1 2/- -/- -/-");
+    row(
+        "close audio of output 2", [](RoutingModel &m) { m.CloseAudio(2); }, "1/1 -/3 -/- -/-");
+    row(
+        "close AV of output 1", [](RoutingModel &m) { m.CloseAV(1); }, "-/- 2/3 -/- -/-");
+    row(
+        "close an output that is closed", [](RoutingModel &m) { m.CloseAV(3); }, "1/1 2/3 -/- -/-");
+    row(
+        "video of input 4 to all", [](RoutingModel &m) { m.RouteVideoToAll(4); }, "1/4 2/4 -/4 -/4");
+    row(
+        "audio of input 6 to all", [](RoutingModel &m) { m.RouteAudioToAll(6); }, "6/1 6/3 6/- 6/-");
+    row(
+        "AV of input 2 to all", [](RoutingModel &m) { m.RouteAVToAll(2); }, "2/2 2/2 2/2 2/2");
+    row(
+        "all video through", [](RoutingModel &m) { m.ThroughVideo(); }, "1/1 2/2 -/3 -/4");
+    row(
+        "all audio through", [](RoutingModel &m) { m.ThroughAudio(); }, "1/1 2/3 3/- 4/-");
+    row(
+        "all AV through", [](RoutingModel &m) { m.ThroughAV(); }, "1/1 2/2 3/3 4/4");
+    row(
+        "all video closed", [](RoutingModel &m) { m.CloseAllVideo(); }, "1/- 2/- -/- -/-");
+    row(
+        "all audio closed", [](RoutingModel &m) { m.CloseAllAudio(); }, "-/1 -/3 -/- -/-");
+    row(
+        "all AV closed", [](RoutingModel &m) { m.CloseAllAV(); }, "-/- -/- -/- -/-");
 
-    row("route video: input 0", [](RoutingModel &m) { m.RouteVideo(0, 1); }, "");
-    row("route video: input above count", [](RoutingModel &m) { m.RouteVideo(7, 1); }, "");
-    row("route video: output 0", [](RoutingModel &m) { m.RouteVideo(1, 0); }, "");
-    row("route video: output above count", [](RoutingModel &m) { m.RouteVideo(1, 5); }, "");
-    row("route audio: negative input", [](RoutingModel &m) { m.RouteAudio(-1, 1); }, "");
-    row("route audio: output above count", [](RoutingModel &m) { m.RouteAudio(1, 5); }, "");
-    row("route AV: input above count", [](RoutingModel &m) { m.RouteAV(7, 2); }, "");
-    row("route AV: output 0", [](RoutingModel &m) { m.RouteAV(3, 0); }, "");
-    row("close video: output 0", [](RoutingModel &m) { m.CloseVideo(0); }, "");
-    row("close audio: output above count", [](RoutingModel &m) { m.CloseAudio(5); }, "");
-    row("close AV: negative output", [](RoutingModel &m) { m.CloseAV(-3); }, "");
-    row("video to all: input 0", [](RoutingModel &m) { m.RouteVideoToAll(0); }, "");
-    row("audio to all: input above count", [](RoutingModel &m) { m.RouteAudioToAll(7); }, "");
-    row("AV to all: input above count", [](RoutingModel &m) { m.RouteAVToAll(300); }, "");
+    row(
+        "route video: input 0", [](RoutingModel &m) { m.RouteVideo(0, 1); }, "");
+    row(
+        "route video: input above count", [](RoutingModel &m) { m.RouteVideo(7, 1); }, "");
+    row(
+        "route video: output 0", [](RoutingModel &m) { m.RouteVideo(1, 0); }, "");
+    row(
+        "route video: output above count", [](RoutingModel &m) { m.RouteVideo(1, 5); }, "");
+    row(
+        "route audio: negative input", [](RoutingModel &m) { m.RouteAudio(-1, 1); }, "");
+    row(
+        "route audio: output above count", [](RoutingModel &m) { m.RouteAudio(1, 5); }, "");
+    row(
+        "route AV: input above count", [](RoutingModel &m) { m.RouteAV(7, 2); }, "");
+    row(
+        "route AV: output 0", [](RoutingModel &m) { m.RouteAV(3, 0); }, "");
+    row(
+        "close video: output 0", [](RoutingModel &m) { m.CloseVideo(0); }, "");
+    row(
+        "close audio: output above count", [](RoutingModel &m) { m.CloseAudio(5); }, "");
+    row(
+        "close AV: negative output", [](RoutingModel &m) { m.CloseAV(-3); }, "");
+    row(
+        "video to all: input 0", [](RoutingModel &m) { m.RouteVideoToAll(0); }, "");
+    row(
+        "audio to all: input above count", [](RoutingModel &m) { m.RouteAudioToAll(7); }, "");
+    row(
+        "AV to all: input above count", [](RoutingModel &m) { m.RouteAVToAll(300); }, "");
 }
 
 void TestRoutingModel::eventOperations()
@@ -264,16 +296,16 @@ void TestRoutingModel::throughStopsAtTheSmallerCount_data()
     QTest::addColumn<QString>("expected");
 
     // Output 8 of the larger models is fed by input 2 before the event.
-    QTest::newRow("video, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughVideo(); })
-                                                  << "-/1 -/2 -/3 -/4 -/- -/- -/- 2/2";
-    QTest::newRow("audio, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughAudio(); })
-                                                  << "1/- 2/- 3/- 4/- -/- -/- -/- 2/2";
-    QTest::newRow("AV, 4 inputs on 8 outputs") << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughAV(); })
-                                               << "1/1 2/2 3/3 4/4 -/- -/- -/- 2/2";
-    QTest::newRow("video, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](RoutingModel &m) { m.ThroughVideo(); })
-                                                  << "-/1 -/2 -/3 -/4";
-    QTest::newRow("AV, 8 inputs on 4 outputs") << 8 << 4 << ModelAction([](RoutingModel &m) { m.ThroughAV(); })
-                                               << "1/1 2/2 3/3 4/4";
+    QTest::newRow("video, 4 inputs on 8 outputs")
+        << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughVideo(); }) << "-/1 -/2 -/3 -/4 -/- -/- -/- 2/2";
+    QTest::newRow("audio, 4 inputs on 8 outputs")
+        << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughAudio(); }) << "1/- 2/- 3/- 4/- -/- -/- -/- 2/2";
+    QTest::newRow("AV, 4 inputs on 8 outputs")
+        << 4 << 8 << ModelAction([](RoutingModel &m) { m.ThroughAV(); }) << "1/1 2/2 3/3 4/4 -/- -/- -/- 2/2";
+    QTest::newRow("video, 8 inputs on 4 outputs")
+        << 8 << 4 << ModelAction([](RoutingModel &m) { m.ThroughVideo(); }) << "-/1 -/2 -/3 -/4";
+    QTest::newRow("AV, 8 inputs on 4 outputs")
+        << 8 << 4 << ModelAction([](RoutingModel &m) { m.ThroughAV(); }) << "1/1 2/2 3/3 4/4";
 }
 
 void TestRoutingModel::throughStopsAtTheSmallerCount()
@@ -443,26 +475,24 @@ void TestRoutingModel::commit_data()
 
     const QString none = "-/- -/- -/-";
     // Audio and video switcher.
-    QTest::newRow("AV: another input on both") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,2"}
-                                               << QStringList{"2B1."} << none;
+    QTest::newRow("AV: another input on both")
+        << 2 << QStringList{"1:5/5"} << QStringList{"2,1,2"} << QStringList{"2B1."} << none;
     QTest::newRow("AV: the input in force on both closes the output")
         << 2 << QStringList{"1:5/5"} << QStringList{"5,1,2"} << QStringList{"0B1."} << none;
-    QTest::newRow("AV: audio only") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,1"} << QStringList{"2A1."}
-                                    << none;
-    QTest::newRow("AV: video only") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,0"} << QStringList{"2V1."}
-                                    << none;
-    QTest::newRow("AV: same pending, currents differ") << 2 << QStringList{"1:5/6"} << QStringList{"6,1,2"}
-                                                       << QStringList{"6B1."} << none;
+    QTest::newRow("AV: audio only") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,1"} << QStringList{"2A1."} << none;
+    QTest::newRow("AV: video only") << 2 << QStringList{"1:5/5"} << QStringList{"2,1,0"} << QStringList{"2V1."} << none;
+    QTest::newRow("AV: same pending, currents differ")
+        << 2 << QStringList{"1:5/6"} << QStringList{"6,1,2"} << QStringList{"6B1."} << none;
     QTest::newRow("AV: audio switch before video close")
         << 2 << QStringList{"1:5/6"} << QStringList{"7,1,1", "6,1,0"} << QStringList{"7A1.", "0V1."} << none;
     QTest::newRow("AV: different inputs per signal, audio first")
         << 2 << QStringList{"1:5/5"} << QStringList{"3,1,0", "2,1,1"} << QStringList{"2A1.", "3V1."} << none;
     QTest::newRow("AV: holding a split output closes each signal")
         << 2 << QStringList{"1:5/6"} << QStringList{"0,1,2"} << QStringList{"0A1.", "0V1."} << none;
-    QTest::newRow("AV: a closed output gets both") << 2 << QStringList{} << QStringList{"4,2,2"}
-                                                   << QStringList{"4B2."} << none;
-    QTest::newRow("AV: closing video only") << 2 << QStringList{"1:5/5"} << QStringList{"5,1,0"}
-                                            << QStringList{"0V1."} << none;
+    QTest::newRow("AV: a closed output gets both")
+        << 2 << QStringList{} << QStringList{"4,2,2"} << QStringList{"4B2."} << none;
+    QTest::newRow("AV: closing video only")
+        << 2 << QStringList{"1:5/5"} << QStringList{"5,1,0"} << QStringList{"0V1."} << none;
     QTest::newRow("AV: outputs in ascending order")
         << 2 << QStringList{} << QStringList{"2,3,2", "4,1,2", "1,2,1"} << QStringList{"4B1.", "1A2.", "2B3."} << none;
     QTest::newRow("AV: input on output 0 closes its routes")

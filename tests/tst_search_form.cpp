@@ -3,18 +3,18 @@
 // Long because each case needs its own pty switchers and timed scan; the
 // cases share one fixture and belong together.
 
+#include "base/user_prompt.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/matrix_option.h"
+#include "fresh_option_ini.h"
+#include "serial_fixtures.h"
+#include "settings/option_ini.h"
+#include "setup/device_search_dialog.h"
+#include "setup/model_choice_dialog.h"
+#include "setup/options_dialog.h"
 #include "shell/setup_startup.h"
 #include "shell/startup_sequence.h"
 #include "widgets/dialog_seam.h"
-#include "catalogue/matrix_option.h"
-#include "settings/option_ini.h"
-#include "base/user_prompt.h"
-#include "fresh_option_ini.h"
-#include "serial_fixtures.h"
-#include "catalogue/catalogue.h"
-#include "setup/options_dialog.h"
-#include "setup/device_search_dialog.h"
-#include "setup/model_choice_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -205,8 +205,10 @@ private slots:
 
         // COM1 holds a device that never answers; five queries each rate it is tried at.
         QTest::newRow("first start, nothing saved") << QString() << QString() << 9600 << 5;
-        QTest::newRow("saved texts are not numbers") << "COM3" << "fast" << 9600 << 5;
-        QTest::newRow("saved port is silent") << "1" << "9600" << 9600 << 6;
+        QTest::newRow("saved texts are not numbers") << "COM3"
+                                                     << "fast" << 9600 << 5;
+        QTest::newRow("saved port is silent") << "1"
+                                              << "9600" << 9600 << 6;
         QTest::newRow("switcher answers only at 19200") << QString() << QString() << 19200 << 20;
     }
 

@@ -1,10 +1,10 @@
-#include "console/reply_processor.h"
-#include "shell/main_window.h"
-#include "catalogue/matrix_option.h"
-#include "link/switcher_link.h"
 #include "base/user_prompt.h"
-#include "pages/second_device_page.h"
+#include "catalogue/matrix_option.h"
+#include "console/reply_processor.h"
 #include "fresh_option_ini.h"
+#include "link/switcher_link.h"
+#include "pages/second_device_page.h"
+#include "shell/main_window.h"
 #include "tcp_peer.h"
 
 #include <QLabel>
@@ -119,13 +119,20 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("messages");
 
-        QTest::newRow("70000: out of range at the fifth digit") << "70000" << "65535" << QStringList{"Out of range!"};
-        QTest::newRow("0 accepted") << "0" << "0" << QStringList{};
-        QTest::newRow("65535 accepted") << "65535" << "65535" << QStringList{};
-        QTest::newRow("65536 out of range") << "65536" << "65535" << QStringList{"Out of range!"};
-        QTest::newRow("letters dropped") << "8a0B8" << "808" << QStringList{};
-        QTest::newRow("dots and blanks dropped") << "5.0 0" << "500" << QStringList{};
-        QTest::newRow("emptied") << "" << "" << QStringList{};
+        QTest::newRow("70000: out of range at the fifth digit") << "70000"
+                                                                << "65535" << QStringList{"Out of range!"};
+        QTest::newRow("0 accepted") << "0"
+                                    << "0" << QStringList{};
+        QTest::newRow("65535 accepted") << "65535"
+                                        << "65535" << QStringList{};
+        QTest::newRow("65536 out of range") << "65536"
+                                            << "65535" << QStringList{"Out of range!"};
+        QTest::newRow("letters dropped") << "8a0B8"
+                                         << "808" << QStringList{};
+        QTest::newRow("dots and blanks dropped") << "5.0 0"
+                                                 << "500" << QStringList{};
+        QTest::newRow("emptied") << ""
+                                 << "" << QStringList{};
     }
 
     void portEditKeepsToTheTcpRange()
@@ -155,8 +162,12 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no address") << "" << "5000" << "IP Address cann't be null";
-        QTest::newRow("no port") << "127.0.0.1" << "" << "Port cann't be null";
+        QTest::newRow("no address") << ""
+                                    << "5000"
+                                    << "IP Address cann't be null";
+        QTest::newRow("no port") << "127.0.0.1"
+                                 << ""
+                                 << "Port cann't be null";
     }
 
     void connectNeedsAddressAndPort()

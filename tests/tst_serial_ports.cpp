@@ -31,17 +31,14 @@ private slots:
         QTest::newRow("nothing present") << QStringList{} << QStringList{};
         QTest::newRow("USB adapter before built-in port")
             << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"} << QStringList{"/dev/ttyUSB0", "/dev/ttyS0"};
-        QTest::newRow("ACM modem counts as an adapter")
-            << QStringList{"/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB1"}
-            << QStringList{"/dev/ttyACM0", "/dev/ttyUSB1", "/dev/ttyS0"};
-        QTest::newRow("numbers compare as numbers")
-            << QStringList{"/dev/ttyS10", "/dev/ttyS2", "/dev/ttyS1"}
-            << QStringList{"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS10"};
+        QTest::newRow("ACM modem counts as an adapter") << QStringList{"/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB1"}
+                                                        << QStringList{"/dev/ttyACM0", "/dev/ttyUSB1", "/dev/ttyS0"};
+        QTest::newRow("numbers compare as numbers") << QStringList{"/dev/ttyS10", "/dev/ttyS2", "/dev/ttyS1"}
+                                                    << QStringList{"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS10"};
         QTest::newRow("adapters by number too")
             << QStringList{"/dev/ttyUSB10", "/dev/ttyUSB9"} << QStringList{"/dev/ttyUSB9", "/dev/ttyUSB10"};
-        QTest::newRow("other kinds by name")
-            << QStringList{"/dev/ttyS0", "/dev/ttyAMA0", "/dev/rfcomm0"}
-            << QStringList{"/dev/rfcomm0", "/dev/ttyAMA0", "/dev/ttyS0"};
+        QTest::newRow("other kinds by name") << QStringList{"/dev/ttyS0", "/dev/ttyAMA0", "/dev/rfcomm0"}
+                                             << QStringList{"/dev/rfcomm0", "/dev/ttyAMA0", "/dev/ttyS0"};
         QTest::newRow("name without a number before numbered ones")
             << QStringList{"/dev/ttyX1", "/dev/ttyX"} << QStringList{"/dev/ttyX", "/dev/ttyX1"};
         QTest::newRow("a device listed twice counts once")
@@ -139,9 +136,8 @@ private slots:
             << 16 << "" << int(QSerialPort::NoError) << true
             << QStringList{"COM16 names no serial device", "not mapped in [Ports] of \"" + ini + "\""}
             << QStringList{"dialout"};
-        QTest::newRow("number beyond COM16")
-            << 17 << "" << int(QSerialPort::NoError) << true << QStringList{"COM17", "COM1 to COM16"}
-            << QStringList{"dialout"};
+        QTest::newRow("number beyond COM16") << 17 << "" << int(QSerialPort::NoError) << true
+                                             << QStringList{"COM17", "COM1 to COM16"} << QStringList{"dialout"};
     }
 
     // "Connect Erro!!" comes with this as its detail.

@@ -169,8 +169,9 @@ private slots:
                                           << QStringList{"/:DT2011,6,5,7;", "/:TM09,05,03,24;", "/:DT;", "/:TM;"};
         QTest::newRow("a Monday evening") << QDateTime(QDate(2011, 6, 6), QTime(23, 59, 59))
                                           << QStringList{"/:DT2011,6,6,1;", "/:TM23,59,59,24;", "/:DT;", "/:TM;"};
-        QTest::newRow("a Saturday at midnight") << QDateTime(QDate(2026, 12, 19), QTime(0, 0, 0))
-                                                << QStringList{"/:DT2026,12,19,6;", "/:TM00,00,00,24;", "/:DT;", "/:TM;"};
+        QTest::newRow("a Saturday at midnight")
+            << QDateTime(QDate(2026, 12, 19), QTime(0, 0, 0))
+            << QStringList{"/:DT2026,12,19,6;", "/:TM00,00,00,24;", "/:DT;", "/:TM;"};
     }
 
     void applySendsTheComputersClock()
@@ -307,17 +308,46 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("shownAfter");
 
-        QTest::newRow("bell on") << "" << "" << "btnBellOn" << "/:BellOn;" << "";
-        QTest::newRow("bell off") << "" << "" << "btnBellOff" << "/:BellOff;" << "";
-        QTest::newRow("backlight 30 minutes") << "cbBacklightTime" << "30 minute" << "btnWriteBacklightTime"
-                                              << "/%Backlight30;" << "30 minute";
-        QTest::newRow("backlight 7 minutes") << "cbBacklightTime" << "7 minute" << "btnWriteBacklightTime"
-                                             << "/%Backlight7;" << "7 minute";
-        QTest::newRow("backlight read") << "cbBacklightTime" << "30 minute" << "btnReadBacklightTime"
-                                        << "/%Backlight;" << "0 minute";
-        QTest::newRow("ceiling 45") << "cbTemp" << "45 °C " << "btnWriteLimitTemp" << "/:LT45;" << "45 °C ";
-        QTest::newRow("ceiling 85") << "cbTemp" << "85 °C " << "btnWriteLimitTemp" << "/:LT85;" << "85 °C ";
-        QTest::newRow("ceiling read") << "cbTemp" << "45 °C " << "btnReadLimitTemp" << "/:LT;" << "30 °C ";
+        QTest::newRow("bell on") << ""
+                                 << ""
+                                 << "btnBellOn"
+                                 << "/:BellOn;"
+                                 << "";
+        QTest::newRow("bell off") << ""
+                                  << ""
+                                  << "btnBellOff"
+                                  << "/:BellOff;"
+                                  << "";
+        QTest::newRow("backlight 30 minutes") << "cbBacklightTime"
+                                              << "30 minute"
+                                              << "btnWriteBacklightTime"
+                                              << "/%Backlight30;"
+                                              << "30 minute";
+        QTest::newRow("backlight 7 minutes") << "cbBacklightTime"
+                                             << "7 minute"
+                                             << "btnWriteBacklightTime"
+                                             << "/%Backlight7;"
+                                             << "7 minute";
+        QTest::newRow("backlight read") << "cbBacklightTime"
+                                        << "30 minute"
+                                        << "btnReadBacklightTime"
+                                        << "/%Backlight;"
+                                        << "0 minute";
+        QTest::newRow("ceiling 45") << "cbTemp"
+                                    << "45 °C "
+                                    << "btnWriteLimitTemp"
+                                    << "/:LT45;"
+                                    << "45 °C ";
+        QTest::newRow("ceiling 85") << "cbTemp"
+                                    << "85 °C "
+                                    << "btnWriteLimitTemp"
+                                    << "/:LT85;"
+                                    << "85 °C ";
+        QTest::newRow("ceiling read") << "cbTemp"
+                                      << "45 °C "
+                                      << "btnReadLimitTemp"
+                                      << "/:LT;"
+                                      << "30 °C ";
     }
 
     void buttonsSendTheirCommands()

@@ -6,7 +6,6 @@
 #include "reply_recorder.h"
 
 #include "console/reply_processor.h"
-#include "wire/reply_parser.h"
 #include "sim/command_reader.h"
 #include "sim/device_session.h"
 #include "sim/pty_front.h"
@@ -14,6 +13,7 @@
 #include "sim/sim_options.h"
 #include "sim/switcher_device.h"
 #include "sim/tcp_front.h"
+#include "wire/reply_parser.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -120,18 +120,17 @@ private slots:
         QTest::addColumn<QByteArray>("pending");
 
         QTest::newRow("one command") << QByteArrayList{"5V3."} << QByteArrayList{"5V3."} << QByteArray();
-        QTest::newRow("commands run together")
-            << QByteArrayList{"5V3.Status./:TM;12A7,8."} << QByteArrayList{"5V3.", "Status.", "/:TM;", "12A7,8."}
-            << QByteArray();
-        QTest::newRow("a command split across reads")
-            << QByteArrayList{"/:N", "P3,St", "age;Sa", "ve3."} << QByteArrayList{"/:NP3,Stage;", "Save3."} << QByteArray();
+        QTest::newRow("commands run together") << QByteArrayList{"5V3.Status./:TM;12A7,8."}
+                                               << QByteArrayList{"5V3.", "Status.", "/:TM;", "12A7,8."} << QByteArray();
+        QTest::newRow("a command split across reads") << QByteArrayList{"/:N", "P3,St", "age;Sa", "ve3."}
+                                                      << QByteArrayList{"/:NP3,Stage;", "Save3."} << QByteArray();
         QTest::newRow("a dot inside a slash command does not end it")
             << QByteArrayList{"/:NP3,v1.2;"} << QByteArrayList{"/:NP3,v1.2;"} << QByteArray();
         QTest::newRow("line ends and blanks between commands are skipped")
             << QByteArrayList{"5V3.\r\n", "  /:TM;\n\t", "Undo."} << QByteArrayList{"5V3.", "/:TM;", "Undo."}
             << QByteArray();
-        QTest::newRow("an unfinished command waits") << QByteArrayList{"Status.", "12V"} << QByteArrayList{"Status."}
-                                                     << QByteArray("12V");
+        QTest::newRow("an unfinished command waits")
+            << QByteArrayList{"Status.", "12V"} << QByteArrayList{"Status."} << QByteArray("12V");
         QTest::newRow("a slash cuts off an unfinished command")
             << QByteArrayList{"5V/:TM;"} << QByteArrayList{"5V", "/:TM;"} << QByteArray();
         QTest::newRow("a stray semicolon ends a dot command")
@@ -157,7 +156,7 @@ private slots:
     void readerIsIndifferentToWhereTheStreamIsSplit()
     {
         const QByteArray stream = "5V3.12A7,8,9.\r\n/:NP3,Stage 1.b;Status./*Type;Recall12./:DT2011,3,5,6;";
-        const QByteArrayList expected{"5V3.",   "12A7,8,9.", "/:NP3,Stage 1.b;", "Status.",
+        const QByteArrayList expected{"5V3.",    "12A7,8,9.", "/:NP3,Stage 1.b;", "Status.",
                                       "/*Type;", "Recall12.", "/:DT2011,3,5,6;"};
         for (int first = 0; first <= stream.size(); ++first) {
             for (int second = first; second <= stream.size(); ++second) {
@@ -215,8 +214,8 @@ private slots:
         QTest::newRow("closing list naming every output")
             << QByteArrayList{} << QByteArray("0A10,9,8,7,6,5,4,3,2,1.") << lines({"All Audio Closed!"});
         QTest::newRow("input to all") << QByteArrayList{} << QByteArray("7All.") << lines({"007 A/V To All!"});
-        QTest::newRow("input 0 to all closes all") << QByteArrayList{} << QByteArray("0All.")
-                                                   << lines({"All A/V Closed!"});
+        QTest::newRow("input 0 to all closes all")
+            << QByteArrayList{} << QByteArray("0All.") << lines({"All A/V Closed!"});
         QTest::newRow("all close") << QByteArrayList{} << QByteArray("All$.") << lines({"All A/V Closed!"});
         QTest::newRow("all through") << QByteArrayList{"All$."} << QByteArray("All#.") << lines({"All A/V Through!"});
 
@@ -241,13 +240,12 @@ private slots:
         QTest::newRow("output 0") << QByteArrayList{} << QByteArray("1V0.") << outOfRange;
         QTest::newRow("output beyond the last") << QByteArrayList{} << QByteArray("1B11.") << outOfRange;
         QTest::newRow("one bad output spoils a list") << QByteArrayList{} << QByteArray("1V2,11.") << outOfRange;
-        QTest::newRow("a number too long for an int") << QByteArrayList{} << QByteArray("99999999999V1.")
-                                                      << outOfRange;
+        QTest::newRow("a number too long for an int") << QByteArrayList{} << QByteArray("99999999999V1.") << outOfRange;
         QTest::newRow("input to all beyond the last") << QByteArrayList{} << QByteArray("13All.") << outOfRange;
 
         // Malformed and unknown commands.
-        for (const char *command : {"V3.", "5X3.", "5V.", "5V3,.", "5 V3.", "status.", ".", "5V3;", "5V",
-                                    "Save.", "SaveA.", "/:XY;", "/*type;", "/:NP3,;", "/:LT;;"})
+        for (const char *command : {"V3.", "5X3.", "5V.", "5V3,.", "5 V3.", "status.", ".", "5V3;", "5V", "Save.",
+                                    "SaveA.", "/:XY;", "/*type;", "/:NP3,;", "/:LT;;"})
             QTest::newRow(qPrintable(QString("malformed %1").arg(command)))
                 << QByteArrayList{} << QByteArray(command) << invalid;
 
@@ -257,15 +255,15 @@ private slots:
         QTest::newRow("unlock") << QByteArrayList{} << QByteArray("/%Unlock;") << lines({"System Unlocked!"});
         QTest::newRow("bell off") << QByteArrayList{} << QByteArray("/:BellOff;") << lines({"Bell Off!"});
         QTest::newRow("bell on") << QByteArrayList{} << QByteArray("/:BellOn;") << lines({"Bell On!"});
-        QTest::newRow("backlight, as it starts") << QByteArrayList{} << QByteArray("/%Backlight;")
-                                                 << lines({"Backlight Time is: 30!"});
+        QTest::newRow("backlight, as it starts")
+            << QByteArrayList{} << QByteArray("/%Backlight;") << lines({"Backlight Time is: 30!"});
         QTest::newRow("backlight set to one digit")
             << QByteArrayList{} << QByteArray("/%Backlight5;") << lines({"Backlight Time is:  5!"});
         QTest::newRow("backlight set to 240, then asked")
             << QByteArrayList{"/%Backlight240;"} << QByteArray("/%Backlight;") << lines({"Backlight Time is:240!"});
         QTest::newRow("backlight beyond 240") << QByteArrayList{} << QByteArray("/%Backlight241;") << outOfRange;
-        QTest::newRow("ceiling, as it starts") << QByteArrayList{} << QByteArray("/:LT;")
-                                               << lines({"Limited Temp.: +60*C!"});
+        QTest::newRow("ceiling, as it starts")
+            << QByteArrayList{} << QByteArray("/:LT;") << lines({"Limited Temp.: +60*C!"});
         QTest::newRow("ceiling set to 45, then asked")
             << QByteArrayList{"/:LT45;"} << QByteArray("/:LT;") << lines({"Limited Temp.: +45*C!"});
         QTest::newRow("ceiling set answers with the value")
@@ -275,11 +273,13 @@ private slots:
         QTest::newRow("voltages") << QByteArrayList{} << QByteArray("/^VV;")
                                   << lines({"Vol.: 4.98,4.95,4.97,4.96,4.99V!"});
         QTest::newRow("temperatures, degree sign of code page 936")
-            << QByteArrayList{} << QByteArray("/^VT;") << QByteArray("Temp.: 36.5,37.0,38.0,40.0,41.5\xA1\xE3" "C!\r\n");
-        QTest::newRow("fan speeds are acknowledged") << QByteArrayList{} << QByteArray("/^VF;")
-                                                     << lines({"Command Correct!"});
-        QTest::newRow("input timing is acknowledged") << QByteArrayList{} << QByteArray("/^LS;")
-                                                      << lines({"Command Correct!"});
+            << QByteArrayList{} << QByteArray("/^VT;")
+            << QByteArray("Temp.: 36.5,37.0,38.0,40.0,41.5\xA1\xE3"
+                          "C!\r\n");
+        QTest::newRow("fan speeds are acknowledged")
+            << QByteArrayList{} << QByteArray("/^VF;") << lines({"Command Correct!"});
+        QTest::newRow("input timing is acknowledged")
+            << QByteArrayList{} << QByteArray("/^LS;") << lines({"Command Correct!"});
 
         // Clock.
         QTest::newRow("date") << QByteArrayList{} << QByteArray("/:DT;") << lines({"Date: 2011-03-09 Wed!"});
@@ -292,11 +292,10 @@ private slots:
             << QByteArrayList{"/:TM23,59,59,24;"} << QByteArray("/:DT;") << lines({"Date: 2011-03-09 Wed!"});
         QTest::newRow("date set keeps the time")
             << QByteArrayList{"/:DT2014,12,31,3;"} << QByteArray("/:TM;") << lines({"Time: 14:05:03!"});
-        QTest::newRow("date and time set together")
-            << QByteArrayList{"/:DT2013,1,6,7;", "/:TM08,00,00,24;"} << QByteArray("/:DT;")
-            << lines({"Date: 2013-01-06 Sun!"});
-        QTest::newRow("29 February of a common year") << QByteArrayList{} << QByteArray("/:DT2013,2,29,5;")
-                                                      << outOfRange;
+        QTest::newRow("date and time set together") << QByteArrayList{"/:DT2013,1,6,7;", "/:TM08,00,00,24;"}
+                                                    << QByteArray("/:DT;") << lines({"Date: 2013-01-06 Sun!"});
+        QTest::newRow("29 February of a common year")
+            << QByteArrayList{} << QByteArray("/:DT2013,2,29,5;") << outOfRange;
         QTest::newRow("month 13") << QByteArrayList{} << QByteArray("/:DT2013,13,1,5;") << outOfRange;
         QTest::newRow("weekday 8") << QByteArrayList{} << QByteArray("/:DT2013,1,1,8;") << outOfRange;
         QTest::newRow("hour 24") << QByteArrayList{} << QByteArray("/:TM24,00,00,24;") << outOfRange;
@@ -304,8 +303,8 @@ private slots:
         // Undo.
         QTest::newRow("undo a route") << QByteArrayList{"5V3."} << QByteArray("Undo.")
                                       << lines({"Undo Ok!", "B:003->003!"});
-        QTest::newRow("undo twice restores the change")
-            << QByteArrayList{"5V3.", "Undo."} << QByteArray("Undo.") << lines({"Undo Ok!", "V:005->003!", "A:003->003!"});
+        QTest::newRow("undo twice restores the change") << QByteArrayList{"5V3.", "Undo."} << QByteArray("Undo.")
+                                                        << lines({"Undo Ok!", "V:005->003!", "A:003->003!"});
         QTest::newRow("undo takes back only the last change")
             << QByteArrayList{"5V3.", "6B4."} << QByteArray("Undo.") << lines({"Undo Ok!", "B:004->004!"});
         QTest::newRow("undo all close reports every output")
@@ -320,9 +319,8 @@ private slots:
         QTest::newRow("save beyond the last preset") << QByteArrayList{} << QByteArray("Save16.") << outOfRange;
         QTest::newRow("recall answers with the stored routing")
             << QByteArrayList{"5B1.", "Save3.", "All$."} << QByteArray("Recall3.")
-            << lines({"Recall From F3"}) + throughStatus([](int output) {
-                   return output == 1 ? lines({"B:005->001!"}) : QByteArray();
-               });
+            << lines({"Recall From F3"}) +
+                   throughStatus([](int output) { return output == 1 ? lines({"B:005->001!"}) : QByteArray(); });
         QTest::newRow("recall, two digits")
             << QByteArrayList{"Save15."} << QByteArray("Recall15.") << lines({"Recall From F15"}) + throughStatus();
         QTest::newRow("recall of an empty preset changes nothing")
@@ -331,9 +329,8 @@ private slots:
         QTest::newRow("clear, two digits") << QByteArrayList{} << QByteArray("Clear10.") << lines({"Clear F10"});
         QTest::newRow("recall after clear changes nothing")
             << QByteArrayList{"Save3.", "Clear3.", "All$."} << QByteArray("Recall3.") << lines({"Recall From F3"});
-        QTest::newRow("undo a recall")
-            << QByteArrayList{"Save3.", "5V1.", "Recall3."} << QByteArray("Undo.")
-            << lines({"Undo Ok!", "V:005->001!", "A:001->001!"});
+        QTest::newRow("undo a recall") << QByteArrayList{"Save3.", "5V1.", "Recall3."} << QByteArray("Undo.")
+                                       << lines({"Undo Ok!", "V:005->001!", "A:001->001!"});
 
         // Preset names.
         QByteArray names;
@@ -345,17 +342,18 @@ private slots:
         QTest::newRow("name beyond the last preset") << QByteArrayList{} << QByteArray("/:NP16;") << outOfRange;
         QTest::newRow("naming answers with the name line")
             << QByteArrayList{} << QByteArray("/:NP3,Stage left;") << lines({"F03:Stage left!"});
-        QTest::newRow("a name is kept") << QByteArrayList{"/:NP3,Stage;"} << QByteArray("/:NP3;") << lines({"F03:Stage!"});
-        QTest::newRow("a name shows in the list")
-            << QByteArrayList{"/:NP0,Opening;"} << QByteArray("/:NP;") << lines({"F00:Opening!"}) + names.mid(names.indexOf("F01"));
+        QTest::newRow("a name is kept") << QByteArrayList{"/:NP3,Stage;"} << QByteArray("/:NP3;")
+                                        << lines({"F03:Stage!"});
+        QTest::newRow("a name shows in the list") << QByteArrayList{"/:NP0,Opening;"} << QByteArray("/:NP;")
+                                                  << lines({"F00:Opening!"}) + names.mid(names.indexOf("F01"));
         QTest::newRow("clear gives the first name back")
             << QByteArrayList{"/:NP3,Stage;", "Clear3."} << QByteArray("/:NP3;") << lines({"F03:Preset 3!"});
         QTest::newRow("saving keeps the name")
             << QByteArrayList{"/:NP3,Stage;", "Save3."} << QByteArray("/:NP3;") << lines({"F03:Stage!"});
         QTest::newRow("a name of twelve characters")
             << QByteArrayList{} << QByteArray("/:NP15,ABCDEFGHIJKL;") << lines({"F15:ABCDEFGHIJKL!"});
-        QTest::newRow("a name of thirteen characters") << QByteArrayList{} << QByteArray("/:NP15,ABCDEFGHIJKLM;")
-                                                       << outOfRange;
+        QTest::newRow("a name of thirteen characters")
+            << QByteArrayList{} << QByteArray("/:NP15,ABCDEFGHIJKLM;") << outOfRange;
         QTest::newRow("a name with a comma") << QByteArrayList{} << QByteArray("/:NP3,a,b;") << invalid;
         QTest::newRow("a name beyond ASCII") << QByteArrayList{} << QByteArray("/:NP3,B\xFChne;") << invalid;
         QTest::newRow("naming a preset beyond the last") << QByteArrayList{} << QByteArray("/:NP16,x;") << outOfRange;
@@ -385,12 +383,11 @@ private slots:
         QTest::newRow("status, video lines only")
             << QByteArray("Status.") << lines({"V:001->001!", "V:002->002!", "V:003->003!", "V:004->004!"});
         QTest::newRow("model query") << QByteArray("/*Type;") << lines({"VX-0604V"});
-        for (const char *command : {"/:DT;", "/:TM;", "/:DT2011,3,5,6;", "/:TM09,05,03,24;", "/:LT;", "/:LT45;",
-                                    "/^VV;", "/^VT;", "/^VF;", "/^LS;", "Save0.", "Recall0.", "Clear0.", "/:NP;",
-                                    "/:NP0;", "/:NP0,Stage;"})
+        for (const char *command :
+             {"/:DT;", "/:TM;", "/:DT2011,3,5,6;", "/:TM09,05,03,24;", "/:LT;", "/:LT45;", "/^VV;", "/^VT;", "/^VF;",
+              "/^LS;", "Save0.", "Recall0.", "Clear0.", "/:NP;", "/:NP0;", "/:NP0,Stage;"})
             QTest::newRow(qPrintable(QString("not on this model: %1").arg(command))) << QByteArray(command) << invalid;
-        QTest::newRow("backlight is on every model") << QByteArray("/%Backlight;")
-                                                     << lines({"Backlight Time is: 30!"});
+        QTest::newRow("backlight is on every model") << QByteArray("/%Backlight;") << lines({"Backlight Time is: 30!"});
     }
 
     void answersOfAModelWithoutTheCapabilities()
@@ -406,15 +403,16 @@ private slots:
         QTest::addColumn<QByteArrayList>("commands");
         QTest::addColumn<QString>("routes");
 
-        QTest::newRow("fresh: each output from its own input") << QByteArrayList{} << "1/1 2/2 3/3 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
+        QTest::newRow("fresh: each output from its own input")
+            << QByteArrayList{} << "1/1 2/2 3/3 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
         QTest::newRow("video, audio and AV apart")
             << QByteArrayList{"5V1.", "6A2.", "7B3."} << "5/1 2/6 7/7 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
         QTest::newRow("a rejected list changes nothing")
             << QByteArrayList{"1V2,11."} << "1/1 2/2 3/3 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
-        QTest::newRow("audio to all, then one video closed")
-            << QByteArrayList{"12A1,2,3,4,5,6,7,8,9,10.", "0V4."} << "1/12 2/12 3/12 0/12 5/12 6/12 7/12 8/12 9/12 10/12";
-        QTest::newRow("through after close") << QByteArrayList{"All$.", "All#."}
-                                             << "1/1 2/2 3/3 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
+        QTest::newRow("audio to all, then one video closed") << QByteArrayList{"12A1,2,3,4,5,6,7,8,9,10.", "0V4."}
+                                                             << "1/12 2/12 3/12 0/12 5/12 6/12 7/12 8/12 9/12 10/12";
+        QTest::newRow("through after close")
+            << QByteArrayList{"All$.", "All#."} << "1/1 2/2 3/3 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
         QTest::newRow("saved, changed, recalled")
             << QByteArrayList{"3B1.", "Save0.", "All$.", "Recall0."} << "3/3 2/2 3/3 4/4 5/5 6/6 7/7 8/8 9/9 10/10";
     }
@@ -485,12 +483,46 @@ private slots:
     void everyReplyLineIsAConsoleReply()
     {
         PinnedDevice device;
-        const QByteArrayList commands{
-            "5V3.",   "5A3.",     "5B3.",    "0V3.",        "0A3.",       "0B3.",      "4V7,2,9.",    "4A1,2,3,4,5,6,7,8,9,10.",
-            "7All.",  "All$.",    "All#.",   "6A3.",        "Status.",    "Undo.",     "Save12.",     "Recall12.",
-            "Save3.", "Recall3.", "Clear3.", "/:NP;",       "/:NP3,Stage;", "/%Lock;",  "/%Unlock;",   "/:BellOn;",
-            "/:BellOff;", "/%Backlight5;", "/%Backlight;", "/:LT45;", "/:LT;", "/^VV;", "/^VT;", "/^VF;", "/^LS;",
-            "/:DT;", "/:TM;", "/:DT2012,2,29,3;", "/:TM09,05,03,24;", "13V1.", "5X3.", "0V1,2,3,4,5,6,7,8,9,10."};
+        const QByteArrayList commands{"5V3.",
+                                      "5A3.",
+                                      "5B3.",
+                                      "0V3.",
+                                      "0A3.",
+                                      "0B3.",
+                                      "4V7,2,9.",
+                                      "4A1,2,3,4,5,6,7,8,9,10.",
+                                      "7All.",
+                                      "All$.",
+                                      "All#.",
+                                      "6A3.",
+                                      "Status.",
+                                      "Undo.",
+                                      "Save12.",
+                                      "Recall12.",
+                                      "Save3.",
+                                      "Recall3.",
+                                      "Clear3.",
+                                      "/:NP;",
+                                      "/:NP3,Stage;",
+                                      "/%Lock;",
+                                      "/%Unlock;",
+                                      "/:BellOn;",
+                                      "/:BellOff;",
+                                      "/%Backlight5;",
+                                      "/%Backlight;",
+                                      "/:LT45;",
+                                      "/:LT;",
+                                      "/^VV;",
+                                      "/^VT;",
+                                      "/^VF;",
+                                      "/^LS;",
+                                      "/:DT;",
+                                      "/:TM;",
+                                      "/:DT2012,2,29,3;",
+                                      "/:TM09,05,03,24;",
+                                      "13V1.",
+                                      "5X3.",
+                                      "0V1,2,3,4,5,6,7,8,9,10."};
         for (const QByteArray &command : commands) {
             for (const QByteArray &line : device.execute(command)) {
                 ReplyRecorder console;
@@ -601,12 +633,13 @@ private slots:
         faults.dropAfter = 2;
         QByteArray written;
         int drops = 0;
-        DeviceSession session(device, faults, [&](const QByteArray &bytes) { written += bytes; },
-                              [&] {
-                                  ++drops;
-                                  // Everything answered is out before the line drops.
-                                  QCOMPARE(written, lines({"V:005->003!", "V:006->004!"}));
-                              });
+        DeviceSession session(
+            device, faults, [&](const QByteArray &bytes) { written += bytes; },
+            [&] {
+                ++drops;
+                // Everything answered is out before the line drops.
+                QCOMPARE(written, lines({"V:005->003!", "V:006->004!"}));
+            });
         session.receive("5V3.6V4.7V5.");
         session.receive("8V6.");
         QTRY_COMPARE_WITH_TIMEOUT(drops, 1, Patience);
@@ -632,8 +665,8 @@ private slots:
                                        << "model=CS-256256AV series= listen=::1:5000 pty=no";
         QTest::newRow("localhost, any free port") << QString(base + "--listen=localhost:0").split(' ')
                                                   << "model=CS-256256AV series= listen=127.0.0.1:0 pty=no";
-        QTest::newRow("pty without a link") << QString(base + "--pty").split(' ')
-                                            << "model=CS-256256AV series= listen=no pty=yes link=";
+        QTest::newRow("pty without a link")
+            << QString(base + "--pty").split(' ') << "model=CS-256256AV series= listen=no pty=yes link=";
         QTest::newRow("pty without a link, then an option")
             << QString(base + "--pty --noise").split(' ') << "model=CS-256256AV series= listen=no pty=yes link= noise";
         QTest::newRow("pty with a link") << QString(base + "--pty /tmp/sim-a").split(' ')

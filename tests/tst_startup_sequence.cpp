@@ -1,10 +1,10 @@
+#include "base/user_prompt.h"
+#include "catalogue/matrix_option.h"
 #include "catalogue_fixtures.h"
 #include "refused_rows.h"
+#include "settings/option_ini.h"
 #include "shell/preset_startup.h"
 #include "shell/startup_sequence.h"
-#include "catalogue/matrix_option.h"
-#include "settings/option_ini.h"
-#include "base/user_prompt.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,10 +148,7 @@ private:
 private slots:
     void initTestCase() { QVERIFY2(catalogue.open(MATRIX_CATALOGUE_DB), qPrintable(catalogue.error())); }
 
-    void init()
-    {
-        OptionIni::setPath(dir.filePath(QString("Option-%1.ini").arg(QTest::currentTestFunction())));
-    }
+    void init() { OptionIni::setPath(dir.filePath(QString("Option-%1.ini").arg(QTest::currentTestFunction()))); }
 
     void quitOrCloseEndsWithoutWindow_data()
     {
@@ -210,8 +207,7 @@ private slots:
         MatrixOption option;
         QVERIFY(RunStartupSequence(option, dialogs));
         QCOMPARE(s.shown, QStringList({"search", "selection"}));
-        QCOMPARE(s.selectionItems,
-                 QStringList({"Series:Vertex Model:VX-1616AV", "Series:Vertex Model:VX-1616AV-R"}));
+        QCOMPARE(s.selectionItems, QStringList({"Series:Vertex Model:VX-1616AV", "Series:Vertex Model:VX-1616AV-R"}));
         QCOMPARE(option.powerPanel, expectedPowerPanel);
         QCOMPARE(option.inputCount, 16);
         QCOMPARE(option.matrixName, QString("VX-1616AV"));
@@ -231,8 +227,8 @@ private slots:
 
         QTest::newRow("No in selection, COM chosen")
             << int(SearchStep::Found) << int(ConnectOption::COM) << QStringList{"search", "selection", "options"};
-        QTest::newRow("skip, NET chosen") << int(SearchStep::Skip) << int(ConnectOption::NET)
-                                          << QStringList{"search", "options"};
+        QTest::newRow("skip, NET chosen")
+            << int(SearchStep::Skip) << int(ConnectOption::NET) << QStringList{"search", "options"};
         QTest::newRow("skip, Emulate chosen")
             << int(SearchStep::Skip) << int(ConnectOption::Emulate) << QStringList{"search", "options"};
     }

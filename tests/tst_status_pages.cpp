@@ -61,7 +61,8 @@ struct PowerPage : RecordingConsole {
     {
         Colours colours;
         for (int c = 0; c < 5; ++c)
-            colours << rgbOf(page.findChild<StatusShape *>(QString("shp%1Case%2").arg(Cases[c]).arg(area))->brushColor());
+            colours << rgbOf(
+                page.findChild<StatusShape *>(QString("shp%1Case%2").arg(Cases[c]).arg(area))->brushColor());
         return colours;
     }
 
@@ -90,9 +91,9 @@ private slots:
         QTest::addColumn<Colours>("colours");
 
         const QString none = "Not Install";
-        QTest::newRow("volts: one case installed") << "Power" << readings(4.98f, 0, 0, 0, 0)
-                                                   << Texts{"4.98Volts", none, none, none, none}
-                                                   << Colours{Green, Silver, Silver, Silver, Silver};
+        QTest::newRow("volts: one case installed")
+            << "Power" << readings(4.98f, 0, 0, 0, 0) << Texts{"4.98Volts", none, none, none, none}
+            << Colours{Green, Silver, Silver, Silver, Silver};
         QTest::newRow("volts: the pass band is 4.50 up to but not 5.00")
             << "Power" << readings(4.49f, 4.50f, 4.99f, 5.00f, 12.0f)
             << Texts{"4.49Volts", "4.50Volts", "4.99Volts", "5.00Volts", "12.00Volts"}
@@ -182,8 +183,10 @@ private slots:
         QTest::newRow("1: one reading") << 1 << 1 << 1 << QStringList{"bsgPower1", "bsgFan1", "bsgTemp1"};
         QTest::newRow("0: absent") << 0 << 0 << 0 << QStringList{"bsgPower0", "bsgFan0", "bsgTemp0"};
         QTest::newRow("other kinds: absent") << 3 << -1 << 2 << QStringList{"bsgPower0", "bsgFan0", "bsgTemp0"};
-        QTest::newRow("each area by its own kind, 5 1 0") << 5 << 1 << 0 << QStringList{"bsgPower", "bsgFan1", "bsgTemp0"};
-        QTest::newRow("each area by its own kind, 0 5 1") << 0 << 5 << 1 << QStringList{"bsgPower0", "bsgFan", "bsgTemp1"};
+        QTest::newRow("each area by its own kind, 5 1 0")
+            << 5 << 1 << 0 << QStringList{"bsgPower", "bsgFan1", "bsgTemp0"};
+        QTest::newRow("each area by its own kind, 0 5 1")
+            << 0 << 5 << 1 << QStringList{"bsgPower0", "bsgFan", "bsgTemp1"};
     }
 
     void panelKindsShowOneVariantPerArea()
@@ -209,8 +212,8 @@ private slots:
     void nothingShownBeforeConfiguration()
     {
         PowerPage p;
-        for (const char *box : {"bsgPower", "bsgPower1", "bsgPower0", "bsgFan", "bsgFan1", "bsgFan0", "bsgTemp",
-                                "bsgTemp1", "bsgTemp0"})
+        for (const char *box :
+             {"bsgPower", "bsgPower1", "bsgPower0", "bsgFan", "bsgFan1", "bsgFan0", "bsgTemp", "bsgTemp1", "bsgTemp0"})
             QVERIFY2(!p.shown(box), box);
     }
 
@@ -220,12 +223,24 @@ private slots:
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("query");
 
-        QTest::newRow("power, five cases") << "btnRefreshPower" << "Power" << "/^VV;";
-        QTest::newRow("power, one reading") << "bsSkinButton7" << "Power" << "/^VV;";
-        QTest::newRow("fans, five cases") << "btnRefreshFan" << "Fan" << "/^VF;";
-        QTest::newRow("fans, one reading") << "bsSkinButton8" << "Fan" << "/^VF;";
-        QTest::newRow("temperatures, five cases") << "btnRefreshTemp" << "Temp" << "/^VT;";
-        QTest::newRow("temperatures, one reading") << "bsSkinButton1" << "Temp" << "/^VT;";
+        QTest::newRow("power, five cases") << "btnRefreshPower"
+                                           << "Power"
+                                           << "/^VV;";
+        QTest::newRow("power, one reading") << "bsSkinButton7"
+                                            << "Power"
+                                            << "/^VV;";
+        QTest::newRow("fans, five cases") << "btnRefreshFan"
+                                          << "Fan"
+                                          << "/^VF;";
+        QTest::newRow("fans, one reading") << "bsSkinButton8"
+                                           << "Fan"
+                                           << "/^VF;";
+        QTest::newRow("temperatures, five cases") << "btnRefreshTemp"
+                                                  << "Temp"
+                                                  << "/^VT;";
+        QTest::newRow("temperatures, one reading") << "bsSkinButton1"
+                                                   << "Temp"
+                                                   << "/^VT;";
     }
 
     void refreshEmptiesTheValuesThenAsks()

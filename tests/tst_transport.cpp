@@ -1,12 +1,12 @@
 // The link to the switcher over TCP, serial ptys and the second device, as
 // exact bytes and link states. Long because every mode needs its own peers.
 
-#include "link/reply_sink.h"
-#include "settings/serial_ports.h"
-#include "link/switcher_link.h"
 #include "base/user_prompt.h"
 #include "fresh_option_ini.h"
+#include "link/reply_sink.h"
+#include "link/switcher_link.h"
 #include "serial_fixtures.h"
+#include "settings/serial_ports.h"
 #include "tcp_peer.h"
 
 #include <QRegularExpression>
@@ -177,10 +177,12 @@ private slots:
         QTest::addColumn<QString>("peer");
         QTest::addColumn<QString>("problem"); // %1: the peer's port
         QTest::addColumn<int>("losses");
-        QTest::newRow("nobody listens") << "none" << "127.0.0.1:%1 refused the connection" << 0;
-        QTest::newRow("nobody answers within the time-out") << "silent" << "no answer from 127.0.0.1:%1 within 1 s"
-                                                            << 0;
-        QTest::newRow("the switcher closes the link") << "closing" << "127.0.0.1:%1 closed the connection" << 1;
+        QTest::newRow("nobody listens") << "none"
+                                        << "127.0.0.1:%1 refused the connection" << 0;
+        QTest::newRow("nobody answers within the time-out") << "silent"
+                                                            << "no answer from 127.0.0.1:%1 within 1 s" << 0;
+        QTest::newRow("the switcher closes the link") << "closing"
+                                                      << "127.0.0.1:%1 closed the connection" << 1;
     }
 
     void linkProblemSaysWhyTheLinkIsDown()
@@ -258,10 +260,10 @@ private slots:
         QTest::addColumn<int>("rate");
         QTest::addColumn<QString>("text");
         QTest::newRow("NET") << int(Net) << "10.0.0.20" << 4001 << 1 << "" << 9600 << "NET 10.0.0.20:4001";
-        QTest::newRow("COM with its device") << int(Com) << "" << 0 << 3 << "/dev/ttyUSB0" << 9600
-                                             << "COM3 (/dev/ttyUSB0) 9600";
-        QTest::newRow("COM that names no device") << int(Com) << "" << 0 << 12 << "" << 115200
-                                                  << "COM12 (no device) 115200";
+        QTest::newRow("COM with its device")
+            << int(Com) << "" << 0 << 3 << "/dev/ttyUSB0" << 9600 << "COM3 (/dev/ttyUSB0) 9600";
+        QTest::newRow("COM that names no device")
+            << int(Com) << "" << 0 << 12 << "" << 115200 << "COM12 (no device) 115200";
         QTest::newRow("Emulate") << int(Emulate) << "10.0.0.20" << 4001 << 3 << "/dev/ttyS0" << 9600 << "Emulate";
     }
 

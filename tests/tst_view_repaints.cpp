@@ -81,7 +81,7 @@ qint64 shownAt(const QList<qint64> &repaints, qint64 at)
     return it == repaints.end() ? -1 : *it;
 }
 
-constexpr int ShowWithinMs = 250;  // a reply's change is on screen by then
+constexpr int ShowWithinMs = 250;   // a reply's change is on screen by then
 constexpr int AnswerWithinMs = 300; // and the switcher's answer to a click
 
 } // namespace
@@ -118,8 +118,8 @@ private slots:
         const auto click = [](qint64 at) { return Arrivals{{at, Change::Operator}}; };
 
         QTest::newRow("a reply alone shows after the lead") << reply(0) << 0 << QList<qint64>{50};
-        QTest::newRow("a burst in one read: one repaint") << Arrivals(512, {0, Change::Reply}) << 0
-                                                          << QList<qint64>{50};
+        QTest::newRow("a burst in one read: one repaint")
+            << Arrivals(512, {0, Change::Reply}) << 0 << QList<qint64>{50};
         QTest::newRow("a burst in quick reads: one repaint") << replies(0, 45, 5) << 0 << QList<qint64>{50};
         QTest::newRow("a reply just after a repaint waits out the gap")
             << reply(0) + reply(60) << 0 << QList<qint64>{50, 250};
@@ -131,8 +131,7 @@ private slots:
         QTest::newRow("the switcher's answer to a click") << click(0) + reply(30) << 0 << QList<qint64>{0, 200};
         QTest::newRow("a click amid a stream shows at once")
             << replies(0, 600, 10) + click(305) << 0 << QList<qint64>{50, 250, 305, 505, 705};
-        QTest::newRow("a click never puts off an overdue repaint")
-            << reply(0) + click(60) << 100 << QList<qint64>{150};
+        QTest::newRow("a click never puts off an overdue repaint") << reply(0) + click(60) << 100 << QList<qint64>{150};
         QTest::newRow("a stream repaints every gap, later replies never hold it")
             << replies(0, 1000, 10) << 0 << QList<qint64>{50, 250, 450, 650, 850, 1050};
         QTest::newRow("timers woken late do not add up")
@@ -247,9 +246,12 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("box");
-        QTest::newRow("line view") << "sBtnLine" << "pbLineView";
-        QTest::newRow("cross-point view") << "sBtnCrossPoints" << "pbCrossPoints";
-        QTest::newRow("grouped line view") << "sBtnGroup" << "pbLineWithGroup";
+        QTest::newRow("line view") << "sBtnLine"
+                                   << "pbLineView";
+        QTest::newRow("cross-point view") << "sBtnCrossPoints"
+                                          << "pbCrossPoints";
+        QTest::newRow("grouped line view") << "sBtnGroup"
+                                           << "pbLineWithGroup";
     }
 
     void statusBurstRepaintsTheViewOnce()

@@ -1,6 +1,6 @@
-#include "view_fixtures.h"
 #include "pages/group_line_view_page.h"
 #include "pages/line_view_page.h"
+#include "view_fixtures.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -70,7 +70,9 @@ private slots:
         QTest::addColumn<int>("upOrDown");
         for (View view : {View::Line, View::Grouped}) {
             const QString name = view == View::Line ? "line view, " : "grouped line view, ";
-            const auto row = [&](const QString &text) -> QTestData & { return QTest::newRow(qPrintable(name + text)) << view; };
+            const auto row = [&](const QString &text) -> QTestData & {
+                return QTest::newRow(qPrintable(name + text)) << view;
+            };
             row("wheel down scrolls right") << 648 << -120 << false << int(Down) << int(None);
             row("wheel up scrolls left") << 648 << 120 << false << int(Up) << int(None);
             row("Shift+wheel down scrolls right") << 648 << -120 << true << int(Down) << int(None);
@@ -99,7 +101,6 @@ private slots:
         QVERIFY2(qAbs(moved.horizontal) < moved.pageStep, qPrintable(QString::number(moved.horizontal)));
     }
 };
-
 
 QTEST_MAIN(TestViewWheel)
 #include "tst_view_wheel.moc"

@@ -4,8 +4,8 @@
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 CrossPointBox::CrossPointBox(QWidget *parent) : QWidget(parent)

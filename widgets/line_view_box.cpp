@@ -28,9 +28,9 @@ LineViewState LineViewState::of(const RoutingModel &model, int viewHeight, const
 
 bool LineViewState::sameLayout(const LineViewState &other) const
 {
-    return option == other.option && signalKind == other.signalKind && inputCount == other.inputCount
-           && outputCount == other.outputCount && viewHeight == other.viewHeight && followTicked == other.followTicked
-           && followBox == other.followBox && scrollBox == other.scrollBox;
+    return option == other.option && signalKind == other.signalKind && inputCount == other.inputCount &&
+           outputCount == other.outputCount && viewHeight == other.viewHeight && followTicked == other.followTicked &&
+           followBox == other.followBox && scrollBox == other.scrollBox;
 }
 
 LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
@@ -42,8 +42,9 @@ LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
 QRect LineViewBox::boundsOf(const QLine &line)
 {
     // Wide enough for the pen on either side of the line.
-    return QRect(line.p1(), line.p2()).normalized().adjusted(-BandWidth - 1, -BandWidth - 1, BandWidth + 1,
-                                                             BandWidth + 1);
+    return QRect(line.p1(), line.p2())
+        .normalized()
+        .adjusted(-BandWidth - 1, -BandWidth - 1, BandWidth + 1, BandWidth + 1);
 }
 
 void LineViewBox::setBand(std::optional<QLine> band)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/paint_box.h"
 #include "console/routing_model.h"
 #include "render/view_controls.h"
+#include "widgets/paint_box.h"
 
 #include <QBasicTimer>
 #include <QLine>

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int Margin = 3; // left of the text, as in a text box
+constexpr int Margin = 3;   // left of the text, as in a text box
 constexpr int FrameMs = 15; // appended lines are shown at most this often
 
 } // namespace
@@ -170,7 +170,8 @@ QRegion LogView::visualRegionForSelection(const QItemSelection &selection) const
     for (const QItemSelectionRange &range : selection) {
         if (!range.isValid())
             continue;
-        const QRect rows(0, range.top() * h - verticalOffset(), viewport()->width(), (range.bottom() - range.top() + 1) * h);
+        const QRect rows(0, range.top() * h - verticalOffset(), viewport()->width(),
+                         (range.bottom() - range.top() + 1) * h);
         region += rows.intersected(viewport()->rect());
     }
     return region;

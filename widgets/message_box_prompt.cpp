@@ -18,8 +18,7 @@ void MessageBoxPrompt::inform(const QString &text)
 
 void MessageBoxPrompt::informDetailed(const QString &text, const QString &detail)
 {
-    QMessageBox box(QMessageBox::Information, BoxTitle, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, BoxTitle, text, QMessageBox::Ok, QApplication::activeWindow());
     // Under the fixed text, where the operator reads it without asking for more.
     box.setInformativeText(detail);
     box.exec();
@@ -32,8 +31,8 @@ void MessageBoxPrompt::warn(const QString &title, const QString &text)
 
 UserPrompt::Answer MessageBoxPrompt::ask(const QString &text)
 {
-    const auto answer = QMessageBox::question(QApplication::activeWindow(), BoxTitle,
-                                              text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(QApplication::activeWindow(), BoxTitle, text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     switch (answer) {
     case QMessageBox::Yes:
         return Yes;

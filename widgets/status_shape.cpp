@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-StatusShape::StatusShape(QWidget *parent) : QWidget(parent) {}
+StatusShape::StatusShape(QWidget *parent) : QWidget(parent)
+{
+}
 
 void StatusShape::setBrushColor(const QColor &colour)
 {

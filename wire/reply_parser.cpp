@@ -80,8 +80,8 @@ std::optional<float> ToReading(std::string_view field)
     if (digits == 0 || p != field.size())
         return {};
     float value = 0;
-    const auto [end, error] = std::from_chars(field.data() + start, field.data() + field.size(), value,
-                                              std::chars_format::fixed);
+    const auto [end, error] =
+        std::from_chars(field.data() + start, field.data() + field.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != field.data() + field.size())
         return {};
     return value;
@@ -133,8 +133,8 @@ public:
 
     bool is(int i, std::string_view text) const
     {
-        return i >= 1 && i - 1 + static_cast<int>(text.size()) <= n
-               && std::memcmp(bytes + i - 1, text.data(), text.size()) == 0;
+        return i >= 1 && i - 1 + static_cast<int>(text.size()) <= n &&
+               std::memcmp(bytes + i - 1, text.data(), text.size()) == 0;
     }
 
     bool isDigit(int i) const { return i >= 1 && i <= n && IsDigit(bytes[i - 1]); }
@@ -335,6 +335,6 @@ bool ParseStatusForms(ReplyHandler &handler, const ReplyLine &L)
 bool ParseReply(ReplyHandler &handler, const char *line, int n)
 {
     const ReplyLine L(line, n);
-    return ParseAudioAndAv(handler, L) || ParseBoth(handler, L) || ParseByLeadingWord(handler, L)
-           || ParseLeadingBlank(handler, L) || ParseStatusForms(handler, L);
+    return ParseAudioAndAv(handler, L) || ParseBoth(handler, L) || ParseByLeadingWord(handler, L) ||
+           ParseLeadingBlank(handler, L) || ParseStatusForms(handler, L);
 }
