@@ -21,6 +21,10 @@ SwitcherLink::SwitcherLink(ReplySink *replies, QObject *parent)
       replies(replies),
       connectTimer(new QTimer(this))
 {
+    // Named, so that a test can reach one as a child of the link.
+    switcherSocket->setObjectName(QStringLiteral("switcherSocket"));
+    secondDeviceSocket->setObjectName(QStringLiteral("secondDeviceSocket"));
+    serialPort->setObjectName(QStringLiteral("serialPort"));
     connectTimer->setSingleShot(true);
     connect(connectTimer, &QTimer::timeout, this, &SwitcherLink::giveUpConnecting);
     serialPort->setBaudRate(QSerialPort::Baud9600);

@@ -58,9 +58,10 @@ public:
     // Connecting or connected.
     bool device2Active() const;
 
-    QTcpSocket *switcherSocket = nullptr;
-    QTcpSocket *secondDeviceSocket = nullptr;
-    QSerialPort *serialPort = nullptr;
+    // The connections as they stand, to read (state, rate) and to watch.
+    const QTcpSocket &switcherConnection() const { return *switcherSocket; }
+    const QTcpSocket &secondDeviceConnection() const { return *secondDeviceSocket; }
+    const QSerialPort &serialConnection() const { return *serialPort; }
 
     static constexpr int ReadChunk = 1024;
 
@@ -76,6 +77,10 @@ signals:
     void linkProblemChanged(const QString &problem);
 
 private:
+    QTcpSocket *switcherSocket = nullptr;
+    QTcpSocket *secondDeviceSocket = nullptr;
+    QSerialPort *serialPort = nullptr;
+
     void readSwitcherSocket();
     void switcherSocketConnected();
     void switcherSocketDisconnected();

@@ -239,7 +239,7 @@ void RememberOnceOpen(SwitcherLink &transport, int mode, const OptionIni::Rememb
 {
     if (!transport.lastOpenError().isEmpty())
         return;
-    QTcpSocket *socket = transport.switcherSocket;
+    const QTcpSocket *socket = &transport.switcherConnection();
     if (mode != ConnectOption::NET || socket->state() == QAbstractSocket::ConnectedState) {
         OptionIni::rememberConnection(connection);
         return;

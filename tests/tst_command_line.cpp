@@ -436,7 +436,7 @@ private slots:
         if (mode == ConnectOption::NET) {
             QVERIFY(opened); // connecting has only begun
             auto settled = [&] {
-                const auto state = transport.switcherSocket->state();
+                const auto state = transport.switcherConnection().state();
                 return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
             };
             QTRY_VERIFY_WITH_TIMEOUT(settled(), Patience);

@@ -111,8 +111,9 @@ public:
         option.connect.ip = "127.0.0.1";
         option.connect.netPort = port;
         return open() &&
-               QTest::qWaitFor([this] { return transport.switcherSocket->state() == QAbstractSocket::ConnectedState; },
-                               Patience);
+               QTest::qWaitFor(
+                   [this] { return transport.switcherConnection().state() == QAbstractSocket::ConnectedState; },
+                   Patience);
     }
 
     bool openCom(int comPort)
@@ -406,7 +407,7 @@ private slots:
             if (transport == "TCP")
                 QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix network disconnect"}, Patience);
             else
-                QTRY_VERIFY_WITH_TIMEOUT(!engine.transport.serialPort->isOpen(), Patience);
+                QTRY_VERIFY_WITH_TIMEOUT(!engine.transport.serialConnection().isOpen(), Patience);
             QCOMPARE(engine.routeOf(5), QString("7/5"));
 
             // The line stays down; commands go nowhere and nothing breaks.

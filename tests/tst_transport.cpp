@@ -217,7 +217,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Disconnected, Patience);
         QTRY_COMPARE_WITH_TIMEOUT(transport.linkProblem(), problem.arg(port), Patience);
         // Given up for good, not left trying in the background.
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
         QList<LinkState> seen;
         for (const QVariantList &call : states)
             seen << call.at(0).value<LinkState>();
@@ -285,7 +285,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(transport.switcherSocket->state(), QAbstractSocket::ConnectedState, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.switcherConnection().state(), QAbstractSocket::ConnectedState, Patience);
 
         // What the switcher said last still arrives.
         switcher.link->write(SwitchReply);
@@ -303,11 +303,11 @@ private slots:
     {
         RecordingSink sink;
         SwitcherLink transport(&sink);
-        QSignalSpy errors(transport.switcherSocket, &QAbstractSocket::errorOccurred);
+        QSignalSpy errors(&transport.switcherConnection(), &QAbstractSocket::errorOccurred);
 
         QVERIFY(transport.Open(Net, "127.0.0.1", unusedPort(), 9600, 1));
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), Patience);
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
 
         QTest::failOnWarning(QRegularExpression(".*"));
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
@@ -330,7 +330,7 @@ private slots:
         SwitcherLink transport(&sink);
 
         QVERIFY(!transport.Open(Net, "127.0.0.1", netPort, 9600, 1));
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
     }
 
     void closingTheTransportIsNotADisconnectReport()
@@ -340,7 +340,8 @@ private slots:
         {
             SwitcherLink transport(&sink);
             QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
-            QTRY_COMPARE_WITH_TIMEOUT(transport.switcherSocket->state(), QAbstractSocket::ConnectedState, Patience);
+            QTRY_COMPARE_WITH_TIMEOUT(transport.switcherConnection().state(), QAbstractSocket::ConnectedState,
+                                      Patience);
         }
         QVERIFY(prompt.messages.isEmpty());
     }
@@ -397,7 +398,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
-        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, device2.port());
+        QVERIFY(transport.connectDevice2("127.0.0.1", device2.port()));
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.at(0).at(0).toBool(), true);
 
@@ -425,8 +426,9 @@ private slots:
         TcpPeer device2;
         RecordingSink sink;
         SwitcherLink transport(&sink);
-        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, device2.port());
-        QTRY_COMPARE_WITH_TIMEOUT(transport.secondDeviceSocket->state(), QAbstractSocket::ConnectedState, Patience);
+        QVERIFY(transport.connectDevice2("127.0.0.1", device2.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(transport.secondDeviceConnection().state(), QAbstractSocket::ConnectedState,
+                                  Patience);
 
         QTemporaryDir dir;
         std::unique_ptr<PtyPair> pair;
@@ -447,7 +449,7 @@ private slots:
 
         // TCP keeps order: had the command gone to the second device, it
         // would arrive before this marker.
-        transport.secondDeviceSocket->write("#");
+        transport.findChild<QTcpSocket *>("secondDeviceSocket")->write("#");
         QTRY_VERIFY_WITH_TIMEOUT(!device2.received.isEmpty(), Patience);
         QCOMPARE(device2.received, QByteArray("#"));
     }
@@ -503,7 +505,7 @@ private slots:
         SwitcherLink transport(&sink);
         QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
 
-        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, unusedPort());
+        QVERIFY(transport.connectDevice2("127.0.0.1", unusedPort()));
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
         for (const QVariantList &call : status)
             QCOMPARE(call.at(0).toBool(), false);
@@ -524,7 +526,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QSignalSpy status(&transport, &SwitcherLink::device2StatusChanged);
-        transport.secondDeviceSocket->connectToHost(QHostAddress::LocalHost, device2.port());
+        QVERIFY(transport.connectDevice2("127.0.0.1", device2.port()));
         QTRY_COMPARE_WITH_TIMEOUT(status.size(), 1, Patience);
         QCOMPARE(status.takeFirst().at(0).toBool(), true);
         QTRY_VERIFY_WITH_TIMEOUT(device2.link, Patience);
@@ -532,11 +534,12 @@ private slots:
         if (deviceCloses)
             device2.link->disconnectFromHost();
         else
-            transport.secondDeviceSocket->disconnectFromHost();
+            transport.closeDevice2();
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), Patience);
         for (const QVariantList &call : status)
             QCOMPARE(call.at(0).toBool(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(transport.secondDeviceSocket->state(), QAbstractSocket::UnconnectedState, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.secondDeviceConnection().state(), QAbstractSocket::UnconnectedState,
+                                  Patience);
         QVERIFY(prompt.messages.isEmpty());
     }
 
@@ -546,14 +549,14 @@ private slots:
     {
         RecordingSink sink;
         SwitcherLink transport(&sink);
-        const QSerialPort &port = *transport.serialPort;
+        const QSerialPort &port = transport.serialConnection();
         QCOMPARE(port.baudRate(), 9600);
         QCOMPARE(port.dataBits(), QSerialPort::Data8);
         QCOMPARE(port.parity(), QSerialPort::NoParity);
         QCOMPARE(port.stopBits(), QSerialPort::OneStop);
         QCOMPARE(port.flowControl(), QSerialPort::NoFlowControl);
         QVERIFY(!port.isOpen());
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
     }
 
     void baudRateChoice_data()
@@ -578,7 +581,7 @@ private slots:
         SwitcherLink transport(&sink);
         for (int rate : requested)
             QVERIFY(transport.Open(Emulate, "127.0.0.1", 5000, rate, 1));
-        QCOMPARE(transport.serialPort->baudRate(), expected);
+        QCOMPARE(transport.serialConnection().baudRate(), expected);
     }
 
     void serialExchange_data()
@@ -606,9 +609,9 @@ private slots:
         SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Com, "127.0.0.1", 5000, rate, 5));
-        QVERIFY(transport.serialPort->isOpen());
-        QCOMPARE(transport.serialPort->baudRate(), rate);
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(transport.serialConnection().isOpen());
+        QCOMPARE(transport.serialConnection().baudRate(), rate);
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
 
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         QTRY_COMPARE_WITH_TIMEOUT(switcher.received, SwitchCommand, Patience);
@@ -651,11 +654,11 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QVERIFY(transport.Open(Net, "127.0.0.1", switcher.port(), 9600, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(transport.switcherSocket->state(), QAbstractSocket::ConnectedState, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.switcherConnection().state(), QAbstractSocket::ConnectedState, Patience);
 
         QVERIFY(!transport.Open(Com, "127.0.0.1", switcher.port(), 9600, comPort));
-        QVERIFY(!transport.serialPort->isOpen());
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!transport.serialConnection().isOpen());
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
         QTest::failOnWarning(QRegularExpression(".*"));
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         QVERIFY(prompt.messages.isEmpty());
@@ -669,7 +672,7 @@ private slots:
         RecordingSink sink;
         SwitcherLink transport(&sink);
         QVERIFY(!transport.Open(Com, "127.0.0.1", 5000, 9600, comPort));
-        QVERIFY(!transport.serialPort->isOpen());
+        QVERIFY(!transport.serialConnection().isOpen());
     }
 
     // The far end of the line goes away (an adapter pulled out): the port
@@ -690,7 +693,7 @@ private slots:
         QCOMPARE(transport.linkTarget(), QString("COM1 (%1) 9600").arg(pair.a));
 
         pair.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!transport.serialPort->isOpen(), Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!transport.serialConnection().isOpen(), Patience);
         QCOMPARE(transport.linkState(), LinkState::Disconnected);
         QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix serial port lost"}, Patience);
         QTest::failOnWarning(QRegularExpression(".*"));
@@ -718,8 +721,8 @@ private slots:
         SwitcherLink transport(&sink);
 
         QVERIFY(transport.Open(Emulate, "127.0.0.1", switcher.port(), 9600, 1));
-        QCOMPARE(transport.switcherSocket->state(), QAbstractSocket::UnconnectedState);
-        QVERIFY(!transport.serialPort->isOpen());
+        QCOMPARE(transport.switcherConnection().state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!transport.serialConnection().isOpen());
         QTest::failOnWarning(QRegularExpression(".*"));
         transport.Send(SwitchCommand.constData(), int(SwitchCommand.size()));
         QVERIFY(!switcher.server.hasPendingConnections());
