@@ -73,10 +73,10 @@ void enginePath(benchmark::State &state)
 {
     const MatrixOption option = bench::audioVideoSwitcher(Ports);
     SwitcherConsole project;
-    RepaintRequests host(project.receive.model);
-    project.receive.model.Setup(&option);
-    project.receive.model.attach(&project.command);
-    ReplyProcessor replies(&project.receive, nullptr);
+    RepaintRequests host(project.dispatcher.model);
+    project.dispatcher.model.Setup(&option);
+    project.dispatcher.model.attach(&project.command);
+    ReplyProcessor replies(&project.dispatcher, nullptr);
     const QByteArray burst = statusBurst(Ports);
     int64_t lines = 0;
     for (auto _ : state) {

@@ -7,6 +7,6 @@
 // which the reply processor hands each reply to, and the command sender.
 class SwitcherConsole {
 public:
-    ReplyDispatcher receive;
+    ReplyDispatcher dispatcher;
     CommandSender command;
 };

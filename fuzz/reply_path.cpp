@@ -19,9 +19,9 @@ class ReplyTarget : public QObject, public StatusPages {
 public:
     explicit ReplyTarget(const MatrixOption &option)
     {
-        recorder.forwardTo = &project.receive;
-        project.receive.attachPages(this);
-        RoutingModel &model = project.receive.model;
+        recorder.forwardTo = &project.dispatcher;
+        project.dispatcher.attachPages(this);
+        RoutingModel &model = project.dispatcher.model;
         model.attach(&project.command);
         connect(&model, &RoutingModel::routesChanged, this, [this] { take(1); });
         connect(&model, &RoutingModel::presetNameChanged, this,
@@ -29,7 +29,7 @@ public:
         // No transport: commands a reply provokes (a preset name query) go nowhere, without waiting.
         project.command.attach({&option, nullptr, nullptr, nullptr});
         project.command.setPause([] {});
-        project.receive.model.Setup(&option);
+        project.dispatcher.model.Setup(&option);
     }
 
     void ShowInputTiming(int input, const DsvpRow &row) override { take(input + row.hKHz + row.vKHz + row.polarity); }

@@ -48,10 +48,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     ui->nbView->setCurrentIndex(int(PageIndex::Logo));
 
     // The reply processor hands each reply straight to the dispatcher.
-    dataProcess = std::make_unique<ReplyProcessor>(&project.receive, receiveLog.get());
-    project.receive.attachPages(this);
-    project.receive.model.attach(&project.command);
-    project.command.attach({nullptr, dataProcess.get(), nullptr, sendLog.get()});
+    processor = std::make_unique<ReplyProcessor>(&console.dispatcher, receiveLog.get());
+    console.dispatcher.attachPages(this);
+    console.dispatcher.model.attach(&console.command);
+    console.command.attach({nullptr, processor.get(), nullptr, sendLog.get()});
 
     for (QButtonGroup *group : {statusGroup, settingGroup, controlGroup})
         connect(group, &QButtonGroup::buttonClicked, this, &MainWindow::navigationClicked);
@@ -80,15 +80,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     SettingsSaveNotice::setTeller([this](const QString &message) { showSettingsNotSaved(message); });
 
     // The start-up questions and the link's keeping; its start-up timer runs from here.
-    session = new LinkSession(project.command, this);
+    session = new LinkSession(console.command, this);
 }
 
 MainWindow::~MainWindow()
 {
     SettingsSaveNotice::setTeller({});
     // The model's listeners and the reply processor must go before the pages they point at.
-    project.receive.model.disconnect();
-    dataProcess.reset();
+    console.dispatcher.model.disconnect();
+    processor.reset();
 }
 
 void MainWindow::showSettingsNotSaved(const QString &message)
@@ -104,8 +104,8 @@ void MainWindow::showSettingsNotSaved(const QString &message)
 
 void MainWindow::buildPages()
 {
-    RoutingModel &model = project.receive.model;
-    CommandSender &command = project.command;
+    RoutingModel &model = console.dispatcher.model;
+    CommandSender &command = console.command;
     QStackedWidget *notebook = ui->nbView;
     presetActions = std::make_unique<PresetActions>(model, command);
     const auto configureOf = [](auto *page) { return [page](const MatrixOption &option) { page->configure(option); }; };
@@ -125,18 +125,18 @@ void MainWindow::buildPages()
              if (!option)
                  return;
              if (option->powerPanel == 5)
-                 project.command.QueryVoltage();
+                 console.command.QueryVoltage();
              if (option->fanPanel == 5)
-                 project.command.QueryFan();
+                 console.command.QueryFan();
              if (option->tempPanel == 5)
-                 project.command.QueryTemperature();
+                 console.command.QueryTemperature();
          }});
     dsvpStatusPage = new DsvpStatusPage(notebook);
     registerPage(
         PageIndex::DsvpStatus, "DSVP Status", dsvpStatusPage, PageFrame::Scrolled,
         {.button = ui->sBtnDSVP, .group = statusGroup, .configure = configureOf(dsvpStatusPage), .enter = [this] {
              if (option && option->hasDSVP)
-                 project.command.QueryDsvp();
+                 console.command.QueryDsvp();
          }});
     registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", new CommandLogsPage(*receiveLog, *sendLog, notebook),
                  PageFrame::Scrolled, {.button = ui->sBtnCode, .group = statusGroup});
@@ -145,8 +145,8 @@ void MainWindow::buildPages()
         PageIndex::DateTime, "Date/Time", dateTimePage, PageFrame::Scrolled,
         {.button = ui->sBtnTime, .group = settingGroup, .configure = configureOf(dateTimePage), .enter = [this] {
              if (option && option->hasClock) {
-                 project.command.QueryDate();
-                 project.command.QueryTime();
+                 console.command.QueryDate();
+                 console.command.QueryTime();
              }
          }});
     limitTemperaturePage = new LimitTemperaturePage(command, notebook);
@@ -156,7 +156,7 @@ void MainWindow::buildPages()
                   .configure = configureOf(limitTemperaturePage),
                   .enter = [this] {
                       if (option && option->hasLimitTemp)
-                          project.command.QueryLimitTemperature();
+                          console.command.QueryLimitTemperature();
                   }});
     // The routing views scroll their drawings themselves.
     lineViewPage = new LineViewPage(model, notebook);
@@ -246,13 +246,13 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
 {
     // 1. Keep the options.
     this->option = option;
-    project.command.attach({option, dataProcess.get(), transport, sendLog.get()});
+    console.command.attach({option, processor.get(), transport, sendLog.get()});
 
     // 2. Caption.
     setWindowTitle(windowTitle() + "--" + option->matrixName);
 
     // 3.-15. The switching model, then each page for it.
-    project.receive.model.Setup(option);
+    console.dispatcher.model.Setup(option);
     for (const RegisteredPage &page : pages)
         if (page.configure)
             page.configure(*option);
@@ -267,7 +267,7 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
 
     LinkKeeper *linkKeeper = session->keeper();
     linkIndicator->follow(transport, linkKeeper,
-                          [this] { return std::pair(dataProcess->lineCount(), project.command.sentCount()); });
+                          [this] { return std::pair(processor->lineCount(), console.command.sentCount()); });
     linkIndicator->showModel(option->matrixName);
     actReconnect->setEnabled(linkKeeper && linkKeeper->canReconnect());
 

@@ -65,8 +65,8 @@ public:
     bool IsEmulateMode() const;
     bool startupDone() const;
 
-    SwitcherConsole &consoleProject() { return project; }
-    ReplyProcessor &replyProcessor() { return *dataProcess; }
+    SwitcherConsole &consoleProject() { return console; }
+    ReplyProcessor &replyProcessor() { return *processor; }
     QStackedWidget *notebook() const;
 
     // StatusPages: what the status and settings pages show.
@@ -117,8 +117,8 @@ private:
     const MatrixOption *option = nullptr;
     std::unique_ptr<CommandLog> receiveLog;
     std::unique_ptr<CommandLog> sendLog;
-    std::unique_ptr<ReplyProcessor> dataProcess;
-    SwitcherConsole project;
+    std::unique_ptr<ReplyProcessor> processor;
+    SwitcherConsole console;
     SwitcherLink *transport = nullptr;
     LinkSession *session = nullptr; // the start-up questions and the link's keeping
 

@@ -65,7 +65,7 @@ struct Console {
         form.ConfigureFromOptions(&option);
     }
 
-    RoutingModel &model() { return form.consoleProject().receive.model; }
+    RoutingModel &model() { return form.consoleProject().dispatcher.model; }
 
     template <class T = QAbstractButton>
     T *control(const QString &name)

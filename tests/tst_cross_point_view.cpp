@@ -747,7 +747,7 @@ void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
         QCOMPARE(sent.count("5V3."), 1);
         QCOMPARE(sent.split('\n', Qt::SkipEmptyParts).size(), 2); // time stamp and command
         QVERIFY(child<LogView>(form, "ReceiveCommand")->toPlainText().contains("V:005->003!"));
-        const RoutingModel &model = form.consoleProject().receive.model;
+        const RoutingModel &model = form.consoleProject().dispatcher.model;
         QCOMPARE(model.routesOf(3).currentVideo, 5);
         QVERIFY(!model.routesOf(3).currentAudio);
         QVERIFY(!model.routesOf(3).pendingVideo);

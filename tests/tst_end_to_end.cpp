@@ -98,10 +98,10 @@ public:
         ApplyCatalogueRow(option, row);
         option.matrixName = row.name;
         project.command.attach({&option, &replies, &transport, &sendLog});
-        project.receive.model.attach(&project.command);
-        project.receive.model.Setup(&option);
+        project.dispatcher.model.attach(&project.command);
+        project.dispatcher.model.Setup(&option);
         connect(
-            &project.receive.model, &RoutingModel::presetNameChanged, this,
+            &project.dispatcher.model, &RoutingModel::presetNameChanged, this,
             [this](int index, const QString &caption) { captions[QString("btnPreset%1").arg(index + 1)] = caption; });
     }
 
@@ -129,7 +129,7 @@ public:
     // "video/audio" input of an output, 0 for closed.
     QString routeOf(int output) const
     {
-        const OutputRoutes o = project.receive.model.routesOf(output);
+        const OutputRoutes o = project.dispatcher.model.routesOf(output);
         return QString("%1/%2").arg(o.currentVideo).arg(o.currentAudio);
     }
 
@@ -148,7 +148,7 @@ public:
     StringLogSink receiveLog;
     StringLogSink sendLog;
     SwitcherConsole project;
-    ReplyProcessor replies{&project.receive, &receiveLog};
+    ReplyProcessor replies{&project.dispatcher, &receiveLog};
     SwitcherLink transport{&replies};
     QHash<QString, QString> captions;
 

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QString("Matrix Console--VX-0816AV"));
         QVERIFY(form.IsEmulateMode());
         QVERIFY(form.startupDone());
-        const RoutingModel &model = form.consoleProject().receive.model;
+        const RoutingModel &model = form.consoleProject().dispatcher.model;
         QCOMPARE(model.inputCount(), 8);
         QCOMPARE(model.outputCount(), 16);
         // The view pages took their steps: grid size and "Follow" for an audio-and-video switcher.
@@ -300,7 +300,7 @@ private slots:
         form.ConfigureFromOptions(&option);
         const QByteArray reply = "V:003->005!\r\n";
         form.replyProcessor().Append(reply.constData(), int(reply.size()));
-        const OutputRoutes out = form.consoleProject().receive.model.routesOf(5);
+        const OutputRoutes out = form.consoleProject().dispatcher.model.routesOf(5);
         QVERIFY(out.currentVideo);
         QCOMPARE(out.currentVideo, 3);
     }
@@ -400,7 +400,7 @@ private slots:
         MainWindow form;
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
-        ReplyHandler &replies = form.consoleProject().receive;
+        ReplyHandler &replies = form.consoleProject().dispatcher;
         auto text = [&](const char *label) { return form.findChild<QLabel *>(label)->text(); };
         auto item = [&](const char *box) { return form.findChild<QComboBox *>(box)->currentText(); };
 

@@ -67,21 +67,21 @@ struct Rig : RecordingConsole {
         option.inputCount = 4;
         option.outputCount = 3;
         option.signalKind = MatrixOption::AudioAndVideo;
-        host.listenTo(receive.model);
-        receive.model.attach(&command);
-        receive.attachPages(&pages);
-        receive.model.Setup(&option);
-        receive.model.RouteAV(1, 1);
-        receive.model.RouteAudio(2, 2);
-        receive.model.RouteVideo(3, 2);
+        host.listenTo(dispatcher.model);
+        dispatcher.model.attach(&command);
+        dispatcher.attachPages(&pages);
+        dispatcher.model.Setup(&option);
+        dispatcher.model.RouteAV(1, 1);
+        dispatcher.model.RouteAudio(2, 2);
+        dispatcher.model.RouteVideo(3, 2);
         host.invalidated.clear();
     }
 
     QString routes() const
     {
         QStringList parts;
-        for (int number = 1; number <= receive.model.outputCount(); ++number) {
-            const OutputRoutes output = receive.model.routesOf(number);
+        for (int number = 1; number <= dispatcher.model.outputCount(); ++number) {
+            const OutputRoutes output = dispatcher.model.routesOf(number);
             const auto name = [](int input) { return input ? QString::number(input) : QStringLiteral("-"); };
             parts << name(output.currentAudio) + "/" + name(output.currentVideo);
         }
@@ -90,7 +90,7 @@ struct Rig : RecordingConsole {
 
     RecordingHost host;
     RecordingPages pages;
-    ReplyDispatcher receive;
+    ReplyDispatcher dispatcher;
 };
 
 const QString StartRoutes = "1/1 2/3 -/-";
@@ -152,7 +152,7 @@ void TestReceiveModule::routingRepliesReachTheModel()
     QFETCH(QString, routes);
     Rig rig;
 
-    reply(rig.receive);
+    reply(rig.dispatcher);
 
     if (routes.isEmpty()) {
         QCOMPARE(rig.routes(), StartRoutes);
@@ -168,14 +168,14 @@ void TestReceiveModule::routingRepliesReachTheModel()
 void TestReceiveModule::presetReplies()
 {
     Rig rig;
-    rig.receive.presetName(3, "Stage left");
+    rig.dispatcher.presetName(3, "Stage left");
     QCOMPARE(rig.host.captions, QStringList{"btnPreset4=Stage left"});
 
-    rig.receive.presetCleared(3);
+    rig.dispatcher.presetCleared(3);
     QCOMPARE(rig.sent.texts, QStringList{"/:NP3;"});
 
-    rig.receive.presetSaved(2);
-    rig.receive.presetRecalled(2);
+    rig.dispatcher.presetSaved(2);
+    rig.dispatcher.presetRecalled(2);
     QCOMPARE(rig.host.captions.size(), 1);
     QCOMPARE(rig.sent.texts.size(), 1);
     QVERIFY(rig.host.invalidated.isEmpty());
@@ -208,7 +208,7 @@ void TestReceiveModule::pageRepliesReachThePages()
     QFETCH(QString, call);
     Rig rig;
 
-    reply(rig.receive);
+    reply(rig.dispatcher);
 
     QCOMPARE(rig.pages.calls, QStringList{call});
     QCOMPARE(rig.routes(), StartRoutes);
@@ -218,15 +218,15 @@ void TestReceiveModule::pageRepliesReachThePages()
 void TestReceiveModule::pageRepliesWithoutPagesAreIgnored()
 {
     Rig rig;
-    rig.receive.attachPages(nullptr);
-    rig.receive.inputTiming(1, dsvpRow);
-    rig.receive.temperatures(readings);
-    rig.receive.backlightTime(5);
-    rig.receive.date(date);
-    rig.receive.time(timeOfDay);
+    rig.dispatcher.attachPages(nullptr);
+    rig.dispatcher.inputTiming(1, dsvpRow);
+    rig.dispatcher.temperatures(readings);
+    rig.dispatcher.backlightTime(5);
+    rig.dispatcher.date(date);
+    rig.dispatcher.time(timeOfDay);
     QVERIFY(rig.pages.calls.isEmpty());
     // The model still gets its replies.
-    rig.receive.allAVClosed();
+    rig.dispatcher.allAVClosed();
     QCOMPARE(rig.routes(), QString("-/- -/- -/-"));
 }
 
@@ -267,12 +267,12 @@ void TestReceiveModule::otherRepliesChangeNothing()
 {
     QFETCH(Reply, reply);
     Rig rig;
-    rig.receive.model.Select(2, 3, RouteSignal::AV); // something held, which must stay
+    rig.dispatcher.model.Select(2, 3, RouteSignal::AV); // something held, which must stay
 
-    reply(rig.receive);
+    reply(rig.dispatcher);
 
     QCOMPARE(rig.routes(), StartRoutes);
-    QVERIFY(rig.receive.model.routesOf(3).pendingVideo);
+    QVERIFY(rig.dispatcher.model.routesOf(3).pendingVideo);
     QCOMPARE(rig.host.invalidated.size(), 3); // only the Select's repaint
     QVERIFY(rig.host.captions.isEmpty());
     QVERIFY(rig.pages.calls.isEmpty());
