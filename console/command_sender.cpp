@@ -1,6 +1,5 @@
 #include "console/command_sender.h"
 
-#include "base/pause.h"
 #include "catalogue/matrix_option.h"
 #include "console/emulator.h"
 #include "console/log_sink.h"
@@ -8,6 +7,7 @@
 #include "wire/preset_name.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <cstring>
 #include <vector>
@@ -37,24 +37,96 @@ QDateTime CommandSender::now() const
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
-void CommandSender::wait(int count)
+namespace {
+
+constexpr int TickMs = 10;
+
+} // namespace
+
+CommandSender::CommandSender() = default;
+CommandSender::~CommandSender() = default;
+
+void CommandSender::Wait(int ticks)
 {
-    for (int i = 0; i < count; ++i) {
-        if (pause)
-            pause();
-        else
-            Pause();
+    if (ticks > 0) {
+        Step step;
+        step.ticks = ticks;
+        enqueue(std::move(step));
     }
+}
+
+void CommandSender::then(std::function<void()> next)
+{
+    if (!next)
+        return;
+    Step step;
+    step.call = std::move(next);
+    enqueue(std::move(step));
+}
+
+bool CommandSender::idle() const
+{
+    return queue.empty() && !waiting;
+}
+
+void CommandSender::enqueue(Step step)
+{
+    queue.push_back(std::move(step));
+    pump();
+}
+
+void CommandSender::pump()
+{
+    if (pumping)
+        return;
+    pumping = true;
+    while (!waiting && !queue.empty()) {
+        Step step = std::move(queue.front());
+        queue.pop_front();
+        if (step.call) {
+            step.call();
+        } else if (step.ticks > 0) {
+            if (pause) {
+                for (int i = 0; i < step.ticks; ++i)
+                    pause();
+                continue;
+            }
+            if (!waitTimer) {
+                waitTimer = std::make_unique<QTimer>();
+                waitTimer->setSingleShot(true);
+                waitTimer->setTimerType(Qt::PreciseTimer);
+                waitTimer->callOnTimeout([this] { waitOver(); });
+            }
+            waiting = true;
+            waitTimer->start(step.ticks * TickMs);
+        } else {
+            Leave(step.text);
+        }
+    }
+    pumping = false;
+}
+
+void CommandSender::waitOver()
+{
+    waiting = false;
+    pump();
 }
 
 void CommandSender::Issue(const QString &text)
 {
     lastCommand = text;
-    const QByteArray bytes = lastCommand.toLatin1();
+    Step step;
+    step.text = text;
+    enqueue(std::move(step));
+}
+
+void CommandSender::Leave(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
     const bool sent = Transmit(bytes.constData(), int(bytes.size()));
     if (sent)
         ++commandsSent;
-    LogSent(sent);
+    LogSent(text, sent);
 }
 
 bool CommandSender::Transmit(const char *text, int length)
@@ -72,15 +144,15 @@ bool CommandSender::Transmit(const char *text, int length)
     return true;
 }
 
-void CommandSender::LogSent(bool sent)
+void CommandSender::LogSent(const QString &text, bool sent)
 {
     if (!links.sendLog)
         return;
     const qint64 second = now().toSecsSinceEpoch();
     if (sent)
-        links.sendLog->appendEntry(second, lastCommand.toLatin1());
+        links.sendLog->appendEntry(second, text.toLatin1());
     else
-        links.sendLog->appendUnsentEntry(second, lastCommand.toLatin1());
+        links.sendLog->appendUnsentEntry(second, text.toLatin1());
 }
 
 void CommandSender::SwitchList(char kind, int in, const int *outputs, int count)
@@ -89,7 +161,7 @@ void CommandSender::SwitchList(char kind, int in, const int *outputs, int count)
         return;
     for (int i = 0; i < count; ++i) {
         Issue(route(in, kind, outputs[i]));
-        wait(1);
+        Wait(1);
     }
 }
 
@@ -109,7 +181,7 @@ void CommandSender::ToAll(char kind, int in, int outputCount)
     // Closing output by output: the switcher takes no list for input 0.
     for (int out = 1; out <= outputCount; ++out) {
         Issue(route(0, kind, out));
-        wait(1);
+        Wait(1);
     }
 }
 
@@ -219,14 +291,14 @@ void CommandSender::QueryPresetNames()
 {
     EmulateQueryPresetNames(emulator());
     Issue(QStringLiteral("/:NP;"));
-    wait(15);
+    Wait(15);
 }
 
 void CommandSender::SavePreset(int n)
 {
     EmulateSavePreset(emulator(), n);
     Issue(QStringLiteral("Save") + number(n) + QLatin1Char('.'));
-    wait(5);
+    Wait(5);
 }
 
 void CommandSender::RecallPreset(int n)
@@ -239,7 +311,7 @@ void CommandSender::ClearPreset(int n)
 {
     EmulateClearPreset(emulator(), n);
     Issue(QStringLiteral("Clear") + number(n) + QLatin1Char('.'));
-    wait(35);
+    Wait(35);
 }
 
 void CommandSender::LockPanel()
@@ -276,14 +348,14 @@ void CommandSender::QueryBacklightTime()
 {
     EmulateQueryBacklightTime(emulator());
     Issue(QStringLiteral("/%Backlight;"));
-    wait(40);
+    Wait(40);
 }
 
 void CommandSender::Undo()
 {
     EmulateUndo(emulator());
     Issue(QStringLiteral("Undo."));
-    wait(6);
+    Wait(6);
 }
 
 void CommandSender::QueryTemperature()
@@ -326,7 +398,7 @@ void CommandSender::QueryDate()
 {
     EmulateQueryDate(emulator());
     // Let the answers to earlier queries arrive before the date is asked for.
-    wait(30);
+    Wait(30);
     Issue(QStringLiteral("/:DT;"));
 }
 
@@ -341,7 +413,7 @@ void CommandSender::QueryTime()
 {
     EmulateQueryTime(emulator());
     Issue(QStringLiteral("/:TM;"));
-    wait(20);
+    Wait(20);
 }
 
 void CommandSender::SetPresetName(int n, const QString &name)

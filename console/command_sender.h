@@ -3,19 +3,31 @@
 #include <QDateTime>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 struct EmulatorLink;
 struct MatrixOption;
 class ReplySink;
 class CommandTransport;
 class LogSink;
+class QTimer;
 
 // The console's only way to talk to the switcher. Each operation lets the
-// emulator answer first (Emulate mode only), builds the wire text, hands it to
-// the transport (not in Emulate mode) and appends it to the send log.
+// emulator answer first (Emulate mode only), builds the wire text and puts it
+// in one queue with the waits the switcher needs around it. The queue goes
+// out in order: a command leaves at once when nothing is waiting, otherwise
+// when the waits before it are over, on a timer. Leaving means the transport
+// takes it (not in Emulate mode) and the send log gets it. Callers never wait:
+// they return at once, and whatever they queue goes behind what is queued.
 class CommandSender {
 public:
+    CommandSender();
+    ~CommandSender();
+    CommandSender(const CommandSender &) = delete;
+    CommandSender &operator=(const CommandSender &) = delete;
+
     // What the command set needs of the console; set once by the main window.
     struct Links {
         const MatrixOption *option = nullptr;
@@ -29,9 +41,17 @@ public:
     // Local time for the log stamps and the emulator's date and time replies;
     // empty means the wall clock. Tests pin it to a known moment.
     void setClock(std::function<QDateTime()> clock) { this->clock = std::move(clock); }
-    // One wait of the console (events run, then 10 ms); empty means Pause().
-    // Tests record the waits instead of sleeping through them.
+    // Tests step through the waits instead of timing them: each 10 ms tick of
+    // a wait calls pause, and the queue goes on at once. Empty means real time.
     void setPause(std::function<void()> pause) { this->pause = std::move(pause); }
+
+    // Queues a wait of ticks x 10 ms, so that what is queued next leaves later.
+    void Wait(int ticks);
+    // Queues a call: next runs once everything queued before it has left and
+    // its waits are over (at once when the queue is empty).
+    void then(std::function<void()> next);
+    // Nothing queued and no wait running.
+    bool idle() const;
 
     void SwitchVideo(int in, int out);
     void SwitchAudio(int in, int out);
@@ -73,7 +93,7 @@ public:
     // Names preset n; a name the protocol cannot carry (PresetNameProblem) is not sent.
     void SetPresetName(int n, const QString &name);
 
-    // Text of the command built last.
+    // Text of the command built last (it may still be waiting in the queue).
     QString lastCommand;
 
     // Commands that left (in Emulate mode: that the emulator answered);
@@ -81,15 +101,27 @@ public:
     qint64 sentCount() const { return commandsSent; }
 
 private:
+    // One entry of the queue: a command's text, a wait, or a call.
+    struct Step {
+        QString text;
+        int ticks = 0;
+        std::function<void()> call;
+    };
+
     EmulatorLink emulator() const;
     QDateTime now() const;
-    void wait(int count);
+    void enqueue(Step step);
+    // Runs the queue until it is empty or a wait starts.
+    void pump();
+    void waitOver();
 
-    // Builds, sends and logs one command of the switcher's protocol.
+    // Queues one command of the switcher's protocol.
     void Issue(const QString &text);
+    // Sends and logs one command now.
+    void Leave(const QString &text);
     // False when the command could not leave: the link is down or there is none.
     bool Transmit(const char *text, int length);
-    void LogSent(bool sent = true);
+    void LogSent(const QString &text, bool sent);
 
     void SwitchList(char kind, int in, const int *outputs, int count);
     void ToAll(char kind, int in, int outputCount);
@@ -98,4 +130,9 @@ private:
     std::function<QDateTime()> clock;
     std::function<void()> pause;
     qint64 commandsSent = 0;
+
+    std::deque<Step> queue;
+    std::unique_ptr<QTimer> waitTimer;
+    bool waiting = false; // a wait is running on waitTimer
+    bool pumping = false; // pump is on the stack; a nested call leaves the work to it
 };

@@ -1,10 +1,10 @@
 #include "console/link_session.h"
 
-#include "base/pause.h"
 #include "console/command_sender.h"
 #include "link/link_keeper.h"
 #include "link/switcher_link.h"
 
+#include <QPointer>
 #include <QTimer>
 
 LinkSession::LinkSession(CommandSender &command, QObject *parent) : QObject(parent), command(command)
@@ -53,8 +53,7 @@ void LinkSession::startupTimerFired()
 {
     startupTimer->stop();
     // The tick may come inside a message box that configuration shows
-    // ("Connect Erro!!"). Waiting here would hold that box's event loop, so
-    // configuration could not finish; it starts the timer again instead.
+    // ("Connect Erro!!"); configuration starts the timer again when it is done.
     if (!configuredMark) {
         startupTickDeferred = true;
         return;
@@ -74,12 +73,16 @@ void LinkSession::linkStateChanged()
 
 void LinkSession::askPresetNamesAndStatus()
 {
-    // The pauses let a second link-up in; one round of questions is enough.
+    // A link-up while a round is still queued needs no second round: its
+    // status question has not left yet.
     if (asking)
         return;
     asking = true;
     command.QueryPresetNames();
-    Pauses(30);
+    command.Wait(30);
     command.QueryStatus();
-    asking = false;
+    command.then([self = QPointer<LinkSession>(this)] {
+        if (self)
+            self->asking = false;
+    });
 }

@@ -43,6 +43,6 @@ private:
     bool configuredMark = false;
     bool startupTickDeferred = false; // startupTimer ticked before configuration had finished
     bool firstQueriesAsked = false;   // from then on, a link that comes up is asked again
-    bool asking = false;              // askPresetNamesAndStatus is running
+    bool asking = false;              // a round of questions is still in the sender's queue
     bool automaticReconnect = false;
 };

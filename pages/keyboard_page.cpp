@@ -8,7 +8,6 @@
 #include "widgets/caption_colour.h"
 
 #include <QPushButton>
-#include <QThread>
 
 #include <algorithm>
 
@@ -288,19 +287,18 @@ void KeyboardPage::sendOrder(int input, int mode, const std::vector<int> &output
     }
 }
 
-// The switcher needs a moment before its status reflects the change; the
-// window is not served meanwhile.
+// The switcher needs a moment (100 ms) before its status reflects the change.
 void KeyboardPage::btnthroughClick()
 {
     command.AllThrough();
-    QThread::msleep(100);
+    command.Wait(10);
     command.QueryStatus();
 }
 
 void KeyboardPage::btnCloseClick()
 {
     command.AllClose();
-    QThread::msleep(100);
+    command.Wait(10);
     command.QueryStatus();
 }
 

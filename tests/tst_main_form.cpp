@@ -338,7 +338,7 @@ private slots:
         option.hasClock = true;
         form.ConfigureFromOptions(&option);
         form.findChild<QAbstractButton *>("sBtnTime")->click();
-        QCOMPARE(sentCommands(form), QStringList({"/:DT;", "/:TM;"}));
+        QTRY_COMPARE(sentCommands(form), QStringList({"/:DT;", "/:TM;"}));
     }
 
     void statusPageEntryFollowsThePanelKinds_data()

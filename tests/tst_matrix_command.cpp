@@ -5,6 +5,7 @@
 #include "link/reply_sink.h"
 #include "wire/preset_name.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -127,7 +128,7 @@ private slots:
     void pacing();
     void emulatorAnswersBeforeTheLog_data();
     void emulatorAnswersBeforeTheLog();
-    void realPausesLetQueuedWorkRun();
+    void realWaitsAreTimers();
     void missingLinksAreHarmless();
     void commandsForALinkThatIsDownAreLoggedAsNotSent();
     void presetNameProblems_data();
@@ -361,7 +362,7 @@ void TestMatrixCommand::emulatorAnswersBeforeTheLog()
     QCOMPARE(console.trace, expected);
 }
 
-void TestMatrixCommand::realPausesLetQueuedWorkRun()
+void TestMatrixCommand::realWaitsAreTimers()
 {
     Trace trace;
     MatrixOption option;
@@ -370,18 +371,34 @@ void TestMatrixCommand::realPausesLetQueuedWorkRun()
     CommandSender command;
     command.attach({&option, nullptr, &transport, nullptr});
 
-    // No waits: queued work stays queued until the caller returns to the loop.
-    QTimer::singleShot(0, this, [&trace] { trace << "queued"; });
+    // Nothing waiting: a command leaves at once, and the caller goes on.
     command.SwitchVideo(5, 3);
     QCOMPARE(trace, Trace{"send 5V3."});
-    QCoreApplication::processEvents();
-    QCOMPARE(trace, (Trace{"send 5V3.", "queued"}));
+    QVERIFY(command.idle());
 
-    // A series waits after each element, so queued work runs in between.
+    // A series: the first leaves at once, the rest when their waits are over,
+    // and the caller is back before them.
     trace.clear();
-    QTimer::singleShot(0, this, [&trace] { trace << "queued"; });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 doneAfter = -1;
     command.SwitchVideoList(1, outputs149, 2);
-    QCOMPARE(trace, (Trace{"send 1V1.", "queued", "send 1V4."}));
+    command.QueryPresetNames();
+    command.then([&] {
+        trace << "done";
+        doneAfter = clock.elapsed();
+    });
+    QCOMPARE(trace, Trace{"send 1V1."});
+    QVERIFY(!command.idle());
+
+    // Work queued meanwhile runs between them; a command given meanwhile goes behind.
+    QTimer::singleShot(0, this, [&trace] { trace << "queued"; });
+    command.Undo();
+    QTRY_VERIFY(command.idle());
+    QCOMPARE(trace, (Trace{"send 1V1.", "queued", "send 1V4.", "send /:NP;", "done", "send Undo."}));
+    // Two ticks after the routes and fifteen after the names: the waits are never cut short.
+    QVERIFY2(doneAfter >= 170, qPrintable(QString::number(doneAfter)));
+    QCOMPARE(command.lastCommand, QStringLiteral("Undo."));
 }
 
 void TestMatrixCommand::missingLinksAreHarmless()
