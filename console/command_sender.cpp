@@ -84,7 +84,11 @@ void CommandSender::pump()
         Step step = std::move(queue.front());
         queue.pop_front();
         if (step.call) {
+            // The call may queue more, or run a modal dialog while the queue
+            // goes on: the queue is not held meanwhile.
+            pumping = false;
             step.call();
+            pumping = true;
         } else if (step.ticks > 0) {
             if (pause) {
                 for (int i = 0; i < step.ticks; ++i)

@@ -48,7 +48,8 @@ public:
     // Queues a wait of ticks x 10 ms, so that what is queued next leaves later.
     void Wait(int ticks);
     // Queues a call: next runs once everything queued before it has left and
-    // its waits are over (at once when the queue is empty).
+    // its waits are over (at once when the queue is empty). What it queues
+    // goes behind whatever was queued after it.
     void then(std::function<void()> next);
     // Nothing queued and no wait running.
     bool idle() const;

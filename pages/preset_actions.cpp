@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPointer>
 
 int PresetActions::presetCount() const
 {
@@ -35,7 +36,7 @@ void PresetActions::Save(int number, QWidget *parent)
     if (number < 0)
         return;
     command.SavePreset(number);
-    WaitForSwitcher(parent);
+    WaitAfterCommands(parent);
 }
 
 void PresetActions::Clear(int number, QWidget *parent)
@@ -43,7 +44,7 @@ void PresetActions::Clear(int number, QWidget *parent)
     if (number < 0)
         return;
     command.ClearPreset(number);
-    WaitForSwitcher(parent);
+    WaitAfterCommands(parent);
 }
 
 void PresetActions::SaveAs(int selected, bool wait, QWidget *parent)
@@ -60,7 +61,7 @@ void PresetActions::SaveAs(int selected, bool wait, QWidget *parent)
         return;
     command.SavePreset(chosen);
     if (wait)
-        WaitForSwitcher(parent);
+        WaitAfterCommands(parent);
 }
 
 void PresetActions::Rename(int number, const QString &currentName, QWidget *parent)
@@ -82,6 +83,15 @@ void PresetActions::Rename(int number, const QString &currentName, QWidget *pare
     }
     command.SetPresetName(number, name);
     command.QueryPresetName(number);
+}
+
+void PresetActions::WaitAfterCommands(QWidget *parent)
+{
+    // The dialog follows the command's own wait, as it always has.
+    command.then([parent = QPointer<QWidget>(parent)] {
+        if (parent)
+            WaitForSwitcher(parent);
+    });
 }
 
 void PresetActions::WaitForSwitcher(QWidget *parent)

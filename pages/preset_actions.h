@@ -42,6 +42,9 @@ public:
     static void FillPresetList(QComboBox *list, QAbstractButton *recall, QAbstractButton *saveAs, int presetCount);
 
 private:
+    // The wait dialog once what is queued so far has left and its waits are over.
+    void WaitAfterCommands(QWidget *parent);
+
     RoutingModel &model;
     CommandSender &command;
 };

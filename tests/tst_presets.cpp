@@ -416,7 +416,7 @@ void TestPresets::viewPresetBoxes()
     QCOMPARE(offered, QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
     QCOMPARE(preselected, 3);
     QCOMPARE(console.sentCommands().mid(2), QStringList{"Save5."});
-    QCOMPARE(dialogs.titles, titlesAfterSave);
+    QTRY_COMPARE(dialogs.titles, titlesAfterSave); // the wait dialog follows the save's own wait
 
     // Cancel sends nothing.
     answerDialogs(-1);
