@@ -4,8 +4,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <optional>
 
 class QIODevice;
 class QSerialPort;
@@ -49,7 +47,3 @@ bool OpenSwitcherPort(QSerialPort &port, const QString &device);
 // front of this answer, then sends the model query. ModelProbe
 // (link/model_probe.h) waits for the answer.
 void SendModelQuery(QIODevice &line);
-// Sends the model query on the open line, waits the given number of pauses
-// and reads the answer (at most ModelReplyChunk bytes; empty when none came).
-// Nothing when stop said yes during the wait.
-std::optional<QByteArray> AskModel(QIODevice &line, int pauses, const std::function<bool()> &stop);

@@ -104,15 +104,15 @@ private slots:
         QTest::addColumn<bool>("closeMeanwhile");
         QTest::addColumn<QByteArray>("answer");
 
-        QTest::newRow("switcher answers") << QByteArray() << QByteArray("VX-1616AV\r\n") << false
-                                          << QByteArray("VX-1616AV\r\n");
+        QTest::newRow("switcher answers")
+            << QByteArray() << QByteArray("VX-1616AV\r\n") << false << QByteArray("VX-1616AV\r\n");
         QTest::newRow("bytes left before the query are dropped")
             << QByteArray("\r\nnoise") << QByteArray("VX-1616AV\r\n") << false << QByteArray("VX-1616AV\r\n");
-        QTest::newRow("at most one chunk") << QByteArray() << QByteArray(ModelReplyChunk + 10, 'x') << false
-                                           << QByteArray(ModelReplyChunk, 'x');
+        QTest::newRow("at most one chunk")
+            << QByteArray() << QByteArray(ModelReplyChunk + 10, 'x') << false << QByteArray(ModelReplyChunk, 'x');
         QTest::newRow("nothing answers") << QByteArray() << QByteArray() << false << QByteArray();
-        QTest::newRow("line closed during the wait") << QByteArray() << QByteArray("VX-1616AV\r\n") << true
-                                                     << QByteArray();
+        QTest::newRow("line closed during the wait")
+            << QByteArray() << QByteArray("VX-1616AV\r\n") << true << QByteArray();
     }
 
     void probeAnswersAfterItsWait()

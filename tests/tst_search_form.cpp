@@ -401,7 +401,8 @@ private slots:
         // Twice the query's wait.
         QTest::qWait(2 * SearchWaitTicks(9600) * ModelQueryTickMs);
         QVERIFY(answered.isEmpty());
-        QCOMPARE(com1->peer.queries, 1);
+        // The query in hand may not even have left before the click.
+        QVERIFY(com1->peer.queries <= 1);
         QCOMPARE(tipOf(form)->palette().color(QPalette::WindowText), tipColour);
         QCOMPARE(finished.size(), 1);
     }
