@@ -1,8 +1,5 @@
 #include "link/model_query.h"
 
-#include "base/pause.h"
-
-#include <QCoreApplication>
 #include <QSerialPort>
 
 #include <algorithm>
@@ -85,14 +82,4 @@ void SendModelQuery(QIODevice &line)
         serial->clear(QSerialPort::Input);
     line.readAll();
     line.write(ModelQuery);
-}
-
-std::optional<QByteArray> AskModel(QIODevice &line, int pauses, const std::function<bool()> &stop)
-{
-    SendModelQuery(line);
-    if (!PausesUnless(pauses, stop))
-        return std::nullopt;
-    // What arrived during the last pause's sleep.
-    QCoreApplication::processEvents();
-    return line.read(ModelReplyChunk);
 }

@@ -4,8 +4,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <optional>
 
 class QIODevice;
 class QSerialPort;
@@ -16,6 +14,9 @@ class QSerialPort;
 inline const QByteArray ModelQuery = QByteArrayLiteral("/*Type;");
 // At most this many bytes of an answer are read.
 constexpr int ModelReplyChunk = 1024;
+
+// The waits below count ticks of this many milliseconds.
+constexpr int ModelQueryTickMs = 10;
 
 // The rates in the order a rate search tries them.
 constexpr std::array<int, 5> SearchRateOrder{9600, 115200, 38400, 19200, 4800};
@@ -43,9 +44,6 @@ QString ComDeviceText(int comPort, const QString &device);
 // COM number names nothing) or does not open.
 bool OpenSwitcherPort(QSerialPort &port, const QString &device);
 // Drops whatever an earlier query left unread, so that it cannot stand in
-// front of this answer, then sends the model query.
+// front of this answer, then sends the model query. ModelProbe
+// (link/model_probe.h) waits for the answer.
 void SendModelQuery(QIODevice &line);
-// Sends the model query on the open line, waits the given number of pauses
-// and reads the answer (at most ModelReplyChunk bytes; empty when none came).
-// Nothing when stop said yes during the wait.
-std::optional<QByteArray> AskModel(QIODevice &line, int pauses, const std::function<bool()> &stop);

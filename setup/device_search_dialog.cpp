@@ -4,12 +4,12 @@
 
 #include "base/string_table.h"
 #include "catalogue/catalogue.h"
+#include "link/model_probe.h"
 #include "link/model_query.h"
 #include "settings/option_ini.h"
 #include "settings/serial_ports.h"
 #include "widgets/dialog_frame.h"
 
-#include <QCoreApplication>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -17,6 +17,9 @@ namespace {
 
 const QColor TipRed(255, 0, 0);
 const QColor TipBlue(0, 0, 255);
+
+// Queries on one port at one rate before the scan moves on.
+constexpr int AttemptsPerPort = 5;
 
 QString foundTip(int port, int rate)
 {
@@ -30,7 +33,8 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
       ui(std::make_unique<Ui::DeviceSearchDialog>()),
       catalogue(catalogue),
       ybCOMMatrix(new QSerialPort(this)),
-      searchTimer(new QTimer(this))
+      searchTimer(new QTimer(this)),
+      probe(new ModelProbe(this))
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
@@ -49,6 +53,7 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     connect(ui->btnSkip, &QPushButton::clicked, this, &DeviceSearchDialog::btnSkipClick);
     connect(ui->btnQuit, &QPushButton::clicked, this, &DeviceSearchDialog::btnQuitClick);
     connect(searchTimer, &QTimer::timeout, this, &DeviceSearchDialog::RunSearch);
+    connect(probe, &ModelProbe::answered, this, &DeviceSearchDialog::probeAnswered);
 
     savedBaudText = OptionIni::comBaudrate();
     savedPortText = OptionIni::comPortNo();
@@ -70,8 +75,7 @@ void DeviceSearchDialog::switchPortOff()
 void DeviceSearchDialog::RunSearch()
 {
     searchTimer->stop();
-    searching = true;
-    restartRequested = false;
+    stopSearch();
     assignments = serialPortAssignments();
 
     // Nothing saved yet ("None" on a first start) is no reason not to search:
@@ -80,30 +84,9 @@ void DeviceSearchDialog::RunSearch()
     bool rateSaved = false;
     const int port = savedPortText.trimmed().toInt(&portSaved);
     const int rate = savedBaudText.trimmed().toInt(&rateSaved);
-    bool found = portSaved && rateSaved && ProbeSaved(rate, port);
-    for (int scanRate : SearchRateOrder) {
-        if (found || searchEnded())
-            break;
-        found = ScanRate(scanRate);
-    }
-    searching = false;
-
-    if (found) {
-        succeeded = true;
-        accept();
+    if (portSaved && rateSaved && ProbeSaved(rate, port))
         return;
-    }
-    if (closed || searchResult != SearchOutcome::Found)
-        return;
-    if (restartRequested) {
-        // Research during the search: start over from the saved settings.
-        restartRequested = false;
-        searchTimer->start();
-        return;
-    }
-    setTipColour(TipRed);
-    setTip(LoadStr(28));
-    ui->txtDevice->clear();
+    ScanRate(0);
 }
 
 bool DeviceSearchDialog::ProbeSaved(int rate, int port)
@@ -112,58 +95,120 @@ bool DeviceSearchDialog::ProbeSaved(int rate, int port)
     foundPort = port;
     if (IsSerialRate(rate))
         ybCOMMatrix->setBaudRate(rate);
-    const int ticks = SearchWaitTicks(rate);
     if (!openPort(port))
         return false;
     showSearching(port, rate);
-    const std::optional<QByteArray> bytes = askModel(ticks);
-    ybCOMMatrix->close();
-    if (!bytes || bytes->isEmpty())
-        return false;
-    connectString = TrimmedReply(*bytes);
-    if (catalogue.byConnectString(connectString).isEmpty())
-        return false;
-    setTip(foundTip(port, rate));
-    searchResult = SearchOutcome::Found;
+    stage = Stage::Saved;
+    probe->start(*ybCOMMatrix, SearchWaitTicks(rate));
     return true;
 }
 
-bool DeviceSearchDialog::ScanRate(int rate)
+void DeviceSearchDialog::savedAnswered(const QByteArray &bytes)
 {
+    ybCOMMatrix->close();
+    if (!bytes.isEmpty()) {
+        connectString = TrimmedReply(bytes);
+        if (!catalogue.byConnectString(connectString).isEmpty()) {
+            setTip(foundTip(foundPort, foundBaud));
+            searchResult = SearchOutcome::Found;
+            searchSucceeded();
+            return;
+        }
+    }
+    ScanRate(0);
+}
+
+void DeviceSearchDialog::ScanRate(std::size_t index)
+{
+    rateIndex = index;
+    if (rateIndex >= SearchRateOrder.size()) {
+        searchFailed();
+        return;
+    }
+    const int rate = SearchRateOrder[rateIndex];
     connectString.clear();
     foundBaud = rate;
     ybCOMMatrix->setBaudRate(rate);
-    const int ticks = SearchWaitTicks(rate);
-    for (int port = FirstComPort; port <= LastComPort; ++port) {
-        if (!openPort(port))
+    scanPort = FirstComPort - 1;
+    scanNextPort();
+}
+
+void DeviceSearchDialog::scanNextPort()
+{
+    while (++scanPort <= LastComPort) {
+        if (!openPort(scanPort))
             continue;
-        showSearching(port, rate);
-        QByteArray bytes;
-        for (int attempt = 0; attempt < 5 && bytes.isEmpty(); ++attempt) {
-            QCoreApplication::processEvents();
-            const std::optional<QByteArray> answer = askModel(ticks);
-            if (!answer) {
-                ybCOMMatrix->close();
-                return false;
-            }
-            bytes = *answer;
-        }
-        ybCOMMatrix->close();
-        if (bytes.isEmpty())
-            continue;
-        connectString = ScannedReply(bytes);
-        // A device whose answer the catalogue does not know is not the
-        // switcher; one may still answer on a later port at this rate.
-        if (catalogue.byConnectString(connectString).isEmpty())
-            continue;
-        setTip(foundTip(port, rate));
-        OptionIni::setComBaudrate(QString::number(rate));
-        OptionIni::setComPortNo(QString::number(port));
-        searchResult = SearchOutcome::Found;
-        foundPort = port;
-        return true;
+        showSearching(scanPort, foundBaud);
+        stage = Stage::Scan;
+        attempts = 0;
+        ask();
+        return;
     }
-    return false;
+    ScanRate(rateIndex + 1);
+}
+
+void DeviceSearchDialog::ask()
+{
+    ++attempts;
+    probe->start(*ybCOMMatrix, SearchWaitTicks(foundBaud));
+}
+
+void DeviceSearchDialog::scanAnswered(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() && attempts < AttemptsPerPort) {
+        ask();
+        return;
+    }
+    ybCOMMatrix->close();
+    if (bytes.isEmpty()) {
+        scanNextPort();
+        return;
+    }
+    connectString = ScannedReply(bytes);
+    // A device whose answer the catalogue does not know is not the
+    // switcher; one may still answer on a later port at this rate.
+    if (catalogue.byConnectString(connectString).isEmpty()) {
+        scanNextPort();
+        return;
+    }
+    setTip(foundTip(scanPort, foundBaud));
+    OptionIni::setComBaudrate(QString::number(foundBaud));
+    OptionIni::setComPortNo(QString::number(scanPort));
+    searchResult = SearchOutcome::Found;
+    foundPort = scanPort;
+    searchSucceeded();
+}
+
+void DeviceSearchDialog::probeAnswered(const QByteArray &bytes)
+{
+    // The tip blinks once per query.
+    ToggleTipColour();
+    if (stage == Stage::Saved)
+        savedAnswered(bytes);
+    else if (stage == Stage::Scan)
+        scanAnswered(bytes);
+}
+
+void DeviceSearchDialog::searchSucceeded()
+{
+    stage = Stage::Idle;
+    succeeded = true;
+    accept();
+}
+
+void DeviceSearchDialog::searchFailed()
+{
+    stage = Stage::Idle;
+    setTipColour(TipRed);
+    setTip(LoadStr(28));
+    ui->txtDevice->clear();
+}
+
+void DeviceSearchDialog::stopSearch()
+{
+    probe->cancel();
+    stage = Stage::Idle;
+    ybCOMMatrix->close();
 }
 
 void DeviceSearchDialog::ToggleTipColour()
@@ -173,10 +218,9 @@ void DeviceSearchDialog::ToggleTipColour()
 
 void DeviceSearchDialog::btnResearchClick()
 {
-    if (searching)
-        restartRequested = true;
-    else
-        searchTimer->start();
+    // During a search too: it starts over from the saved settings.
+    stopSearch();
+    searchTimer->start();
 }
 
 void DeviceSearchDialog::btnSkipClick()
@@ -197,8 +241,8 @@ void DeviceSearchDialog::done(int result)
     // operator wants out, not a search result.
     if (!succeeded && searchResult == SearchOutcome::Found)
         searchResult = SearchOutcome::Quit;
-    closed = true;
     searchTimer->stop();
+    stopSearch();
     QDialog::done(result);
 }
 
@@ -206,20 +250,6 @@ void DeviceSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
-}
-
-bool DeviceSearchDialog::searchEnded() const
-{
-    return closed || searchResult != SearchOutcome::Found || restartRequested;
-}
-
-std::optional<QByteArray> DeviceSearchDialog::askModel(int ticks)
-{
-    const std::optional<QByteArray> answer = AskModel(*ybCOMMatrix, ticks, [this] { return searchEnded(); });
-    // The tip blinks once per query.
-    if (answer)
-        ToggleTipColour();
-    return answer;
 }
 
 bool DeviceSearchDialog::openPort(int port)

@@ -5,10 +5,11 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <cstddef>
 #include <memory>
-#include <optional>
 
 class ModelCatalogue;
+class ModelProbe;
 class QSerialPort;
 class QTimer;
 
@@ -27,8 +28,9 @@ struct SearchOutcome {
 
 // "SEARCH": looks for a switcher on the serial ports at start-up, first at
 // the port and rate "Option.ini" remembers, then on COM1 ... COM16 at each
-// rate, and ends found, skipped or quit. It waits on the GUI thread through
-// pauses, so Research, Skip and Quit work while it searches.
+// rate, and ends found, skipped or quit. The search is a chain of model
+// probes, each started by the answer to the one before, so Research, Skip
+// and Quit act at once while it searches.
 class DeviceSearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,13 +41,8 @@ public:
     // Closes the search's port, so that the transport can open it.
     void switchPortOff();
 
-    // searchTimer's tick.
+    // searchTimer's tick: a search from the saved port and rate on.
     void RunSearch();
-    // The port and rate "Option.ini" remembers; true when a switcher of the
-    // catalogue answers there.
-    bool ProbeSaved(int rate, int port);
-    // Every COM number at one rate; true at the first switcher of the catalogue.
-    bool ScanRate(int rate);
     void ToggleTipColour();
 
     void done(int result) override;
@@ -54,15 +51,30 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What the probe under way asks for.
+    enum class Stage { Idle, Saved, Scan };
+
     void btnResearchClick();
     void btnSkipClick();
     void btnQuitClick();
 
-    // A search under way ends at its next wait: Skip or Quit was pressed,
-    // Research asked to start over, or the dialog was closed.
-    bool searchEnded() const;
-    // One model query on the open port, waiting ticks; nothing when the search ended meanwhile.
-    std::optional<QByteArray> askModel(int ticks);
+    // The port and rate "Option.ini" remembers; false when the port does not
+    // open, so that no probe went out.
+    bool ProbeSaved(int rate, int port);
+    void savedAnswered(const QByteArray &bytes);
+    // Every COM number at the rate SearchRateOrder holds at index; past the
+    // last rate the search has failed.
+    void ScanRate(std::size_t index);
+    // The next COM number at this rate that opens; the next rate after COM16.
+    void scanNextPort();
+    void scanAnswered(const QByteArray &bytes);
+    void ask();
+    void probeAnswered(const QByteArray &bytes);
+    void searchSucceeded();
+    void searchFailed();
+    // Gives up the probe under way and closes the port.
+    void stopSearch();
+
     bool openPort(int port);
     // The tip while a port is tried, and the device behind its COM number.
     void showSearching(int port, int rate);
@@ -74,6 +86,7 @@ private:
     ModelCatalogue &catalogue;
     QSerialPort *ybCOMMatrix;
     QTimer *searchTimer;
+    ModelProbe *probe;
     QColor tipColour;
 
     int searchResult = SearchOutcome::Found;
@@ -84,8 +97,9 @@ private:
     QString connectString;
 
     QList<SerialPortAssignment> assignments; // what each COM number stands for during one search
-    bool searching = false;
-    bool restartRequested = false;
+    Stage stage = Stage::Idle;
+    std::size_t rateIndex = 0; // into SearchRateOrder while scanning
+    int scanPort = 0;
+    int attempts = 0; // queries made on scanPort
     bool succeeded = false;
-    bool closed = false;
 };

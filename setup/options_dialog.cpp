@@ -2,26 +2,28 @@
 
 #include "ui_options_dialog.h"
 
-#include "base/pause.h"
 #include "base/string_table.h"
 #include "base/user_prompt.h"
+#include "link/model_probe.h"
 #include "link/model_query.h"
 #include "settings/option_ini.h"
 #include "settings/serial_ports.h"
 #include "widgets/dialog_frame.h"
 
-#include <QCoreApplication>
-#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
 const QString NotFindDevices = QStringLiteral("Not Find Devices!");
 const QString ChooseAModel = QStringLiteral("Choose a model");
 
-// Pauses in one 100 ms tick of the rate search and the network test.
-constexpr int PausesPerLongTick = 10;
+// Ticks in one 100 ms tick of the rate search and the network test.
+constexpr int TicksPerLongTick = 10;
+// The network test waits this long for the connection and for each answer.
+constexpr int NetWaitTicks = 10 * TicksPerLongTick;
+constexpr int NetQueries = 5;
 
 // "COM12" -> "12": the port box text from its fourth character on.
 QString portNumberText(const QString &portItem)
@@ -36,7 +38,9 @@ OptionsDialog::OptionsDialog(ModelCatalogue &catalogue, QWidget *parent)
       ui(std::make_unique<Ui::OptionsDialog>()),
       catalogue(catalogue),
       serialPort(new QSerialPort(this)),
-      switcherSocket(new QTcpSocket(this))
+      switcherSocket(new QTcpSocket(this)),
+      probe(new ModelProbe(this)),
+      netWait(new QTimer(this))
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
@@ -44,6 +48,10 @@ OptionsDialog::OptionsDialog(ModelCatalogue &catalogue, QWidget *parent)
     PrepareSwitcherPort(*serialPort);
     serialPort->setBaudRate(115200);
     switcherSocket->setObjectName(QStringLiteral("ClientSocket1"));
+    netWait->setSingleShot(true);
+    netWait->setTimerType(Qt::PreciseTimer);
+    connect(netWait, &QTimer::timeout, this, &OptionsDialog::netWaitOver);
+    connect(probe, &ModelProbe::answered, this, &OptionsDialog::probeAnswered);
 
     // What each COM number stands for on this machine, beside the numbers.
     for (const SerialPortAssignment &assignment : serialPortAssignments()) {
@@ -173,37 +181,49 @@ void OptionsDialog::FillModels()
     ui->bsSkinComboBox4->setCurrentIndex(models.isEmpty() ? -1 : 0);
 }
 
-OptionsDialog::DeviceTest OptionsDialog::TestDevice()
+bool OptionsDialog::testing() const
 {
-    testing = true;
-    const auto done = qScopeGuard([this] { testing = false; });
+    return stage != Stage::Idle;
+}
+
+void OptionsDialog::TestDevice(TestFor purpose)
+{
+    testFor = purpose;
     switch (mode) {
     case ConnectOption::COM:
-        return testSerial();
+        testSerial();
+        return;
     case ConnectOption::NET:
-        return testNet();
+        testNet();
+        return;
     case ConnectOption::Emulate:
         break;
     }
-    return DeviceTest::Found;
+    testEnded(DeviceTest::Found);
 }
 
-OptionsDialog::DeviceTest OptionsDialog::testSerial()
+void OptionsDialog::testSerial()
 {
     const int port = chosenComPort();
     const int rate = ui->bsSkinComboBox2->currentText().toInt();
     if (IsSerialRate(rate))
         serialPort->setBaudRate(rate);
-    const int ticks = TestWaitTicks(rate);
-    if (!OpenSwitcherPort(*serialPort, resolveSerialDevice(port)))
-        return DeviceTest::NotFound;
-    const std::optional<QByteArray> bytes = askModel(ticks);
-    serialPort->close();
-    return bytes && ReplyFitsModel(TrimmedReply(*bytes), ui->bsSkinComboBox4->currentText()) ? DeviceTest::Found
-                                                                                             : DeviceTest::NotFound;
+    if (!OpenSwitcherPort(*serialPort, resolveSerialDevice(port))) {
+        testEnded(DeviceTest::NotFound);
+        return;
+    }
+    stage = Stage::SerialTest;
+    probe->start(*serialPort, TestWaitTicks(rate));
 }
 
-OptionsDialog::DeviceTest OptionsDialog::testNet()
+void OptionsDialog::serialAnswered(const QByteArray &bytes)
+{
+    serialPort->close();
+    testEnded(ReplyFitsModel(TrimmedReply(bytes), ui->bsSkinComboBox4->currentText()) ? DeviceTest::Found
+                                                                                      : DeviceTest::NotFound);
+}
+
+void OptionsDialog::testNet()
 {
     const QString portText = ui->Edit1->text();
     bool isNumber = false;
@@ -212,57 +232,108 @@ OptionsDialog::DeviceTest OptionsDialog::testNet()
         UserPrompt::instance().inform(
             QStringLiteral("\"%1\" is no TCP port: enter the switcher's port number, a whole number from 1 to 65535.")
                 .arg(portText));
-        return DeviceTest::Invalid;
+        testEnded(DeviceTest::Invalid);
+        return;
     }
     switcherSocket->abort();
     switcherSocket->connectToHost(ui->Edit2->text().trimmed(), quint16(port));
-    if (!waitUnlessClosed(10 * PausesPerLongTick)) {
-        switcherSocket->abort();
-        return DeviceTest::NotFound;
+    stage = Stage::NetConnect;
+    netQueries = 0;
+    netWait->start(NetWaitTicks * ModelQueryTickMs);
+}
+
+void OptionsDialog::sendNetQuery()
+{
+    ++netQueries;
+    // A query on a link that is not up fails and the next one is made.
+    if (switcherSocket->state() == QAbstractSocket::ConnectedState)
+        SendModelQuery(*switcherSocket);
+    stage = Stage::NetQuery;
+    netWait->start(NetWaitTicks * ModelQueryTickMs);
+}
+
+void OptionsDialog::netWaitOver()
+{
+    if (stage == Stage::NetConnect) {
+        sendNetQuery();
+        return;
     }
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        // An attempt on a link that is not up fails and the next one is made.
-        if (switcherSocket->state() == QAbstractSocket::ConnectedState)
-            SendModelQuery(*switcherSocket);
-        if (!waitUnlessClosed(10 * PausesPerLongTick))
-            break;
-        const QByteArray bytes = switcherSocket->isOpen() ? switcherSocket->read(ModelReplyChunk) : QByteArray();
-        if (ReplyFitsModel(TrimmedReply(bytes), ui->bsSkinComboBox4->currentText())) {
-            switcherSocket->abort();
-            QCoreApplication::processEvents();
-            return DeviceTest::Found;
-        }
+    if (stage != Stage::NetQuery)
+        return;
+    const QByteArray bytes = switcherSocket->isOpen() ? switcherSocket->read(ModelReplyChunk) : QByteArray();
+    if (ReplyFitsModel(TrimmedReply(bytes), ui->bsSkinComboBox4->currentText())) {
+        switcherSocket->abort();
+        testEnded(DeviceTest::Found);
+        return;
+    }
+    if (netQueries < NetQueries) {
+        sendNetQuery();
+        return;
     }
     switcherSocket->abort();
-    return DeviceTest::NotFound;
+    testEnded(DeviceTest::NotFound);
+}
+
+void OptionsDialog::testEnded(DeviceTest result)
+{
+    stage = Stage::Idle;
+    if (testFor == TestFor::Ok)
+        okTested(result);
+    else
+        applyTested(result);
 }
 
 void OptionsDialog::SearchBaudrate()
 {
-    testing = true;
-    const auto done = qScopeGuard([this] { testing = false; });
     ui->bsSkinButton1->setEnabled(false);
     comPortText = portNumberText(ui->bsSkinComboBox1->currentText());
-    const QString device = resolveSerialDevice(chosenComPort());
-    for (int rate : SearchRateOrder) {
+    searchedDevice = resolveSerialDevice(chosenComPort());
+    searchRateFrom(0);
+}
+
+void OptionsDialog::searchRateFrom(std::size_t index)
+{
+    for (searchedRate = index; searchedRate < SearchRateOrder.size(); ++searchedRate) {
+        const int rate = SearchRateOrder[searchedRate];
         serialPort->setBaudRate(rate);
-        const int ticks = TestWaitTicks(rate);
-        if (!OpenSwitcherPort(*serialPort, device))
+        if (!OpenSwitcherPort(*serialPort, searchedDevice))
             continue;
-        const std::optional<QByteArray> bytes = askModel(ticks * PausesPerLongTick);
-        serialPort->close();
-        if (!bytes)
-            return;
-        // Any answer at all tells the rate, whatever it says.
-        if (!bytes->isEmpty()) {
-            baudText = QString::number(rate);
-            selectText(ui->bsSkinComboBox2, baudText);
-            ui->bsSkinButton1->setEnabled(true);
-            return;
-        }
+        stage = Stage::RateSearch;
+        probe->start(*serialPort, TestWaitTicks(rate) * TicksPerLongTick);
+        return;
     }
+    stage = Stage::Idle;
     UserPrompt::instance().warn(LoadStr(23), LoadStr(22));
     ui->bsSkinButton1->setEnabled(true);
+}
+
+void OptionsDialog::rateAnswered(const QByteArray &bytes)
+{
+    serialPort->close();
+    // Any answer at all tells the rate, whatever it says.
+    if (bytes.isEmpty()) {
+        searchRateFrom(searchedRate + 1);
+        return;
+    }
+    stage = Stage::Idle;
+    baudText = QString::number(SearchRateOrder[searchedRate]);
+    selectText(ui->bsSkinComboBox2, baudText);
+    ui->bsSkinButton1->setEnabled(true);
+}
+
+void OptionsDialog::probeAnswered(const QByteArray &bytes)
+{
+    if (stage == Stage::SerialTest)
+        serialAnswered(bytes);
+    else if (stage == Stage::RateSearch)
+        rateAnswered(bytes);
+}
+
+void OptionsDialog::stopTest()
+{
+    probe->cancel();
+    netWait->stop();
+    stage = Stage::Idle;
 }
 
 void OptionsDialog::done(int result)
@@ -277,7 +348,7 @@ void OptionsDialog::done(int result)
         UserPrompt::instance().inform(NotFindDevices);
         return;
     }
-    closed = true;
+    stopTest();
     serialPort->close();
     QDialog::done(result);
 }
@@ -316,24 +387,27 @@ void OptionsDialog::seriesChosen()
 
 void OptionsDialog::searchRateClicked()
 {
-    if (!testing)
+    if (!testing())
         SearchBaudrate();
 }
 
 void OptionsDialog::applyClicked()
 {
     // One test at a time: a second would take the port from under the first.
-    if (testing)
-        return;
-    const DeviceTest result = TestDevice();
-    if (closed || result == DeviceTest::Invalid)
+    if (!testing())
+        TestDevice(TestFor::Apply);
+}
+
+void OptionsDialog::applyTested(DeviceTest result)
+{
+    if (result == DeviceTest::Invalid)
         return;
     UserPrompt::instance().inform(result == DeviceTest::Found ? QStringLiteral("Find Devices!") : NotFindDevices);
 }
 
 void OptionsDialog::okClicked()
 {
-    if (testing)
+    if (testing())
         return;
     // The model is checked before any test, and nothing is remembered of a
     // model the console cannot run with.
@@ -342,12 +416,16 @@ void OptionsDialog::okClicked()
         return;
     okPressed = true;
     modelName = ui->bsSkinComboBox4->currentText();
-    const QString series = ui->bsSkinComboBox3->currentText();
+    okSeries = ui->bsSkinComboBox3->currentText();
     modelRow = *row;
-    const DeviceTest result = mode == ConnectOption::Emulate ? DeviceTest::Found : TestDevice();
-    // Quit during the test: nothing is accepted or remembered.
-    if (closed)
-        return;
+    if (mode == ConnectOption::Emulate)
+        okTested(DeviceTest::Found);
+    else
+        TestDevice(TestFor::Ok);
+}
+
+void OptionsDialog::okTested(DeviceTest result)
+{
     if (result != DeviceTest::Found) {
         accepted = false;
         if (result == DeviceTest::NotFound)
@@ -360,7 +438,7 @@ void OptionsDialog::okClicked()
     netPortText = ui->Edit1->text();
     ipText = ui->Edit2->text();
     OptionIni::rememberConnection(
-        {baudText, comPortText, netPortText, ipText, series, ui->bsSkinComboBox4->currentText(), mode});
+        {baudText, comPortText, netPortText, ipText, okSeries, ui->bsSkinComboBox4->currentText(), mode});
     accept();
 }
 
@@ -400,16 +478,6 @@ void OptionsDialog::showComDevice()
     ui->lblComDevice->setText(text);
     // A long device path may not fit beside the box.
     ui->lblComDevice->setToolTip(text);
-}
-
-bool OptionsDialog::waitUnlessClosed(int pauses)
-{
-    return PausesUnless(pauses, [this] { return closed; });
-}
-
-std::optional<QByteArray> OptionsDialog::askModel(int pauses)
-{
-    return AskModel(*serialPort, pauses, [this] { return closed; });
 }
 
 bool OptionsDialog::selectText(QComboBox *box, const QString &text)

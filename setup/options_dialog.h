@@ -4,12 +4,15 @@
 #include "catalogue/matrix_option.h"
 
 #include <QDialog>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
+class ModelProbe;
 class QComboBox;
 class QSerialPort;
 class QTcpSocket;
+class QTimer;
 
 namespace Ui {
 class OptionsDialog;
@@ -30,8 +33,9 @@ struct OptionChoice {
 // "SETTING": the operator chooses COM, NET or Emulate, the port and rate or
 // the address, and the model; Apply tests the choice with the model query,
 // "Search for Baudrate" looks for the rate the switcher answers at, and Ok
-// tests, remembers the choice in "Option.ini" and closes. Waits run on the
-// GUI thread through pauses, so Quit works during a test.
+// tests, remembers the choice in "Option.ini" and closes. A test waits on
+// timers, each step started by the one before, so the buttons act at once
+// meanwhile: Quit, or a close the dialog accepts, stops the test with it.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -49,11 +53,8 @@ public:
 
     // The model box filled with the series box's models, the first selected.
     void FillModels();
-    // Sends the model query the chosen way; Invalid when the settings cannot
-    // be tried (a TCP port that is no port number), after saying why.
-    DeviceTest TestDevice();
-    // Tries the rates in turn on the chosen port; the first that answers is selected.
-    void SearchBaudrate();
+    // A connection test (Apply, Ok) or a rate search is under way.
+    bool testing() const;
 
     void done(int result) override;
 
@@ -71,14 +72,34 @@ private:
     void okClicked();
     void quitClicked();
 
-    DeviceTest testSerial();
-    DeviceTest testNet();
+    // What the test under way waits for.
+    enum class Stage { Idle, SerialTest, NetConnect, NetQuery, RateSearch };
+    // Who asked for the test, and so what its result leads to.
+    enum class TestFor { Apply, Ok };
+
+    // Sends the model query the chosen way; Invalid when the settings cannot
+    // be tried (a TCP port that is no port number), after saying why. The
+    // result goes to testEnded, at once when there is nothing to wait for.
+    void TestDevice(TestFor purpose);
+    void testSerial();
+    void serialAnswered(const QByteArray &bytes);
+    void testNet();
+    void netWaitOver();
+    void sendNetQuery();
+    void testEnded(DeviceTest result);
+    void applyTested(DeviceTest result);
+    void okTested(DeviceTest result);
+    // Tries the rates in turn on the chosen port; the first that answers is selected.
+    void SearchBaudrate();
+    // The first rate from index on whose port opens gets the query.
+    void searchRateFrom(std::size_t index);
+    void rateAnswered(const QByteArray &bytes);
+    void probeAnswered(const QByteArray &bytes);
+    // Ends the test under way without a result.
+    void stopTest();
+
     int chosenComPort() const;
     void showComDevice();
-    // False when the dialog closed during the wait.
-    bool waitUnlessClosed(int pauses);
-    // One model query on the open serial port; nothing when the dialog closed meanwhile.
-    std::optional<QByteArray> askModel(int pauses);
     // After a device search "name" holds the switcher's reply, not a model
     // name: the first model that answers so, within the preselected series
     // if there is one.
@@ -93,6 +114,8 @@ private:
     ModelCatalogue &catalogue;
     QSerialPort *serialPort;
     QTcpSocket *switcherSocket;
+    ModelProbe *probe;
+    QTimer *netWait;
 
     QString comPortText;
     QString baudText;
@@ -107,6 +130,10 @@ private:
     bool quitRequested = false;
     bool okPressed = false;
 
-    bool testing = false; // a test or rate search is under way
-    bool closed = false;
+    Stage stage = Stage::Idle;
+    TestFor testFor = TestFor::Apply;
+    QString okSeries;             // the series box when Ok was pressed
+    int netQueries = 0;           // model queries of the NET test so far
+    std::size_t searchedRate = 0; // into SearchRateOrder during the rate search
+    QString searchedDevice;       // the rate search's port
 };

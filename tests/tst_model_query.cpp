@@ -1,9 +1,17 @@
-// How answers to the model query are read, and how long each rate waits for one.
+// How answers to the model query are read, how long each rate waits for
+// one, and the probe that waits for it on a timer.
 
+#include "link/model_probe.h"
 #include "link/model_query.h"
+#include "serial_fixtures.h"
 #include "settings/serial_ports.h"
 
+#include <QBuffer>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestModelQuery : public QObject {
     Q_OBJECT
@@ -87,6 +95,97 @@ private slots:
         QTEST(IsSerialRate(rate), "known");
         QTEST(SearchWaitTicks(rate), "searchTicks");
         QTEST(TestWaitTicks(rate), "testTicks");
+    }
+
+    void probeAnswersAfterItsWait_data()
+    {
+        QTest::addColumn<QByteArray>("stale"); // on the line before the query
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("closeMeanwhile");
+        QTest::addColumn<QByteArray>("answer");
+
+        QTest::newRow("switcher answers")
+            << QByteArray() << QByteArray("VX-1616AV\r\n") << false << QByteArray("VX-1616AV\r\n");
+        QTest::newRow("bytes left before the query are dropped")
+            << QByteArray("\r\nnoise") << QByteArray("VX-1616AV\r\n") << false << QByteArray("VX-1616AV\r\n");
+        QTest::newRow("at most one chunk")
+            << QByteArray() << QByteArray(ModelReplyChunk + 10, 'x') << false << QByteArray(ModelReplyChunk, 'x');
+        QTest::newRow("nothing answers") << QByteArray() << QByteArray() << false << QByteArray();
+        QTest::newRow("line closed during the wait")
+            << QByteArray() << QByteArray("VX-1616AV\r\n") << true << QByteArray();
+    }
+
+    void probeAnswersAfterItsWait()
+    {
+        QFETCH(QByteArray, stale);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, closeMeanwhile);
+        if (!haveSocat())
+            QSKIP("socat is not installed");
+        QTemporaryDir dir;
+        PtyPair pair(dir.path());
+        QVERIFY(pair.ready());
+        ModelQueryPeer switcher(pair.b);
+        QVERIFY(switcher.open());
+        QSerialPort line(pair.a);
+        QVERIFY(line.open(QIODevice::ReadWrite));
+        // The console's end may go away once the query is out.
+        switcher.answer = [&line, reply, closeMeanwhile] {
+            if (closeMeanwhile)
+                line.close();
+            return reply;
+        };
+        if (!stale.isEmpty()) {
+            switcher.port.write(stale);
+            QTRY_COMPARE(line.bytesAvailable(), qint64(stale.size()));
+        }
+
+        ModelProbe probe;
+        QSignalSpy answered(&probe, &ModelProbe::answered);
+        // The longest wait of all, so that a pty answer is surely in.
+        probe.start(line, SearchWaitTicks(4800));
+        QVERIFY(probe.isRunning());
+        QVERIFY(answered.wait(5000));
+        QVERIFY(!probe.isRunning());
+        QCOMPARE(switcher.queries, 1);
+        QTEST(answered.first().first().toByteArray(), "answer");
+        QTest::qWait(50);
+        QCOMPARE(answered.size(), 1);
+    }
+
+    // The wait is the ticks the caller gives, 10 ms each, on a precise timer.
+    void probeWaitsItsTicks()
+    {
+        QBuffer line;
+        QVERIFY(line.open(QIODevice::ReadWrite));
+        ModelProbe probe;
+        probe.start(line, SearchWaitTicks(9600));
+        const QTimer *wait = probe.findChild<QTimer *>();
+        QVERIFY(wait);
+        QCOMPARE(wait->interval(), 320);
+        QVERIFY(wait->isSingleShot());
+        QCOMPARE(wait->timerType(), Qt::PreciseTimer);
+        QCOMPARE(line.data(), ModelQuery);
+    }
+
+    // A cancelled probe never answers, and a restarted one answers once.
+    void cancelledProbeStaysSilent()
+    {
+        QBuffer line;
+        QVERIFY(line.open(QIODevice::ReadWrite));
+        ModelProbe probe;
+        QSignalSpy answered(&probe, &ModelProbe::answered);
+        probe.start(line, 2);
+        probe.cancel();
+        QVERIFY(!probe.isRunning());
+        QTest::qWait(60);
+        QVERIFY(answered.isEmpty());
+
+        probe.start(line, 2);
+        probe.start(line, 2);
+        QVERIFY(answered.wait(1000));
+        QTest::qWait(60);
+        QCOMPARE(answered.size(), 1);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue_fixtures.h"
 #include "fresh_option_ini.h"
+#include "link/model_probe.h"
+#include "link/model_query.h"
 #include "refused_rows.h"
 #include "serial_fixtures.h"
 #include "settings/option_ini.h"
@@ -101,6 +103,11 @@ struct Dialog {
         choose(4, model);
     }
     bool closed() const { return !finished.isEmpty(); }
+    // Until the test or rate search a click started has ended.
+    bool testEnded()
+    {
+        return QTest::qWaitFor([this] { return !form.testing(); }, Patience);
+    }
 
     OptionsDialog form;
     QSignalSpy finished;
@@ -510,6 +517,7 @@ private slots:
         d.choose(1, "COM12");
         d.choose(2, "4800");
         d.button(7)->click();
+        QVERIFY(d.testEnded());
 
         QCOMPARE(d.closed(), found);
         QVERIFY(!d.port()->isOpen());
@@ -549,6 +557,7 @@ private slots:
         d.choose(1, "COM12");
         d.choose(2, "4800");
         d.button(6)->click();
+        QVERIFY(d.testEnded());
         QCOMPARE(prompt.messages, QStringList{message});
         QVERIFY(!d.closed());
         QCOMPARE(ini->read("Matrix", "lastconect"), QString("None"));
@@ -588,6 +597,7 @@ private slots:
         d.edit(1)->setText(port);
         d.edit(2)->setText("127.0.0.1");
         d.button(7)->click();
+        QVERIFY(d.testEnded());
 
         QCOMPARE(d.closed(), found);
         QCOMPARE(switcher.queries, queries);
@@ -640,6 +650,7 @@ private slots:
                 return d.port()->baudRate() == switcherRate ? QByteArray("anything\r\n") : QByteArray();
             };
         d.button(1)->click();
+        QVERIFY(d.testEnded());
 
         QCOMPARE(d.box(2)->currentText(), selected);
         QCOMPARE(seen, asked);
@@ -708,12 +719,74 @@ private slots:
         d.choose(2, "4800");
         QTimer::singleShot(0, d.button(8), &QPushButton::click);
         d.button(7)->click();
+        QVERIFY(d.testEnded());
 
         QVERIFY(d.closed());
         QVERIFY(d.form.choice().quitRequested);
         QVERIFY(prompt.messages.isEmpty());
         QVERIFY(!QFile::exists(OptionIni::path()) || ini->read("Matrix", "lastconect") == "None");
         QVERIFY(!d.port()->isOpen());
+    }
+
+    void closingDuringATestStopsIt_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("button"); // that starts the test
+        QTest::addColumn<QString>("closeBy");
+        QTest::addColumn<int>("waitTicks"); // the test's first wait
+
+        QTest::newRow("window closed during Apply's COM test") << int(Com) << 6 << "close" << TestWaitTicks(4800);
+        QTest::newRow("Quit during Ok's COM test") << int(Com) << 7 << "quit" << TestWaitTicks(4800);
+        QTest::newRow("Quit during the rate search") << int(Com) << 1 << "quit" << TestWaitTicks(9600) * 10;
+        QTest::newRow("Quit while Ok's NET test connects") << int(Net) << 7 << "quit" << 100;
+    }
+
+    // The dialog closes within the click, its test with it: after the wait
+    // the test was in, no query, message or setting follows.
+    void closingDuringATestStopsIt()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, button);
+        QFETCH(QString, closeBy);
+        QFETCH(int, waitTicks);
+        if (mode == Com && !haveSocat())
+            QSKIP("socat is not installed");
+        std::unique_ptr<SerialLine> com12;
+        TcpSwitcher switcher("CS-3232AV\r\n");
+        if (mode == Com) {
+            com12 = std::make_unique<SerialLine>(ini->dir.path(), 12);
+            QVERIFY(com12->ready());
+        }
+        Dialog d(catalogue);
+        d.radio(mode == Com ? 1 : 2)->click();
+        d.chooseModel("Castra", "CS-3232AV");
+        d.choose(1, "COM12");
+        d.choose(2, "4800");
+        d.edit(1)->setText(QString::number(switcher.port()));
+        d.edit(2)->setText("127.0.0.1");
+        d.button(button)->click();
+        QVERIFY(d.form.testing());
+        if (closeBy == "quit")
+            d.button(8)->click();
+        else
+            d.form.close();
+
+        QVERIFY(d.closed());
+        QVERIFY(!d.form.testing());
+        QVERIFY(d.form.choice().quitRequested);
+        for (const QTimer *timer : d.form.findChildren<QTimer *>())
+            QVERIFY2(!timer->isActive(), qPrintable(timer->parent()->metaObject()->className()));
+        QVERIFY(!d.port()->isOpen());
+
+        QTest::qWait(waitTicks * ModelQueryTickMs + 200);
+        QVERIFY(prompt.messages.isEmpty());
+        // The COM query may not even have left before the close.
+        if (mode == Com)
+            QVERIFY(com12->peer.queries <= 1);
+        QCOMPARE(switcher.queries, 0);
+        QVERIFY(d.button(1)->isEnabled() || button == 1);
+        QCOMPARE(d.control<QTcpSocket>("ClientSocket1")->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!QFile::exists(OptionIni::path()) || ini->read("Matrix", "lastconect") == "None");
     }
 };
 

@@ -7,6 +7,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/matrix_option.h"
 #include "fresh_option_ini.h"
+#include "link/model_probe.h"
+#include "link/model_query.h"
 #include "serial_fixtures.h"
 #include "settings/option_ini.h"
 #include "setup/device_search_dialog.h"
@@ -332,6 +334,77 @@ private slots:
         QCOMPARE(tipOf(form)->text(), QString("Search COM2 at baudrate 9600"));
         QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
         QCOMPARE(ini->read("COM", "PortNo"), QString("None"));
+    }
+
+    // Research in the middle of the scan goes back to the saved port and
+    // rate first, not on from where the scan stood nor to the scan at once.
+    void researchDuringTheScanProbesTheSavedPortAgain()
+    {
+        auto com2 = line(2);
+        auto com3 = line(3);
+        leaveOtherPortsEmpty(ini->dir.path());
+        saveComSettings("3", "19200");
+        DeviceSearchDialog form(catalogue);
+        WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
+            com3->peer.answer = answerAt(form, 19200, "VX-1616AV\r\n");
+            form.findChild<QPushButton *>("btnResearch")->click();
+        });
+        QVERIFY(runUntilClosed(form));
+        QVERIFY(whenOnCom2.seen);
+        QCOMPARE(form.outcome().searchResult, int(SearchOutcome::Found));
+        QCOMPARE(form.outcome().foundPort, 3);
+        QCOMPARE(form.outcome().foundBaud, 19200);
+        QCOMPARE(form.outcome().connectString, QString("VX-1616AV"));
+        // The saved probe before the scan and once more after Research.
+        QCOMPARE(com3->peer.queries, 2);
+        QVERIFY(com2->peer.queries <= 1);
+    }
+
+    void skipOrQuitStopsTheQueryAtOnce_data() { skipOrQuitDuringTheScan_data(); }
+
+    // Skip, Quit or a close while a query waits for its answer: the dialog is
+    // done within the click, its probe stopped, and nothing follows later:
+    // no answer taken, no blink, no further query.
+    void skipOrQuitStopsTheQueryAtOnce()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, result);
+        auto com1 = line(1);
+        leaveOtherPortsEmpty(ini->dir.path());
+        DeviceSearchDialog form(catalogue);
+        auto *probe = form.findChild<ModelProbe *>();
+        QVERIFY(probe);
+        QSignalSpy answered(probe, &ModelProbe::answered);
+        QSignalSpy finished(&form, &QDialog::finished);
+        bool queryWaited = false;
+        bool doneWithinTheClick = false;
+        bool probeStopped = false;
+        QColor tipColour;
+        WhenTipReads whenOnCom1(form, "Search COM1 at baudrate 9600", [&] {
+            queryWaited = probe->isRunning();
+            if (action.isEmpty())
+                form.close();
+            else
+                form.findChild<QPushButton *>(action)->click();
+            doneWithinTheClick = finished.size() == 1;
+            probeStopped = !probe->isRunning();
+            tipColour = tipOf(form)->palette().color(QPalette::WindowText);
+        });
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(whenOnCom1.seen, Patience);
+        QVERIFY(queryWaited);
+        QVERIFY(doneWithinTheClick);
+        QVERIFY(probeStopped);
+        QCOMPARE(form.outcome().searchResult, result);
+        QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
+
+        // Twice the query's wait.
+        QTest::qWait(2 * SearchWaitTicks(9600) * ModelQueryTickMs);
+        QVERIFY(answered.isEmpty());
+        // The query in hand may not even have left before the click.
+        QVERIFY(com1->peer.queries <= 1);
+        QCOMPARE(tipOf(form)->palette().color(QPalette::WindowText), tipColour);
+        QCOMPARE(finished.size(), 1);
     }
 
     void tipBlinksOncePerQuery()
