@@ -114,6 +114,7 @@ int run(QApplication &app, const CommandLineChoice &choice)
     if (remembered)
         RememberOnceOpen(transport, option.connect.mode, *remembered);
     mainForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    mainForm.restoreWindowState();
     mainForm.show();
     return app.exec();
 }

@@ -93,6 +93,10 @@ public:
     void QueryTime();
     // Names preset n; a name the protocol cannot carry (PresetNameProblem) is not sent.
     void SetPresetName(int n, const QString &name);
+    // A command the operator typed in the switcher's own syntax ("5V3.",
+    // "/*Type;"), sent as it stands; in Emulate mode the emulator answers
+    // the commands it knows.
+    void SendText(const QString &text);
 
     // Text of the command built last (it may still be waiting in the queue).
     QString lastCommand;

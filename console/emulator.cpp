@@ -4,6 +4,9 @@
 #include "link/reply_sink.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
+
+#include <vector>
 
 namespace {
 
@@ -240,4 +243,94 @@ void EmulateSetPresetName(const EmulatorLink &link, int n, const QString &name)
 {
     if (active(link))
         feed(link, QString::asprintf("F%02d:", n).toLatin1() + name.toLatin1() + "!\r\n");
+}
+
+void EmulateCommandText(const EmulatorLink &link, const QString &typed)
+{
+    if (!active(link))
+        return;
+    const QString text = typed.trimmed();
+    const int outputCount = link.option->outputCount;
+    QRegularExpressionMatch match;
+    const auto is = [&](const char *pattern) {
+        match = QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(pattern)),
+                                   QRegularExpression::CaseInsensitiveOption)
+                    .match(text);
+        return match.hasMatch();
+    };
+    const auto number = [&](int group) { return match.captured(group).toInt(); };
+    if (is(R"((\d+)([VAB])(\d+(?:,\d+)*)\.)")) {
+        const int in = number(1);
+        std::vector<int> outputs;
+        for (const QString &out : match.captured(3).split(QLatin1Char(',')))
+            outputs.push_back(out.toInt());
+        const QChar kind = match.captured(2).at(0).toUpper();
+        if (outputs.size() == 1) {
+            if (kind == QLatin1Char('V'))
+                EmulateSwitchVideo(link, in, outputs.front());
+            else if (kind == QLatin1Char('A'))
+                EmulateSwitchAudio(link, in, outputs.front());
+            else
+                EmulateSwitchAV(link, in, outputs.front());
+        } else {
+            const int count = int(outputs.size());
+            if (kind == QLatin1Char('V'))
+                EmulateSwitchVideoList(link, in, outputs.data(), count);
+            else if (kind == QLatin1Char('A'))
+                EmulateSwitchAudioList(link, in, outputs.data(), count);
+            else
+                EmulateSwitchAVList(link, in, outputs.data(), count);
+        }
+    } else if (is(R"((\d+)All\.)")) {
+        EmulateInputToAll(link, number(1), outputCount);
+    } else if (is(R"(All\$\.)")) {
+        EmulateAllClose(link);
+    } else if (is(R"(All#\.)")) {
+        EmulateAllThrough(link);
+    } else if (is(R"(Status\.)")) {
+        EmulateQueryStatus(link);
+    } else if (is(R"(/\^LS;)")) {
+        EmulateQueryDsvp(link);
+    } else if (is(R"(/:NP;)")) {
+        EmulateQueryPresetNames(link);
+    } else if (is(R"(/:NP(\d+);)")) {
+        EmulateQueryPresetName(link, number(1));
+    } else if (is(R"(/:NP(\d+),(.*);)")) {
+        EmulateSetPresetName(link, number(1), match.captured(2));
+    } else if (is(R"(Save(\d+)\.)")) {
+        EmulateSavePreset(link, number(1));
+    } else if (is(R"(Recall(\d+)\.)")) {
+        EmulateRecallPreset(link, number(1));
+    } else if (is(R"(Clear(\d+)\.)")) {
+        EmulateClearPreset(link, number(1));
+    } else if (is(R"(/%Lock;)")) {
+        EmulateLockPanel(link);
+    } else if (is(R"(/%Unlock;)")) {
+        EmulateUnlockPanel(link);
+    } else if (is(R"(/:BellOff;)")) {
+        EmulateBellOff(link);
+    } else if (is(R"(/:BellOn;)")) {
+        EmulateBellOn(link);
+    } else if (is(R"(/%Backlight(\d+);)")) {
+        EmulateSetBacklightTime(link, number(1));
+    } else if (is(R"(/%Backlight;)")) {
+        EmulateQueryBacklightTime(link);
+    } else if (is(R"(/\^VT;)")) {
+        EmulateQueryTemperature(link);
+    } else if (is(R"(/\^VV;)")) {
+        EmulateQueryVoltage(link);
+    } else if (is(R"(/\^VF;)")) {
+        EmulateQueryFan(link);
+    } else if (is(R"(/:LT;)")) {
+        EmulateQueryLimitTemperature(link);
+    } else if (is(R"(/:LT(\d+);)")) {
+        EmulateSetLimitTemperature(link, number(1));
+    } else if (is(R"(/:DT;)")) {
+        EmulateQueryDate(link);
+    } else if (is(R"(/:TM;)")) {
+        EmulateQueryTime(link);
+    } else if (is(R"(/\*Type;)")) {
+        // A switcher answers the model query with its own name.
+        feed(link, link.option->matrixName.toLatin1() + "\r\n");
+    }
 }

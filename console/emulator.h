@@ -59,3 +59,7 @@ void EmulateSetTime(const EmulatorLink &link, const QString &timeText);
 void EmulateQueryTime(const EmulatorLink &link);
 // Answers with the preset's name line, as a switcher reports a name.
 void EmulateSetPresetName(const EmulatorLink &link, int n, const QString &name);
+// A command as the operator typed it ("5V3.", "/*Type;"): answered as the
+// operation that sends that text is; a text the emulator does not know gets
+// no answer, as a switcher ignores it.
+void EmulateCommandText(const EmulatorLink &link, const QString &text);

@@ -19,6 +19,14 @@ void RoutingModel::Setup(const MatrixOption *option)
     outputs.assign(option ? std::max(option->outputCount, 0) : 0, OutputRoutes{});
 }
 
+void RoutingModel::setPortNames(const PortNames &portNames)
+{
+    if (portNames == names)
+        return;
+    names = portNames;
+    emit portNamesChanged();
+}
+
 int RoutingModel::signalKind() const
 {
     return matrixOption ? matrixOption->signalKind : -1;

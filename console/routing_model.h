@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/port_names.h"
+
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -46,6 +48,13 @@ public:
     int signalKind() const;
     // The routes of output `number` (from 1); none for a number out of range.
     OutputRoutes routesOf(int number) const;
+    // The operator's names for the ports; none until the console loads them.
+    const PortNames &portNames() const { return names; }
+    void setPortNames(const PortNames &names);
+    // "3 Cam 3", or "3" without a name.
+    QString inputLabel(int number) const { return names.label(PortKind::Input, number); }
+    QString outputLabel(int number) const { return names.label(PortKind::Output, number); }
+
     // Counts the changes of routes and pending changes, so that a view can
     // tell whether what it drew is still current.
     quint64 routesRevision() const { return revision; }
@@ -93,6 +102,8 @@ signals:
     void routesChanged(RoutingModel::Change change);
     // The switcher's name for preset `index` (from 0), for whoever shows it.
     void presetNameChanged(int index, const QString &name);
+    // The port names changed: headings, tooltips and lists show them anew.
+    void portNamesChanged();
 
 private:
     OutputRoutes *outputAt(int number);
@@ -105,4 +116,5 @@ private:
     quint64 revision = 0;
     bool immediate = false;
     RouteSignal gridSignal = RouteSignal::Video;
+    PortNames names;
 };

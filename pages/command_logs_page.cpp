@@ -7,6 +7,7 @@
 #include "console/command_log.h"
 #include "widgets/dialog_seam.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,6 +37,17 @@ CommandLogsPage::CommandLogsPage(CommandLog &receiveLog, CommandLog &sendLog, QW
     connect(ui->btnSClear, &QPushButton::clicked, this, &CommandLogsPage::btnSClearClick);
     connect(ui->btnRSave, &QPushButton::clicked, this, &CommandLogsPage::btnRSaveClick);
     connect(ui->btnSSave, &QPushButton::clicked, this, &CommandLogsPage::btnSSaveClick);
+    for (QPushButton *button : {ui->btnRSave, ui->btnSSave})
+        button->setToolTip(tr("Export the log to a text file (Ctrl+S)"));
+}
+
+void CommandLogsPage::exportLogInFocus()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && ui->gbSend->isAncestorOf(focus))
+        btnSSaveClick();
+    else
+        btnRSaveClick();
 }
 
 CommandLogsPage::~CommandLogsPage() = default;

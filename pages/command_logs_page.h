@@ -16,6 +16,9 @@ public:
     CommandLogsPage(CommandLog &receiveLog, CommandLog &sendLog, QWidget *parent = nullptr);
     ~CommandLogsPage() override;
 
+    // Export (Ctrl+S): the send log when its box has the keyboard, else the receive log.
+    void exportLogInFocus();
+
 private:
     void btnRClearlick();
     void btnSClearClick();

@@ -6,9 +6,12 @@
 #include "pages/preset_actions.h"
 #include "render/cross_point_geometry.h"
 #include "render/cross_point_painter.h"
+#include "render/view_controls.h"
+#include "widgets/cross_point_box.h"
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
     : QWidget(parent),
@@ -38,6 +41,8 @@ CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
     connect(ui->btnCPTake, &QPushButton::clicked, this, &CrossPointPage::btnCPTakeClick);
     connect(ui->btnCPRecallPreset, &QPushButton::clicked, this, &CrossPointPage::btnCPRecallPresetClick);
     connect(ui->btnCPSavePreset, &QPushButton::clicked, this, &CrossPointPage::btnCPSavePresetClick);
+    connect(ui->pbCrossPoints, &CrossPointBox::pointed, this, &CrossPointPage::portPointed);
+    connect(&model, &RoutingModel::portNamesChanged, this, &CrossPointPage::takePortNames);
 }
 
 CrossPointPage::~CrossPointPage() = default;
@@ -71,7 +76,15 @@ void CrossPointPage::configure(const MatrixOption &option)
         break;
     }
 
-    ui->pbCrossPoints->resize(crosspoint::paintBoxSize(option.inputCount, option.outputCount));
+    view->takePortNames();
+    ui->pbCrossPoints->resize(crosspoint::paintBoxSize(option.inputCount, option.outputCount, view->nameBands()));
+}
+
+void CrossPointPage::takePortNames()
+{
+    view->takePortNames();
+    ui->pbCrossPoints->resize(crosspoint::paintBoxSize(model.inputCount(), model.outputCount(), view->nameBands()));
+    ui->pbCrossPoints->update();
 }
 
 void CrossPointPage::enter()
@@ -146,4 +159,31 @@ void CrossPointPage::btnCPSavePresetClick()
 {
     if (presets)
         presets->SaveAs(ui->cbCPPreset->currentIndex(), false, window());
+}
+
+void CrossPointPage::revealPort(bool input, int number)
+{
+    if (number < 1 || number > (input ? model.inputCount() : model.outputCount()))
+        return;
+    const crosspoint::NameBands bands = view->nameBands();
+    QScrollBar *bar = input ? ui->ScrBoxCrossPoint->verticalScrollBar() : ui->ScrBoxCrossPoint->horizontalScrollBar();
+    const QWidget *viewport = ui->ScrBoxCrossPoint->viewport();
+    // In sight: right of and below the heading strips.
+    const QRect cell = crosspoint::square(input ? 0 : number - 1, input ? number - 1 : 0, bands);
+    const int from = bar->value() + (input ? 55 + bands.columnNames : 65 + bands.rowNames);
+    const int to = bar->value() + (input ? viewport->height() : viewport->width());
+    if (input ? cell.top() < from || cell.bottom() >= to : cell.left() < from || cell.right() >= to)
+        bar->setValue(crosspoint::Cell * std::max(0, number - 3));
+    const QPoint position = ui->pbCrossPoints->scrollPosition();
+    ui->pbCrossPoints->update(view->markPort(input ? number : 0, input ? 0 : number, position.x(), position.y()));
+    if (!markTimer) {
+        markTimer = new QTimer(this);
+        markTimer->setSingleShot(true);
+        markTimer->setInterval(FindMarkMs);
+        connect(markTimer, &QTimer::timeout, this, [this] {
+            const QPoint at = ui->pbCrossPoints->scrollPosition();
+            ui->pbCrossPoints->update(view->markPort(0, 0, at.x(), at.y()));
+        });
+    }
+    markTimer->start();
 }

@@ -8,6 +8,7 @@ class CrossPointPage;
 }
 class CrossPointPainter;
 class PresetActions;
+class QTimer;
 class RoutingModel;
 struct MatrixOption;
 
@@ -30,6 +31,14 @@ public:
     // Fills the preset list for the model's presets, once, at configuration.
     void configurePresets(const MatrixOption &option);
 
+    // Scrolls the port's row (input) or column (output) into sight and marks
+    // it for a moment (a find).
+    void revealPort(bool input, int number);
+
+signals:
+    // What the mouse is over in the grid, for the status bar; empty for nothing.
+    void portPointed(const QString &text);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -43,9 +52,12 @@ private:
     void ScrBoxCrossPointConstrainedResize();
     void btnCPRecallPresetClick();
     void btnCPSavePresetClick();
+    // The headings make room for the model's port names.
+    void takePortNames();
 
     std::unique_ptr<Ui::CrossPointPage> ui;
     RoutingModel &model;
     std::unique_ptr<CrossPointPainter> view;
     PresetActions *presets = nullptr;
+    QTimer *markTimer = nullptr;
 };

@@ -8,7 +8,10 @@
 #include "widgets/sideways_wheel.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -29,7 +32,11 @@ GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
     ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
     connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);
     connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
-    // The grouped view only shows the routes: its mouse is left alone.
+    // The grouped view only shows the routes: the mouse only asks what it is over.
+    ui->pbLineWithGroup->setMouseTracking(true);
+    ui->pbLineWithGroup->installEventFilter(this);
+    connect(ui->pbLineWithGroup, &PaintBox::mouseMove, this,
+            [this](Qt::MouseButtons, QPoint position) { pointAt(position); });
 
     // Ticking by configuration changes the drawing too, so follow every change, not only clicks.
     connect(ui->cbLineWithGroup, &QCheckBox::toggled, this, &GroupLineViewPage::cbLineWithGroupClick);
@@ -66,7 +73,27 @@ bool GroupLineViewPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->ScrBoxLineWithGroup && event->type() == QEvent::Resize)
         ScrBoxLineWithGroupConstrainedResize();
+    if (watched == ui->pbLineWithGroup && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = view->describeAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, ui->pbLineWithGroup);
+        return true;
+    }
+    if (watched == ui->pbLineWithGroup && event->type() == QEvent::Leave)
+        pointAt({-1, -1});
     return QWidget::eventFilter(watched, event);
+}
+
+void GroupLineViewPage::pointAt(QPoint position)
+{
+    const QString text = position.x() < 0 ? QString() : view->describeAt(position);
+    if (text == pointedText)
+        return;
+    pointedText = text;
+    emit portPointed(text);
 }
 
 int GroupLineViewPage::horizontalPosition() const
@@ -165,4 +192,21 @@ void GroupLineViewPage::btnLGSavePresetClick()
 {
     if (presets)
         presets->SaveAs(ui->cbLGPreset->currentIndex(), false, window());
+}
+
+void GroupLineViewPage::revealPort(bool input, int number)
+{
+    const QRegion boxes = view->boxesOf(input, number);
+    if (boxes.isEmpty())
+        return;
+    const QRect first = *boxes.begin();
+    ui->ScrBoxLineWithGroup->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60, first.height() / 2 + 40);
+    ui->pbLineWithGroup->setMark(boxes);
+    if (!markTimer) {
+        markTimer = new QTimer(this);
+        markTimer->setSingleShot(true);
+        markTimer->setInterval(FindMarkMs);
+        connect(markTimer, &QTimer::timeout, this, [this] { ui->pbLineWithGroup->setMark({}); });
+    }
+    markTimer->start();
 }

@@ -7,6 +7,7 @@ namespace Ui {
 class GroupLineViewPage;
 }
 class QPainter;
+class QTimer;
 class GroupLinePainter;
 class PresetActions;
 class RoutingModel;
@@ -33,6 +34,13 @@ public:
     // Fills the preset list for the model's presets, once, at configuration.
     void configurePresets(const MatrixOption &option);
 
+    // Scrolls the port's box into sight and marks it for a moment (a find).
+    void revealPort(bool input, int number);
+
+signals:
+    // What the mouse is over in the view, for the status bar; empty for nothing.
+    void portPointed(const QString &text);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -52,11 +60,15 @@ private:
     int verticalPosition() const;
     // Tells the view what it reads of the page's controls.
     void describeControls();
+    // Says what the mouse is over, when that changed.
+    void pointAt(QPoint position);
     // Before the box draws: places the controls and tells the box what it
     // drew no longer holds.
     void prepareView();
     void placeControls();
 
+    QString pointedText;
+    QTimer *markTimer = nullptr;
     std::unique_ptr<Ui::GroupLineViewPage> ui;
     RoutingModel &model;
     std::unique_ptr<GroupLinePainter> view;

@@ -7,6 +7,8 @@
 #include "console/routing_model.h"
 #include "widgets/caption_colour.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -95,6 +97,61 @@ KeyboardPage::KeyboardPage(const RoutingModel &model, CommandSender &command, QW
     connect(ui->btnUndo, &QPushButton::clicked, this, &KeyboardPage::btnUndoClick);
     connect(ui->btnLock, &QPushButton::clicked, this, &KeyboardPage::btnLockClick);
     connect(ui->btnUnlock, &QPushButton::clicked, this, &KeyboardPage::btnUnlockClick);
+    connect(&model, &RoutingModel::portNamesChanged, this, &KeyboardPage::showPortNames);
+    ui->btnUndo->setToolTip(tr("The switcher undoes its last change (Ctrl+Z)"));
+    connect(ui->edCommand, &QLineEdit::returnPressed, this, &KeyboardPage::sendCommandLine);
+    ui->edCommand->installEventFilter(this);
+}
+
+void KeyboardPage::focusCommandLine()
+{
+    ui->edCommand->setFocus(Qt::ShortcutFocusReason);
+    ui->edCommand->selectAll();
+}
+
+void KeyboardPage::sendCommandLine()
+{
+    const QString text = ui->edCommand->text();
+    if (text.trimmed().isEmpty())
+        return;
+    // The wire carries single bytes; a character beyond them would go out as "?".
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) {
+            ui->edCommand->setStyleSheet(QStringLiteral("background: #ffd8d8;"));
+            return;
+        }
+    }
+    ui->edCommand->setStyleSheet(QString());
+    command.SendText(text);
+    if (commandHistory.isEmpty() || commandHistory.last() != text)
+        commandHistory.append(text);
+    historyIndex = commandHistory.size();
+    ui->edCommand->clear();
+}
+
+bool KeyboardPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->edCommand && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && !commandHistory.isEmpty()) {
+            historyIndex = std::clamp<qsizetype>(historyIndex + (key == Qt::Key_Up ? -1 : 1), 0, commandHistory.size());
+            ui->edCommand->setText(historyIndex < commandHistory.size() ? commandHistory[historyIndex] : QString());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KeyboardPage::showPortNames()
+{
+    const PortNames &names = model.portNames();
+    for (int number = 1; number <= Numbered; ++number) {
+        const auto tip = [&](PortKind kind) {
+            return names.name(kind, number).isEmpty() ? QString() : names.label(kind, number);
+        };
+        inputButtons[number - 1]->setToolTip(tip(PortKind::Input));
+        outputButtons[number - 1]->setToolTip(tip(PortKind::Output));
+    }
 }
 
 KeyboardPage::~KeyboardPage() = default;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -47,10 +48,18 @@ public:
     // Number of the input button pressed last (0 … 256); -1 before any.
     int keyboardInput = -1;
 
+    // The command line (Ctrl+L): takes the keyboard.
+    void focusCommandLine();
+
     // The caption colour a button shows while enabled.
     static QColor captionColour(const QAbstractButton *button);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Sends the command line's text as it stands and keeps it in the history.
+    void sendCommandLine();
     void inputKeyClicked(QAbstractButton *sender);
     void outputKeyClicked(QAbstractButton *sender);
     void allOutputsClicked();
@@ -62,6 +71,8 @@ private:
     void btnLockClick();
     void btnUnlockClick();
 
+    // Each numbered button's tooltip names its port ("3 Cam 3"); its caption stays the number.
+    void showPortNames();
     void raiseInputs();
     void clearOutputs();
     void clearModes();
@@ -81,4 +92,7 @@ private:
     std::array<bool, keyboard::ButtonCount> outputSelected{};
     std::array<bool, 3> modeSelected{};
     QColor defaultCaption;
+    // Commands sent from the command line, oldest first; Up and Down walk them.
+    QStringList commandHistory;
+    qsizetype historyIndex = 0;
 };

@@ -8,9 +8,12 @@
 #include "widgets/sideways_wheel.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -58,6 +61,9 @@ LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
     ui->cbLineView->setParent(viewport);
     ui->cbLineView->hide();
     ui->ScrBoxLineView->installEventFilter(this);
+    // Tooltips and the status bar say what the mouse is over.
+    ui->pbLineView->setMouseTracking(true);
+    ui->pbLineView->installEventFilter(this);
     scrollSidewaysWithWheel(ui->ScrBoxLineView);
 
     ui->pbLineView->setPreparation([this] { prepareView(); });
@@ -99,7 +105,27 @@ bool LineViewPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->ScrBoxLineView && event->type() == QEvent::Resize)
         ScrBoxLineViewConstrainedResize();
+    if (watched == ui->pbLineView && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = view->describeAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, ui->pbLineView);
+        return true;
+    }
+    if (watched == ui->pbLineView && event->type() == QEvent::Leave)
+        pointAt({-1, -1});
     return QWidget::eventFilter(watched, event);
+}
+
+void LineViewPage::pointAt(QPoint position)
+{
+    const QString text = position.x() < 0 ? QString() : view->describeAt(position);
+    if (text == pointedText)
+        return;
+    pointedText = text;
+    emit portPointed(text);
 }
 
 int LineViewPage::horizontalPosition() const
@@ -169,8 +195,10 @@ void LineViewPage::pbLineViewMouseDown(Qt::MouseButtons buttons, QPoint position
 
 void LineViewPage::pbLineViewMouseMove(Qt::MouseButtons, QPoint position)
 {
-    if (view->dragSource().number <= 0)
+    if (view->dragSource().number <= 0) {
+        pointAt(position);
         return;
+    }
     view->MouseMove(position.x(), position.y(), horizontalPosition(), verticalPosition());
     showBand();
 }
@@ -227,4 +255,21 @@ void LineViewPage::btnLVSavePresetClick()
     // Only the line view waits for the switcher after saving.
     if (presets)
         presets->SaveAs(ui->cbLVPreset->currentIndex(), true, window());
+}
+
+void LineViewPage::revealPort(bool input, int number)
+{
+    const QRegion boxes = view->boxesOf(input, number);
+    if (boxes.isEmpty())
+        return;
+    const QRect first = *boxes.begin();
+    ui->ScrBoxLineView->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60, first.height() / 2 + 40);
+    ui->pbLineView->setMark(boxes);
+    if (!markTimer) {
+        markTimer = new QTimer(this);
+        markTimer->setSingleShot(true);
+        markTimer->setInterval(FindMarkMs);
+        connect(markTimer, &QTimer::timeout, this, [this] { ui->pbLineView->setMark({}); });
+    }
+    markTimer->start();
 }

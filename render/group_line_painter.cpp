@@ -2,10 +2,12 @@
 
 #include "base/string_table.h"
 #include "render/group_layout.h"
+#include "render/port_text.h"
 #include "render/view_canvas.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 using ViewCanvas::Green;
 using ViewCanvas::Navy;
@@ -243,4 +245,56 @@ void GroupLinePainter::Paint(QPainter *canvas, int horizontalPosition, int verti
         }
     }
     painter.restore();
+}
+
+QString GroupLinePainter::describeAt(QPoint at) const
+{
+    const int kind = model.signalKind();
+    if (kind < 0 || kind > 2)
+        return {};
+    const auto layout = GroupLayout::of(size.height(), model.inputCount(), model.outputCount(), kind);
+    if (!layout.fits())
+        return {};
+    const QRect spot(at, QSize(1, 1));
+    for (const bool video : {true, false}) {
+        if (video ? !layout.hasVideo() : !layout.hasAudio())
+            continue;
+        const int left = video ? layout.videoBlockLeft() : layout.audioBlockLeft();
+        if (!layout.blockFrame(left).contains(at))
+            continue;
+        for (int input = 1; input <= model.inputCount(); ++input)
+            if (layout.inputBox(input, left).contains(at))
+                return PortText::input(model, input);
+        for (int output = 1; output <= model.outputCount(); ++output)
+            if (layout.outputBox(output, left).contains(at))
+                return PortText::output(model, output);
+        for (int output = 1; output <= model.outputCount(); ++output) {
+            const OutputRoutes routes = model.routesOf(output);
+            for (const int input : video ? std::array{routes.currentVideo, routes.pendingVideo}
+                                         : std::array{routes.currentAudio, routes.pendingAudio}) {
+                if (input && ViewCanvas::lineMeets(QLine(layout.inputLineEnd(input, left), layout.outputLineEnd(output, left)),
+                                                   spot, 2))
+                    return PortText::crossing(model, input, output);
+            }
+        }
+    }
+    return {};
+}
+
+QRegion GroupLinePainter::boxesOf(bool input, int number) const
+{
+    const int kind = model.signalKind();
+    if (kind < 0 || kind > 2)
+        return {};
+    const auto layout = GroupLayout::of(size.height(), model.inputCount(), model.outputCount(), kind);
+    if (!layout.fits() || number < 1 || number > (input ? model.inputCount() : model.outputCount()))
+        return {};
+    QRegion boxes;
+    for (const bool video : {true, false}) {
+        if (video ? !layout.hasVideo() : !layout.hasAudio())
+            continue;
+        const int left = video ? layout.videoBlockLeft() : layout.audioBlockLeft();
+        boxes += input ? layout.inputBox(number, left) : layout.outputBox(number, left);
+    }
+    return boxes;
 }

@@ -4,6 +4,7 @@
 #include "render/view_controls.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <memory>
 
@@ -34,6 +35,11 @@ public:
                const QRect &area = QRect());
     // Sets the controls' outputs for scroll position (h, v), as a paint does.
     void PlaceControls(int horizontalPosition, int verticalPosition);
+    // What is at `at` for the tooltip and the status bar: a box's port with
+    // its whole name, or the route a line stands for; empty for nothing.
+    QString describeAt(QPoint at) const;
+    // The boxes of a port, in each block; empty when the view cannot be laid out.
+    QRegion boxesOf(bool input, int number) const;
 
 private:
     const RoutingModel &model;

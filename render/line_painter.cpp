@@ -1,11 +1,14 @@
 #include "render/line_painter.h"
 
 #include "base/string_table.h"
+#include "catalogue/matrix_option.h"
 #include "render/line_layout.h"
+#include "render/port_text.h"
 #include "render/view_canvas.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 using ViewCanvas::Green;
 using ViewCanvas::Navy;
@@ -313,4 +316,45 @@ void LinePainter::MouseUp(int x, int y, int horizontalPosition, int verticalPosi
         model.Select(target.number, source.number, signalOf(target.block));
     else if (source.kind == 1 && target.kind == 2)
         model.Select(source.number, target.number, signalOf(target.block));
+}
+
+QString LinePainter::describeAt(QPoint at) const
+{
+    const LineLayout lines = layout();
+    if (!lines.fits())
+        return {};
+    const LineHit hit = lines.hitTest(at.x(), at.y());
+    if (hit.kind == 1)
+        return PortText::input(model, hit.number);
+    if (hit.kind == 2)
+        return PortText::output(model, hit.number);
+    // A route line within two pixels, in force or held, in either block.
+    const QRect spot(at, QSize(1, 1));
+    const int kind = model.signalKind();
+    for (const int block : {1, 2}) {
+        if ((block == 1 && kind == MatrixOption::AudioOnly) || (block == 2 && kind == MatrixOption::VideoOnly))
+            continue;
+        const int position = lines.positionOf(block);
+        for (int output = 1; output <= model.outputCount(); ++output) {
+            const OutputRoutes routes = model.routesOf(output);
+            for (const int input : block == 1 ? std::array{routes.currentVideo, routes.pendingVideo}
+                                              : std::array{routes.currentAudio, routes.pendingAudio}) {
+                if (input && ViewCanvas::lineMeets(QLine(lines.lineStart(input, position), lines.lineEnd(output, position)),
+                                                   spot, 2))
+                    return PortText::crossing(model, input, output);
+            }
+        }
+    }
+    return {};
+}
+
+QRegion LinePainter::boxesOf(bool input, int number) const
+{
+    const LineLayout lines = layout();
+    if (!lines.fits() || number < 1 || number > (input ? lines.inputCount : lines.outputCount))
+        return {};
+    QRegion boxes;
+    for (int position = 0; position < (lines.twoBlocks ? 2 : 1); ++position)
+        boxes += LineLayout::boxAt(input ? lines.inputOrigin(number, position) : lines.outputOrigin(number, position));
+    return boxes;
 }

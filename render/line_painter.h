@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <memory>
 
@@ -54,6 +55,11 @@ public:
     // Where a route line meets the box of a hit: the anchor of a drag from it.
     QPoint AnchorOf(const LineHit &hit) const;
     const LineGeometry &geometry() const { return lineGeometry; }
+    // What is at (x, y) for the tooltip and the status bar: a box's port with
+    // its whole name, or the route a line stands for; empty for nothing.
+    QString describeAt(QPoint at) const;
+    // The boxes of a port, in each block; empty when the view cannot be laid out.
+    QRegion boxesOf(bool input, int number) const;
 
 private:
     LineLayout layout() const;

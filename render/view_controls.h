@@ -29,3 +29,6 @@ struct ViewControls {
     int paintBoxWidth = 0;
     int paintBoxHeight = 0;
 };
+
+// How long a port found stays marked in a view.
+inline constexpr int FindMarkMs = 1500;

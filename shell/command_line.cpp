@@ -55,7 +55,12 @@ struct ConsoleOptions {
                                          "switcher has accepted it), together with --series and --model.\n"
                                          "Without --model and --series a start uses the model " +
                                          DefaultModel + " of series " + DefaultSeries +
-                                         ";\n--model alone is found in whichever series has it.");
+                                         ";\n--model alone is found in whichever series has it.\n\n"
+                                         "Keys in the window: Ctrl+Return Take, Esc drop the changes held,\n"
+                                         "Ctrl+Z the switcher's Undo, Ctrl+1 ... Ctrl+9 the pages in the order of the\n"
+                                         "navigation, Ctrl+PgUp / Ctrl+PgDown the page before / after, Ctrl+F find a\n"
+                                         "port, Ctrl+L the command line, Ctrl+R reconnect, Ctrl+S export a log\n"
+                                         "(on the log page).");
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});

@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/port_find_bar.h"
 
 #include "ui_main_window.h"
 
@@ -6,6 +7,7 @@
 #include "catalogue/matrix_option.h"
 #include "console/command_log.h"
 #include "console/link_session.h"
+#include "console/port_names_store.h"
 #include "console/reply_processor.h"
 #include "link/link_keeper.h"
 #include "link/switcher_link.h"
@@ -19,18 +21,26 @@
 #include "pages/line_view_page.h"
 #include "pages/page_layout.h"
 #include "pages/page_scroll_area.h"
+#include "pages/port_names_page.h"
 #include "pages/power_status_page.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_page.h"
 #include "pages/second_device_page.h"
+#include "settings/option_ini.h"
 #include "settings/settings_save_notice.h"
+#include "settings/window_state.h"
 #include "widgets/link_indicator.h"
 #include "widgets/view_repaints.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
@@ -46,6 +56,21 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     controlGroup = new QButtonGroup(this);
     buildPages();
     ui->nbView->setCurrentIndex(int(PageIndex::Logo));
+
+    // The find box stands over the routing views, and only over them.
+    findBar = new PortFindBar(console.dispatcher.model, ui->centralWidget);
+    findBar->hide();
+    const int notebookAt = ui->mainLayout->indexOf(ui->nbView);
+    ui->mainLayout->removeWidget(ui->nbView);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(findBar);
+    column->addWidget(ui->nbView, 1);
+    ui->mainLayout->insertLayout(notebookAt, column, 1);
+    connect(findBar, &PortFindBar::found, this, &MainWindow::findPort);
+    // The line views are laid out for the notebook's room, which the find box takes from.
+    ui->nbView->installEventFilter(this);
 
     // The reply processor hands each reply straight to the dispatcher.
     processor = std::make_unique<ReplyProcessor>(&console.dispatcher, receiveLog.get());
@@ -65,12 +90,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     // height, so the pages keep the notebook's design size.
     linkIndicator = new LinkIndicator(ui->statusBar);
     ui->statusBar->addWidget(linkIndicator, 1);
+    ui->statusBar->addWidget(portUnderMouse, 1);
     actReconnect = new QAction(tr("Reconnect"), this);
     actReconnect->setObjectName("actReconnect");
     actReconnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     actReconnect->setToolTip(tr("Reopen the connection to the switcher (Ctrl+R)"));
     actReconnect->setEnabled(false);
     addAction(actReconnect);
+    installShortcuts();
     linkIndicator->setReconnectAction(actReconnect);
     connect(actReconnect, &QAction::triggered, this, [this] { session->reconnect(); });
     resize(width(), height() + ui->statusBar->sizeHint().height());
@@ -138,7 +165,8 @@ void MainWindow::buildPages()
              if (option && option->hasDSVP)
                  console.command.QueryDsvp();
          }});
-    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", new CommandLogsPage(*receiveLog, *sendLog, notebook),
+    commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, notebook);
+    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", commandLogsPage,
                  PageFrame::Scrolled, {.button = ui->sBtnCode, .group = statusGroup});
     dateTimePage = new DateTimePage(command, notebook);
     registerPage(
@@ -165,12 +193,12 @@ void MainWindow::buildPages()
                   .group = controlGroup,
                   .configure = configureViewOf(lineViewPage),
                   .enter = [page = lineViewPage] { page->enter(); }});
-    auto *crossPointPage = new CrossPointPage(model, notebook);
+    crossPointPage = new CrossPointPage(model, notebook);
     registerPage(PageIndex::CrossPointView, "CrossPointView", crossPointPage, PageFrame::Bare,
                  {.button = ui->sBtnCrossPoints,
                   .group = controlGroup,
                   .configure = configureViewOf(crossPointPage),
-                  .enter = [crossPointPage] { crossPointPage->enter(); }});
+                  .enter = [page = crossPointPage] { page->enter(); }});
     groupLineViewPage = new GroupLineViewPage(model, notebook);
     registerPage(PageIndex::GroupLineView, "GroupLineView", groupLineViewPage, PageFrame::Bare,
                  {.button = ui->sBtnGroup,
@@ -180,7 +208,7 @@ void MainWindow::buildPages()
     auto *presetPage = new PresetPage(*presetActions, notebook);
     registerPage(PageIndex::GlobalPreset, "Global Preset", presetPage, PageFrame::Scrolled,
                  {.button = ui->sBtnPreset, .group = controlGroup, .configure = configureOf(presetPage)});
-    auto *keyboardPage = new KeyboardPage(model, command, notebook);
+    keyboardPage = new KeyboardPage(model, command, notebook);
     registerPage(PageIndex::Keyboard, "Keyboard", keyboardPage, PageFrame::Scrolled,
                  {.button = ui->sBtnKeyBoard, .group = controlGroup, .configure = configureOf(keyboardPage)});
     secondDevicePage = new SecondDevicePage(notebook);
@@ -192,6 +220,10 @@ void MainWindow::buildPages()
     logo->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(logoPage))->addWidget(logo);
     registerPage(PageIndex::Logo, "LogoPage", logoPage, PageFrame::Bare, {});
+    portNamesStore = std::make_unique<PortNamesStore>(model);
+    auto *portNamesPage = new PortNamesPage(model, *portNamesStore, notebook);
+    registerPage(PageIndex::PortNames, "Port Names", portNamesPage, PageFrame::Bare,
+                 {.button = ui->sBtnPortNames, .group = settingGroup, .configure = configureOf(portNamesPage)});
 
     viewRepaints = new ViewRepaints(this);
     for (const char *box : {"pbCrossPoints", "pbLineView", "pbLineWithGroup"})
@@ -200,6 +232,16 @@ void MainWindow::buildPages()
     // captions its buttons with the switcher's names.
     connect(&model, &RoutingModel::routesChanged, viewRepaints, &ViewRepaints::request);
     connect(&model, &RoutingModel::presetNameChanged, presetPage, &PresetPage::showPresetName);
+
+    // What the mouse is over in a routing view, in the status bar.
+    // (Put in the bar beside the link by the constructor.)
+    portUnderMouse = new QLabel(ui->statusBar);
+    portUnderMouse->setObjectName("lblPortUnderMouse");
+    // A long name is cut rather than widening the window.
+    portUnderMouse->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(lineViewPage, &LineViewPage::portPointed, portUnderMouse, &QLabel::setText);
+    connect(crossPointPage, &CrossPointPage::portPointed, portUnderMouse, &QLabel::setText);
+    connect(groupLineViewPage, &GroupLineViewPage::portPointed, portUnderMouse, &QLabel::setText);
 
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
@@ -253,6 +295,12 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
 
     // 3.-15. The switching model, then each page for it.
     console.dispatcher.model.Setup(option);
+    // The switcher's port names, from beside Option.ini; lines that cannot be read are told once.
+    // Told from the event loop, once the window is up to be seen with it.
+    if (const QString skipped = portNamesStore->open(*option, OptionIni::path()); !skipped.isEmpty())
+        QTimer::singleShot(0, this, [skipped] {
+            UserPrompt::instance().showNotice(QStringLiteral("Port names: lines skipped\n") + skipped);
+        });
     for (const RegisteredPage &page : pages)
         if (page.configure)
             page.configure(*option);
@@ -298,6 +346,8 @@ void MainWindow::showPage(PageIndex index)
     if (const RegisteredPage &page = pages[std::size_t(index)]; page.enter)
         page.enter();
     ui->nbView->setCurrentIndex(int(index));
+    findBar->setVisible(index == PageIndex::LineView || index == PageIndex::CrossPointView ||
+                        index == PageIndex::GroupLineView);
 }
 
 void MainWindow::navigationClicked(QAbstractButton *button)
@@ -350,6 +400,18 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         layout->activate();
     if (QLayout *layout = ui->nbView->layout())
         layout->activate();
+    updateLineViewSizes();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->nbView && event->type() == QEvent::Resize && lineViewPage)
+        updateLineViewSizes();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::updateLineViewSizes()
+{
     if (lineViewPage && !lineViewPage->isVisible()) {
         lineViewPage->setGeometry(ui->nbView->contentsRect());
         if (QLayout *layout = lineViewPage->layout()) {
@@ -398,4 +460,136 @@ void MainWindow::ShowDate(const DateFields &date)
 void MainWindow::ShowTime(const TimeFields &time)
 {
     dateTimePage->ShowTime(time);
+}
+
+void MainWindow::goToPage(QAbstractButton *button)
+{
+    openGroup(button->parentWidget());
+    button->click();
+}
+
+QList<QAbstractButton *> MainWindow::navigationOrder() const
+{
+    QList<QAbstractButton *> order;
+    for (QWidget *panel : {ui->fcPanelStatus, ui->fcPanelSetting, ui->fcPanelControl}) {
+        QLayout *layout = panel->layout();
+        for (int i = 0; i < layout->count(); ++i)
+            if (auto *button = qobject_cast<QAbstractButton *>(layout->itemAt(i)->widget()))
+                order.append(button);
+    }
+    return order;
+}
+
+void MainWindow::installShortcuts()
+{
+    RoutingModel &model = console.dispatcher.model;
+    const auto shortcut = [this](const QKeySequence &keys, const char *name, auto action) {
+        auto *act = new QAction(this);
+        act->setObjectName(name);
+        act->setShortcut(keys);
+        act->setShortcutContext(Qt::WindowShortcut);
+        addAction(act);
+        connect(act, &QAction::triggered, this, action);
+        return act;
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), "actTake", [&model] { model.Commit(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), "actTakeKeypad", [&model] { model.Commit(); });
+    shortcut(QKeySequence(Qt::Key_Escape), "actDiscard", [&model] { model.DiscardPending(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), "actUndo", [this] {
+        console.command.Undo();
+        console.command.QueryStatus();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), "actFind", [this] {
+        // Finding is done on a routing view: the grid when none is on show.
+        if (!findBar->isVisible())
+            goToPage(ui->sBtnCrossPoints);
+        findBar->focusFind();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), "actCommandLine", [this] {
+        goToPage(ui->sBtnKeyBoard);
+        keyboardPage->focusCommandLine();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), "actExportLog", [this] {
+        if (ui->nbView->currentIndex() == int(PageIndex::ReceiveSendCode))
+            commandLogsPage->exportLogInFocus();
+    });
+    // Pages: Ctrl+1 ... Ctrl+9 in the order of the navigation, Ctrl+PgUp and
+    // Ctrl+PgDown to the one before and after the page on show.
+    const QList<QAbstractButton *> order = navigationOrder();
+    for (int i = 0; i < std::min<int>(9, int(order.size())); ++i) {
+        QAbstractButton *button = order[i];
+        const QKeySequence keys(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
+        shortcut(keys, "", [this, button] { goToPage(button); });
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), keys.toString(QKeySequence::NativeText)));
+    }
+    const auto step = [this](int by) {
+        const QList<QAbstractButton *> buttons = navigationOrder();
+        const qsizetype count = buttons.size();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < count; ++i)
+            if (buttons[i]->property("tag").toInt() - 1 == ui->nbView->currentIndex())
+                at = i;
+        goToPage(buttons[at < 0 ? (by > 0 ? 0 : count - 1) : (at + by + count) % count]);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), "actNextPage", [step] { step(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), "actPreviousPage", [step] { step(-1); });
+    for (const char *take : {"btnLVTake", "btnCPTake", "btnLGTake"})
+        if (auto *button = findChild<QAbstractButton *>(take))
+            button->setToolTip(tr("Send the changes held (Ctrl+Return); Esc drops them"));
+}
+
+void MainWindow::findPort(PortRef port)
+{
+    const bool input = port.kind == PortKind::Input;
+    switch (PageIndex(ui->nbView->currentIndex())) {
+    case PageIndex::LineView:
+        lineViewPage->revealPort(input, port.number);
+        break;
+    case PageIndex::CrossPointView:
+        crossPointPage->revealPort(input, port.number);
+        break;
+    case PageIndex::GroupLineView:
+        groupLineViewPage->revealPort(input, port.number);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Only a configured window is worth coming back to.
+    if (startupDone()) {
+        WindowState state;
+        state.geometry = normalGeometry();
+        state.maximized = isMaximized();
+        state.page = ui->nbView->currentWidget()->objectName();
+        if (const FileWriteResult written = WriteWindowState(OptionIni::path(), state); !written)
+            SettingsSaveNotice::report(OptionIni::path(), written.reason);
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::restoreWindowState()
+{
+    const WindowState state = ReadWindowState(OptionIni::path());
+    if (state.geometry.isValid()) {
+        // On a screen that still exists; else where the window would have opened.
+        QRect frame = state.geometry;
+        const QScreen *screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect room = screen->availableGeometry();
+            frame.setSize(frame.size().boundedTo(room.size()));
+            if (!room.contains(frame.center()))
+                frame.moveCenter(room.center());
+        }
+        setGeometry(frame);
+    }
+    if (state.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    for (const RegisteredPage &page : pages)
+        if (page.button && ui->nbView->widget(int(&page - pages.data()))->objectName() == state.page)
+            goToPage(page.button);
 }

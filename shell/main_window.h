@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/status_pages.h"
+#include "console/port_finder.h"
 #include "console/switcher_console.h"
 
 #include <QMainWindow>
@@ -13,9 +14,14 @@ class MainWindow;
 }
 class QAbstractButton;
 class QAction;
+class QLabel;
 class QButtonGroup;
 class QStackedWidget;
 class CommandLog;
+class CommandLogsPage;
+class CrossPointPage;
+class KeyboardPage;
+class PortFindBar;
 class DateTimePage;
 class DsvpStatusPage;
 class GroupLineViewPage;
@@ -24,6 +30,7 @@ class LinkIndicator;
 class LinkSession;
 class LineViewPage;
 class PowerStatusPage;
+class PortNamesStore;
 class PresetActions;
 class SecondDevicePage;
 class ReplyProcessor;
@@ -46,6 +53,7 @@ enum class PageIndex {
     Keyboard,
     SecondDeviceIp,
     Logo,
+    PortNames,
     Count
 };
 
@@ -64,6 +72,9 @@ public:
     void ConfigureFromOptions(const MatrixOption *option);
     bool IsEmulateMode() const;
     bool startupDone() const;
+    // Puts the window where it was at the end of the last run, as Option.ini
+    // remembers it, on a screen that still exists, and shows its last page.
+    void restoreWindowState();
 
     SwitcherConsole &consoleProject() { return console; }
     ReplyProcessor &replyProcessor() { return *processor; }
@@ -84,6 +95,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What the window knows of a page: the navigation button that shows it
@@ -110,6 +123,14 @@ private:
     void openGroup(QWidget *panel);
     void reenterGroup(QButtonGroup *group);
     void showPage(PageIndex index);
+    // Opens the button's group and shows its page, as a click on it does.
+    void goToPage(QAbstractButton *button);
+    // The navigation buttons in the order they stand in the bar.
+    QList<QAbstractButton *> navigationOrder() const;
+    // Window-wide keys: Take, discard, Undo, pages, find, command line, export.
+    void installShortcuts();
+    void findPort(PortRef port);
+    void updateLineViewSizes();
     // The settings file could not be written: said in the status bar.
     void showSettingsNotSaved(const QString &message);
 
@@ -126,10 +147,16 @@ private:
     ViewRepaints *viewRepaints = nullptr;
     QAction *actReconnect = nullptr;
     LinkIndicator *linkIndicator = nullptr;
+    QLabel *portUnderMouse = nullptr; // what the mouse is over in a routing view
+    PortFindBar *findBar = nullptr;   // over the routing views only
+    CrossPointPage *crossPointPage = nullptr;
+    KeyboardPage *keyboardPage = nullptr;
+    CommandLogsPage *commandLogsPage = nullptr;
     QButtonGroup *statusGroup = nullptr;
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;
     std::unique_ptr<PresetActions> presetActions;
+    std::unique_ptr<PortNamesStore> portNamesStore;
     // The pages the window talks to beyond their registration: the status
     // and settings pages' replies, the line views' size, the second device.
     PowerStatusPage *powerStatusPage = nullptr;

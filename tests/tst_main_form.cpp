@@ -86,12 +86,13 @@ private slots:
         prompt.details.clear();
     }
 
-    void startsOnTheLogoWithTwelveNamedPages()
+    void startsOnTheLogoWithItsNamedPages()
     {
         MainWindow form;
         const QStringList captions{"Power Status",      "DSVP Status", "Receive Send Code", "Date/Time",
                                    "Limit Temperature", "LineView",    "CrossPointView",    "GroupLineView",
-                                   "Global Preset",     "Keyboard",    "Second Device IP",  "LogoPage"};
+                                   "Global Preset",     "Keyboard",    "Second Device IP",  "LogoPage",
+                                   "Port Names"};
         QCOMPARE(form.notebook()->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(form.notebook()->widget(i)->objectName(), captions[i]);
@@ -246,6 +247,7 @@ private slots:
         QTest::newRow("Global presets") << "sBtnPreset" << 9;
         QTest::newRow("Keyboard") << "sBtnKeyBoard" << 10;
         QTest::newRow("Device2 IP Settings") << "sBtnIpSet" << 11;
+        QTest::newRow("Port Names") << "sBtnPortNames" << 13;
     }
 
     void navigationButtonsCarryTheirPage()

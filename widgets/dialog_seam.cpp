@@ -30,6 +30,11 @@ QString ModalDialogs::saveFileName(QWidget *parent, const QString &title, const 
     return QFileDialog::getSaveFileName(parent, title, QString(), filter);
 }
 
+QString ModalDialogs::openFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
 int ScriptedDialogs::exec(QDialog &dialog)
 {
     titles.append(dialog.windowTitle());
@@ -39,6 +44,13 @@ int ScriptedDialogs::exec(QDialog &dialog)
 }
 
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &filter)
+{
+    titles.append(title);
+    filters.append(filter);
+    return chosenFile;
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &filter)
 {
     titles.append(title);
     filters.append(filter);

@@ -60,6 +60,14 @@ void LineViewBox::setBand(std::optional<QLine> band)
     update(damage);
 }
 
+void LineViewBox::setMark(const QRegion &boxes)
+{
+    if (boxes == marked)
+        return;
+    update(marked.united(boxes).boundingRect().adjusted(-3, -3, 3, 3));
+    marked = boxes;
+}
+
 void LineViewBox::routesChanged()
 {
     pictureCurrent = QRegion();
@@ -116,6 +124,8 @@ void LineViewBox::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture);
+    for (const QRect &box : marked)
+        painter.fillRect(box.adjusted(-3, -3, 3, 3), QColor(255, 190, 0, 120));
     if (bandLine) {
         // Inverted pixels stay visible on any background.
         painter.setCompositionMode(QPainter::RasterOp_NotDestination);

@@ -46,6 +46,8 @@ public:
     // The band from the drag's anchor to the mouse; nothing hides it.
     void setBand(std::optional<QLine> band);
     std::optional<QLine> band() const { return bandLine; }
+    // Boxes marked for a moment (a port just found), tinted over the picture.
+    void setMark(const QRegion &boxes);
 
     // What was drawn no longer holds: the route lines, or the whole layout.
     // Drawn again when next painted; asks for no repaint by itself.
@@ -80,6 +82,7 @@ private:
     QPixmap picture;
     QRegion pictureCurrent; // the parts of the picture drawn since the last change
     std::optional<QLine> bandLine;
+    QRegion marked;
     std::optional<LineViewState> drawnState;
     std::function<void()> preparation;
     QBasicTimer ahead;
