@@ -4,11 +4,13 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "render/group_line_painter.h"
 #include "widgets/sideways_wheel.h"
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -148,6 +150,12 @@ void GroupLineViewPage::crbLVNotImediateChangesClick()
 void GroupLineViewPage::btnCPTakeClick()
 {
     model.Commit();
+}
+
+void GroupLineViewPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
+    files->addMenuButton(ui->bsSkinGroupBox9, "btnLGRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
 }
 
 void GroupLineViewPage::configurePresets(const MatrixOption &option)

@@ -4,6 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "render/line_painter.h"
 #include "widgets/sideways_wheel.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -209,6 +211,12 @@ void LineViewPage::crbLVNotImediateChangesClick()
 void LineViewPage::btnCPTakeClick()
 {
     model.Commit();
+}
+
+void LineViewPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
+    files->addMenuButton(ui->bsSkinGroupBox8, "btnLVRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
 }
 
 void LineViewPage::configurePresets(const MatrixOption &option)

@@ -4,6 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "widgets/caption_colour.h"
 
 #include <QEvent>
@@ -75,6 +76,29 @@ PresetPage::PresetPage(PresetActions &presets, QWidget *parent)
 }
 
 PresetPage::~PresetPage() = default;
+
+void PresetPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    // Under the preset box, in the room the page has below it.
+    const struct {
+        const char *name;
+        const char *text;
+        void (RoutingFileActions::*act)(QWidget *);
+    } buttonsBelow[] = {{"btnSaveRouting", "Save routing…", &RoutingFileActions::Save},
+                        {"btnLoadRouting", "Load routing…", nullptr},
+                        {"btnCompareRouting", "Compare with file…", &RoutingFileActions::Compare}};
+    int left = 58;
+    for (const auto &b : buttonsBelow) {
+        auto *button = new QPushButton(QString::fromUtf8(b.text), this);
+        button->setObjectName(b.name);
+        button->setGeometry(left, 616, 150, 26);
+        left += 160;
+        if (b.act)
+            connect(button, &QPushButton::clicked, this, [this, files, act = b.act] { (files->*act)(window()); });
+        else
+            connect(button, &QPushButton::clicked, this, [this, files] { files->Load(window()); });
+    }
+}
 
 void PresetPage::configure(const MatrixOption &option)
 {

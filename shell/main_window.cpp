@@ -22,6 +22,7 @@
 #include "pages/power_status_page.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_page.h"
+#include "pages/routing_file_actions.h"
 #include "pages/second_device_page.h"
 #include "settings/settings_save_notice.h"
 #include "widgets/link_indicator.h"
@@ -108,6 +109,7 @@ void MainWindow::buildPages()
     CommandSender &command = console.command;
     QStackedWidget *notebook = ui->nbView;
     presetActions = std::make_unique<PresetActions>(model, command);
+    routingFiles = std::make_unique<RoutingFileActions>(model);
     const auto configureOf = [](auto *page) { return [page](const MatrixOption &option) { page->configure(option); }; };
     // The view pages take their follow box, signal choice or grid size, then their preset lists.
     const auto configureViewOf = [](auto *page) {
@@ -204,6 +206,10 @@ void MainWindow::buildPages()
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
     groupLineViewPage->attachPresets(presetActions.get());
+    presetPage->attachRoutingFiles(routingFiles.get());
+    lineViewPage->attachRoutingFiles(routingFiles.get());
+    crossPointPage->attachRoutingFiles(routingFiles.get());
+    groupLineViewPage->attachRoutingFiles(routingFiles.get());
 }
 
 void MainWindow::registerPage(PageIndex index, const char *caption, QWidget *page, PageFrame frame,

@@ -25,6 +25,7 @@ class LinkSession;
 class LineViewPage;
 class PowerStatusPage;
 class PresetActions;
+class RoutingFileActions;
 class SecondDevicePage;
 class ReplyProcessor;
 class SwitcherLink;
@@ -130,6 +131,7 @@ private:
     QButtonGroup *settingGroup = nullptr;
     QButtonGroup *controlGroup = nullptr;
     std::unique_ptr<PresetActions> presetActions;
+    std::unique_ptr<RoutingFileActions> routingFiles;
     // The pages the window talks to beyond their registration: the status
     // and settings pages' replies, the line views' size, the second device.
     PowerStatusPage *powerStatusPage = nullptr;

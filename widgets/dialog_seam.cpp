@@ -30,6 +30,11 @@ QString ModalDialogs::saveFileName(QWidget *parent, const QString &title, const 
     return QFileDialog::getSaveFileName(parent, title, QString(), filter);
 }
 
+QString ModalDialogs::openFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
 int ScriptedDialogs::exec(QDialog &dialog)
 {
     titles.append(dialog.windowTitle());
@@ -43,4 +48,9 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QSt
     titles.append(title);
     filters.append(filter);
     return chosenFile;
+}
+
+QString ScriptedDialogs::openFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    return saveFileName(parent, title, filter);
 }

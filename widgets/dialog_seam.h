@@ -16,6 +16,8 @@ public:
     virtual int exec(QDialog &dialog) = 0;
     // Asks for a file to save to; empty when the operator cancels.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // Asks for an existing file to read; empty when the operator cancels.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
 
     // The process-wide seam; without one installed, the real modal dialogs.
     static DialogSeam &instance();
@@ -27,6 +29,7 @@ class ModalDialogs : public DialogSeam {
 public:
     int exec(QDialog &dialog) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
 };
 
 // For tests: each dialog goes to a handler that may fill it in and returns
@@ -35,6 +38,7 @@ class ScriptedDialogs : public DialogSeam {
 public:
     int exec(QDialog &dialog) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
 
     // Gets the dialog as shown (constructed, not yet executed); returns its result.
     std::function<int(QDialog &)> answer;
