@@ -2,7 +2,7 @@
 
 #include "link/switcher_link.h"
 #include "settings/serial_ports.h"
-#include "shell/named_model.h"
+#include "catalogue/named_model.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
