@@ -24,6 +24,7 @@
 #include "pages/preset_page.h"
 #include "pages/routing_file_actions.h"
 #include "pages/second_device_page.h"
+#include "settings/settings_profile.h"
 #include "settings/settings_save_notice.h"
 #include "widgets/link_indicator.h"
 #include "widgets/view_repaints.h"
@@ -254,8 +255,9 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     this->option = option;
     console.command.attach({option, processor.get(), transport, sendLog.get()});
 
-    // 2. Caption.
-    setWindowTitle(windowTitle() + "--" + option->matrixName);
+    // 2. Caption; with a profile its name, to tell consoles of several switchers apart.
+    const QString profile = SettingsProfile::current();
+    setWindowTitle(windowTitle() + "--" + option->matrixName + (profile.isEmpty() ? QString() : " [" + profile + "]"));
 
     // 3.-15. The switching model, then each page for it.
     console.dispatcher.model.Setup(option);
