@@ -427,3 +427,8 @@ void CommandSender::SetPresetName(int n, const QString &name)
     EmulateSetPresetName(emulator(), n, name);
     Issue(QStringLiteral("/:NP") + number(n) + QLatin1Char(',') + name + QLatin1Char(';'));
 }
+
+void CommandSender::SendText(const QString &text)
+{
+    Issue(text);
+}

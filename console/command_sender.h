@@ -93,6 +93,9 @@ public:
     void QueryTime();
     // Names preset n; a name the protocol cannot carry (PresetNameProblem) is not sent.
     void SetPresetName(int n, const QString &name);
+    // A command given as its wire text (matrix-ctl send), queued like the
+    // others; the emulator has no answer for it.
+    void SendText(const QString &text);
 
     // Text of the command built last (it may still be waiting in the queue).
     QString lastCommand;
