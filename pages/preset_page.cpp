@@ -73,31 +73,25 @@ PresetPage::PresetPage(PresetActions &presets, QWidget *parent)
     connect(Save1, &QAction::triggered, this, &PresetPage::Save1Click);
     connect(Clear1, &QAction::triggered, this, &PresetPage::Clear1Click);
     connect(Rename1, &QAction::triggered, this, &PresetPage::Rename1Click);
+
+    // Routing files, in the preset box under the last row of presets, one
+    // under each column.
+    const char *const routingNames[] = {"btnSaveRouting", "btnLoadRouting", "btnCompareRouting"};
+    const char *const routingTexts[] = {"Save routing…", "Load routing…", "Compare with file…"};
+    for (int i = 0; i < 3; ++i) {
+        routingButtons[i] = new QPushButton(QString::fromUtf8(routingTexts[i]), ui->PresetGroupBox);
+        routingButtons[i]->setObjectName(routingNames[i]);
+        routingButtons[i]->setGeometry(ButtonLefts[i], 541, 139, 28);
+    }
 }
 
 PresetPage::~PresetPage() = default;
 
 void PresetPage::attachRoutingFiles(RoutingFileActions *files)
 {
-    // Under the preset box, in the room the page has below it.
-    const struct {
-        const char *name;
-        const char *text;
-        void (RoutingFileActions::*act)(QWidget *);
-    } buttonsBelow[] = {{"btnSaveRouting", "Save routing…", &RoutingFileActions::Save},
-                        {"btnLoadRouting", "Load routing…", nullptr},
-                        {"btnCompareRouting", "Compare with file…", &RoutingFileActions::Compare}};
-    int left = 58;
-    for (const auto &b : buttonsBelow) {
-        auto *button = new QPushButton(QString::fromUtf8(b.text), this);
-        button->setObjectName(b.name);
-        button->setGeometry(left, 616, 150, 26);
-        left += 160;
-        if (b.act)
-            connect(button, &QPushButton::clicked, this, [this, files, act = b.act] { (files->*act)(window()); });
-        else
-            connect(button, &QPushButton::clicked, this, [this, files] { files->Load(window()); });
-    }
+    connect(routingButtons[0], &QPushButton::clicked, this, [this, files] { files->Save(window()); });
+    connect(routingButtons[1], &QPushButton::clicked, this, [this, files] { files->Load(window()); });
+    connect(routingButtons[2], &QPushButton::clicked, this, [this, files] { files->Compare(window()); });
 }
 
 void PresetPage::configure(const MatrixOption &option)

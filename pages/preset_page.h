@@ -59,4 +59,5 @@ private:
     PresetActions &presets;
     std::array<QPushButton *, presetpage::ButtonCount> buttons{};
     QMenu *bsSkinPopupMenu1 = nullptr;
+    std::array<QPushButton *, 3> routingButtons{}; // save, load, compare
 };
