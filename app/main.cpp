@@ -3,6 +3,7 @@
 #include "console/reply_processor.h"
 #include "link/switcher_link.h"
 #include "settings/option_ini.h"
+#include "settings/settings_profile.h"
 #include "shell/application_identity.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
@@ -148,6 +149,8 @@ int main(int argc, char *argv[])
     }
     if (choice.listModels)
         return listModels();
+    if (!choice.profile.isEmpty())
+        SettingsProfile::use(choice.profile);
     // The console's controls are laid out for Arial 9 (a metric twin stands in where Arial is missing).
     QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
     applyStyleSheet(app);

@@ -17,6 +17,8 @@
 
 void ApplyCatalogueRow(MatrixOption &option, const CatalogueRow &row)
 {
+    option.modelName = row.name;
+    option.modelSeries = row.series;
     option.inputCount = row.input;
     option.outputCount = row.output;
     // The row check keeps AV within 0 ... 2 before a row is applied.

@@ -42,7 +42,8 @@ constexpr int MaxPresets = 32;        // the global preset page has as many butt
 // 1 ... 256, AV 0 ... 2, preset 0 ... 32). Empty when the row can be used.
 QString CatalogueRowProblem(const CatalogueRow &row);
 
-// Copies the eleven integer columns into the options, the yes/no ones as non-zero tests.
+// Copies the eleven integer columns into the options, the yes/no ones as
+// non-zero tests, and the model's catalogue name and series.
 void ApplyCatalogueRow(MatrixOption &option, const CatalogueRow &row);
 
 // The read-only model catalogue "MatriOption.db" (SQLite). Values reach the

@@ -17,6 +17,10 @@ struct ConnectOption {
 // the connection the operator chose; read by everything after that.
 struct MatrixOption {
     QString matrixName;
+    // The catalogue's name of the model and its series (matrixName may hold
+    // the switcher's own reply instead); what routing files are checked by.
+    QString modelName;
+    QString modelSeries;
     int inputCount = 0;
     int outputCount = 0;
     ConnectOption connect;

@@ -34,6 +34,7 @@ endfunction()
 
 matrix_manual_page(matrix-console "control console for audio/video matrix switchers")
 matrix_manual_page(matrix-switcher-sim "a matrix switcher simulated on TCP or a pseudo-terminal")
+matrix_manual_page(matrix-ctl "control an audio/video matrix switcher from a shell")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME matrix-console)

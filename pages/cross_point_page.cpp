@@ -4,6 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "render/cross_point_geometry.h"
 #include "render/cross_point_painter.h"
 #include "render/view_controls.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
     : QWidget(parent),
@@ -142,6 +144,12 @@ void CrossPointPage::ScrBoxCrossPointConstrainedResize()
     horizontal->setValue(crosspoint::snapToCell(horizontal->value()));
     QScrollBar *vertical = ui->ScrBoxCrossPoint->verticalScrollBar();
     vertical->setValue(crosspoint::snapToCell(vertical->value()));
+}
+
+void CrossPointPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
+    files->addMenuButton(ui->gbCPpreset, "btnCPRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
 }
 
 void CrossPointPage::configurePresets(const MatrixOption &option)

@@ -9,6 +9,7 @@ class CrossPointPage;
 class CrossPointPainter;
 class PresetActions;
 class QTimer;
+class RoutingFileActions;
 class RoutingModel;
 struct MatrixOption;
 
@@ -28,6 +29,8 @@ public:
 
     // The preset box acts through the console's preset actions; without them it does nothing.
     void attachPresets(PresetActions *presets) { this->presets = presets; }
+    // The preset box's "Routing file" menu: save, load for Take, compare.
+    void attachRoutingFiles(RoutingFileActions *files);
     // Fills the preset list for the model's presets, once, at configuration.
     void configurePresets(const MatrixOption &option);
 

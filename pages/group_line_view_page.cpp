@@ -4,6 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "render/group_line_painter.h"
 #include "widgets/sideways_wheel.h"
 
@@ -11,6 +12,7 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -177,6 +179,12 @@ void GroupLineViewPage::btnCPTakeClick()
     model.Commit();
 }
 
+void GroupLineViewPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
+    files->addMenuButton(ui->bsSkinGroupBox9, "btnLGRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
+}
+
 void GroupLineViewPage::configurePresets(const MatrixOption &option)
 {
     PresetActions::FillPresetList(ui->cbLGPreset, ui->btnLGRecallPreset, ui->btnLGSavePreset, option.presetCount);
@@ -200,7 +208,8 @@ void GroupLineViewPage::revealPort(bool input, int number)
     if (boxes.isEmpty())
         return;
     const QRect first = *boxes.begin();
-    ui->ScrBoxLineWithGroup->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60, first.height() / 2 + 40);
+    ui->ScrBoxLineWithGroup->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60,
+                                           first.height() / 2 + 40);
     ui->pbLineWithGroup->setMark(boxes);
     if (!markTimer) {
         markTimer = new QTimer(this);

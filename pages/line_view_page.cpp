@@ -4,6 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "render/line_painter.h"
 #include "widgets/sideways_wheel.h"
 
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -239,6 +241,12 @@ void LineViewPage::btnCPTakeClick()
     model.Commit();
 }
 
+void LineViewPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
+    files->addMenuButton(ui->bsSkinGroupBox8, "btnLVRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
+}
+
 void LineViewPage::configurePresets(const MatrixOption &option)
 {
     PresetActions::FillPresetList(ui->cbLVPreset, ui->btnLVRecallPreset, ui->btnLVSavePreset, option.presetCount);
@@ -263,7 +271,8 @@ void LineViewPage::revealPort(bool input, int number)
     if (boxes.isEmpty())
         return;
     const QRect first = *boxes.begin();
-    ui->ScrBoxLineView->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60, first.height() / 2 + 40);
+    ui->ScrBoxLineView->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60,
+                                      first.height() / 2 + 40);
     ui->pbLineView->setMark(boxes);
     if (!markTimer) {
         markTimer = new QTimer(this);

@@ -4,6 +4,7 @@
 
 #include "catalogue/matrix_option.h"
 #include "pages/preset_actions.h"
+#include "pages/routing_file_actions.h"
 #include "widgets/caption_colour.h"
 
 #include <QEvent>
@@ -72,9 +73,26 @@ PresetPage::PresetPage(PresetActions &presets, QWidget *parent)
     connect(Save1, &QAction::triggered, this, &PresetPage::Save1Click);
     connect(Clear1, &QAction::triggered, this, &PresetPage::Clear1Click);
     connect(Rename1, &QAction::triggered, this, &PresetPage::Rename1Click);
+
+    // Routing files, in the preset box under the last row of presets, one
+    // under each column.
+    const char *const routingNames[] = {"btnSaveRouting", "btnLoadRouting", "btnCompareRouting"};
+    const char *const routingTexts[] = {"Save routing…", "Load routing…", "Compare with file…"};
+    for (int i = 0; i < 3; ++i) {
+        routingButtons[i] = new QPushButton(QString::fromUtf8(routingTexts[i]), ui->PresetGroupBox);
+        routingButtons[i]->setObjectName(routingNames[i]);
+        routingButtons[i]->setGeometry(ButtonLefts[i], 541, 139, 28);
+    }
 }
 
 PresetPage::~PresetPage() = default;
+
+void PresetPage::attachRoutingFiles(RoutingFileActions *files)
+{
+    connect(routingButtons[0], &QPushButton::clicked, this, [this, files] { files->Save(window()); });
+    connect(routingButtons[1], &QPushButton::clicked, this, [this, files] { files->Load(window()); });
+    connect(routingButtons[2], &QPushButton::clicked, this, [this, files] { files->Compare(window()); });
+}
 
 void PresetPage::configure(const MatrixOption &option)
 {

@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class PresetActions;
+class RoutingFileActions;
 struct MatrixOption;
 
 // Places on "Global Preset": button btnPreset<k> (k = 1 … 32) and the label
@@ -32,6 +33,8 @@ public:
     explicit PresetPage(PresetActions &presets, QWidget *parent = nullptr);
     ~PresetPage() override;
 
+    // "Save routing…", "Load routing…" and "Compare with file…" under the presets.
+    void attachRoutingFiles(RoutingFileActions *files);
     // Enables the buttons of the model's presets.
     void configure(const MatrixOption &option);
     // Captions the button of preset `index` (from 0) with the switcher's
@@ -56,4 +59,5 @@ private:
     PresetActions &presets;
     std::array<QPushButton *, presetpage::ButtonCount> buttons{};
     QMenu *bsSkinPopupMenu1 = nullptr;
+    std::array<QPushButton *, 3> routingButtons{}; // save, load, compare
 };

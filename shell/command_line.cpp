@@ -1,8 +1,9 @@
 #include "shell/command_line.h"
 
+#include "catalogue/named_model.h"
 #include "link/switcher_link.h"
 #include "settings/serial_ports.h"
-#include "shell/named_model.h"
+#include "settings/settings_profile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,6 +44,10 @@ struct ConsoleOptions {
     QCommandLineOption reconnect{"reconnect",
                                  "Reopen a lost or refused link by itself, after 1 s, then 2, 4, ... up to every 30 s\n"
                                  "(also [NET] reconnect=1 in Option.ini)."};
+    QCommandLineOption profile{"profile",
+                               "Keep Option.ini and what goes beside it in profiles/NAME/ beside the usual\n"
+                               "Option.ini, so that consoles for several switchers keep their own settings.",
+                               "NAME"};
 
     explicit ConsoleOptions(QCommandLineParser &parser)
     {
@@ -63,7 +68,7 @@ struct ConsoleOptions {
                                          "(on the log page).");
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});
+        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect, profile});
     }
 };
 
@@ -93,6 +98,12 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         return choice;
     }
     choice.reconnect = parser.isSet(o.reconnect);
+    if (parser.isSet(o.profile)) {
+        choice.profile = parser.value(o.profile);
+        choice.error = SettingsProfile::problem(choice.profile);
+        if (!choice.error.isEmpty())
+            return choice;
+    }
     const int modes = int(parser.isSet(o.emulate)) + int(parser.isSet(o.net)) + int(parser.isSet(o.com));
     if (parser.isSet(o.listModels)) {
         if (modes > 0)

@@ -17,6 +17,7 @@ struct CommandLineChoice {
     bool helpWithQtOptions = false; // --help-all
     bool listModels = false;
     bool reconnect = false; // --reconnect: reopen a lost link by itself
+    QString profile;        // --profile NAME: the settings of profiles/NAME/; empty without
 };
 
 // Parses arguments (the first is the program), after QApplication has taken

@@ -25,20 +25,22 @@
 #include "pages/power_status_page.h"
 #include "pages/preset_actions.h"
 #include "pages/preset_page.h"
+#include "pages/routing_file_actions.h"
 #include "pages/second_device_page.h"
 #include "settings/option_ini.h"
+#include "settings/settings_profile.h"
 #include "settings/settings_save_notice.h"
 #include "settings/window_state.h"
 #include "widgets/link_indicator.h"
 #include "widgets/view_repaints.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
-#include <QButtonGroup>
-#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,6 +137,8 @@ void MainWindow::buildPages()
     CommandSender &command = console.command;
     QStackedWidget *notebook = ui->nbView;
     presetActions = std::make_unique<PresetActions>(model, command);
+    routingFiles = std::make_unique<RoutingFileActions>(model);
+    routingFiles->setPortNames([&model](PortKind kind, int number) { return model.portNames().name(kind, number); });
     const auto configureOf = [](auto *page) { return [page](const MatrixOption &option) { page->configure(option); }; };
     // The view pages take their follow box, signal choice or grid size, then their preset lists.
     const auto configureViewOf = [](auto *page) {
@@ -166,8 +170,8 @@ void MainWindow::buildPages()
                  console.command.QueryDsvp();
          }});
     commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, notebook);
-    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", commandLogsPage,
-                 PageFrame::Scrolled, {.button = ui->sBtnCode, .group = statusGroup});
+    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", commandLogsPage, PageFrame::Scrolled,
+                 {.button = ui->sBtnCode, .group = statusGroup});
     dateTimePage = new DateTimePage(command, notebook);
     registerPage(
         PageIndex::DateTime, "Date/Time", dateTimePage, PageFrame::Scrolled,
@@ -246,6 +250,10 @@ void MainWindow::buildPages()
     lineViewPage->attachPresets(presetActions.get());
     crossPointPage->attachPresets(presetActions.get());
     groupLineViewPage->attachPresets(presetActions.get());
+    presetPage->attachRoutingFiles(routingFiles.get());
+    lineViewPage->attachRoutingFiles(routingFiles.get());
+    crossPointPage->attachRoutingFiles(routingFiles.get());
+    groupLineViewPage->attachRoutingFiles(routingFiles.get());
 }
 
 void MainWindow::registerPage(PageIndex index, const char *caption, QWidget *page, PageFrame frame,
@@ -290,8 +298,9 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
     this->option = option;
     console.command.attach({option, processor.get(), transport, sendLog.get()});
 
-    // 2. Caption.
-    setWindowTitle(windowTitle() + "--" + option->matrixName);
+    // 2. Caption; with a profile its name, to tell consoles of several switchers apart.
+    const QString profile = SettingsProfile::current();
+    setWindowTitle(windowTitle() + "--" + option->matrixName + (profile.isEmpty() ? QString() : " [" + profile + "]"));
 
     // 3.-15. The switching model, then each page for it.
     console.dispatcher.model.Setup(option);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/status_pages.h"
 #include "console/port_finder.h"
+#include "console/status_pages.h"
 #include "console/switcher_console.h"
 
 #include <QMainWindow>
@@ -32,6 +32,7 @@ class LineViewPage;
 class PowerStatusPage;
 class PortNamesStore;
 class PresetActions;
+class RoutingFileActions;
 class SecondDevicePage;
 class ReplyProcessor;
 class SwitcherLink;
@@ -157,6 +158,7 @@ private:
     QButtonGroup *controlGroup = nullptr;
     std::unique_ptr<PresetActions> presetActions;
     std::unique_ptr<PortNamesStore> portNamesStore;
+    std::unique_ptr<RoutingFileActions> routingFiles;
     // The pages the window talks to beyond their registration: the status
     // and settings pages' replies, the line views' size, the second device.
     PowerStatusPage *powerStatusPage = nullptr;

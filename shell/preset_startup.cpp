@@ -1,7 +1,7 @@
 #include "shell/preset_startup.h"
 
 #include "settings/option_ini.h"
-#include "shell/named_model.h"
+#include "catalogue/named_model.h"
 
 namespace {
 

@@ -223,6 +223,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
         QTest::newRow("Qt option the application did not take out") << QStringList{"-platform", "x"} << "Unknown";
         QTest::newRow("stray argument") << QStringList{"--emulate", "extra"} << "extra";
+        QTest::newRow("profile name with a slash")
+            << QStringList{"--emulate", "--profile", "a/b"} << "--profile wants a name";
     }
 
     void rejectedOptions()

@@ -4,6 +4,7 @@
 #include "console_fixtures.h"
 #include "link/switcher_link.h"
 #include "settings/option_ini.h"
+#include "settings/settings_profile.h"
 #include "settings/settings_save_notice.h"
 #include "shell/application_identity.h"
 #include "shell/main_window.h"
@@ -494,6 +495,21 @@ private slots:
         });
         QTRY_COMPARE_WITH_TIMEOUT(sentCommands(form), QStringList({"/:NP;", "Status."}), 10000);
         QCOMPARE(sentBeforeConfiguration, QStringList{});
+    }
+
+    // Last: a profile stays chosen for the rest of the process, as in the program.
+    void profileNameEndsTheTitle()
+    {
+        const QString before = OptionIni::path();
+        QTemporaryDir folder;
+        OptionIni::setPath(folder.filePath("Option.ini"));
+        const auto restore = qScopeGuard([&] { OptionIni::setPath(before); });
+        SettingsProfile::use("studio-b");
+        MainWindow form;
+        const MatrixOption option = emulatedModel();
+        form.ConfigureFromOptions(&option);
+        QCOMPARE(form.windowTitle(), QString("Matrix Console--VX-0816AV [studio-b]"));
+        QDir(SettingsProfile::folderFor("studio-b", OptionIni::defaultPath())).removeRecursively();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "shell/named_model.h"
+#include "catalogue/named_model.h"
 
 #include <algorithm>
 
