@@ -89,7 +89,7 @@ for key, b in sorted(find("deviceSearch").items()):
     # Wall time from the dialog's show to its end; the goal is 8 s.
     seconds = sorted(r["real_time"] / 1000 for r in repeats.get(key, [b]))
     median = b["real_time"] / 1000
-    label = "device search, switcher on COM16 at 4800 bit/s" if "com16_at_4800:1" in key else "device search, 16 silent ptys"
-    line(label, f"{median:.2f} s ({seconds[0]:.2f}-{seconds[-1]:.2f}), {median / 8:.2f} of the goal",
-         "goal <= 8 s: " + ("holds" if median <= 8 else "misses"))
+    label = "device search, a switcher on COM16 at 4800 (wall time)" if "com16_at_4800:1" in key else "device search, 16 silent ptys (wall time)"
+    line(label, f"{median:.2f} s ({seconds[0]:.2f}-{seconds[-1]:.2f} s)",
+         f"goal <= 8 s: {median / 8:.2f} of it, " + ("holds" if median <= 8 else "misses"))
 EOF
