@@ -5,7 +5,7 @@
 # measurements and the summary gives the medians. Extra arguments go to every
 # program (e.g. --benchmark_filter=repaint; programs with nothing that matches
 # are left out of the summary). Takes a few minutes, most of it the 9600 bit/s
-# status trickles (7 s a view).
+# status trickles (7 s a view) and the device searches (7 s each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MATRIX_BUILD_DIR=build-bench MATRIX_BUILD_TYPE=Release \
@@ -25,6 +25,7 @@ python3 - "$results" <<'EOF'
 import glob, json, os, sys
 
 runs = {}
+repeats = {}  # each repetition's own run, for the ranges
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
     # A program whose benchmarks the filter left out writes an empty file.
     try:
@@ -33,6 +34,8 @@ for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
     except (OSError, ValueError):
         continue
     for b in benchmarks:
+        if b.get("run_type") == "iteration":
+            repeats.setdefault(b.get("run_name", b["name"]), []).append(b)
         # Repeated benchmarks: keep the medians; single runs as they are.
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
@@ -82,4 +85,11 @@ if short and long:
     line("log append, 100 000 / 1 000 lines", f"{l['cpu_time'] / s['cpu_time']:.2f}", "goal <= 1.5")
 for key, b in find("memoryOfEntries").items():
     line("log memory, 100 000 entries", f"{b['MB_entries']:.1f} MB", "goal <= 10 MB")
+for key, b in sorted(find("deviceSearch").items()):
+    # Wall time from the dialog's show to its end; the goal is 8 s.
+    seconds = sorted(r["real_time"] / 1000 for r in repeats.get(key, [b]))
+    median = b["real_time"] / 1000
+    label = "device search, a switcher on COM16 at 4800 (wall time)" if "com16_at_4800:1" in key else "device search, 16 silent ptys (wall time)"
+    line(label, f"{median:.2f} s ({seconds[0]:.2f}-{seconds[-1]:.2f} s)",
+         f"goal <= 8 s: {median / 8:.2f} of it, " + ("holds" if median <= 8 else "misses"))
 EOF

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "link/model_probe.h"
 #include "link/model_query.h"
+#include "link/port_scan.h"
 #include "settings/option_ini.h"
 #include "settings/serial_ports.h"
 #include "widgets/dialog_frame.h"
@@ -18,9 +19,6 @@ namespace {
 const QColor TipRed(255, 0, 0);
 const QColor TipBlue(0, 0, 255);
 
-// Queries on one port at one rate before the scan moves on.
-constexpr int AttemptsPerPort = 5;
-
 QString foundTip(int port, int rate)
 {
     return LoadStr(26) + QString::number(port) + LoadStr(27) + QString::number(rate);
@@ -32,9 +30,9 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     : QDialog(parent),
       ui(std::make_unique<Ui::DeviceSearchDialog>()),
       catalogue(catalogue),
-      ybCOMMatrix(new QSerialPort(this)),
-      searchTimer(new QTimer(this)),
-      probe(new ModelProbe(this))
+      scan(new PortScan(this)),
+      probe(new ModelProbe(this)),
+      searchTimer(new QTimer(this))
 {
     ui->setupUi(this);
     FrameFixedDialog(*this);
@@ -43,9 +41,6 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     ui->txtTips->setFont(tipFont);
     setTipColour(TipRed);
 
-    ybCOMMatrix->setObjectName(QStringLiteral("ybCOMMatrix"));
-    PrepareSwitcherPort(*ybCOMMatrix);
-    ybCOMMatrix->setBaudRate(115200);
     searchTimer->setObjectName(QStringLiteral("Timer2"));
     searchTimer->setInterval(100);
 
@@ -53,7 +48,12 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     connect(ui->btnSkip, &QPushButton::clicked, this, &DeviceSearchDialog::btnSkipClick);
     connect(ui->btnQuit, &QPushButton::clicked, this, &DeviceSearchDialog::btnQuitClick);
     connect(searchTimer, &QTimer::timeout, this, &DeviceSearchDialog::RunSearch);
-    connect(probe, &ModelProbe::answered, this, &DeviceSearchDialog::probeAnswered);
+    connect(probe, &ModelProbe::answered, this, &DeviceSearchDialog::savedAnswered);
+    connect(scan, &PortScan::roundStarted, this, &DeviceSearchDialog::showSearching);
+    // The tip blinks once per round of queries, however many ports it asks.
+    connect(scan, &PortScan::roundOver, this, &DeviceSearchDialog::ToggleTipColour);
+    connect(scan, &PortScan::found, this, &DeviceSearchDialog::scanFound);
+    connect(scan, &PortScan::nothingFound, this, &DeviceSearchDialog::searchFailed);
 
     savedBaudText = OptionIni::comBaudrate();
     savedPortText = OptionIni::comPortNo();
@@ -69,7 +69,7 @@ SearchOutcome DeviceSearchDialog::outcome() const
 
 void DeviceSearchDialog::switchPortOff()
 {
-    ybCOMMatrix->close();
+    stopSearch();
 }
 
 void DeviceSearchDialog::RunSearch()
@@ -86,26 +86,32 @@ void DeviceSearchDialog::RunSearch()
     const int rate = savedBaudText.trimmed().toInt(&rateSaved);
     if (portSaved && rateSaved && ProbeSaved(rate, port))
         return;
-    ScanRate(0);
+    ScanRates();
 }
 
 bool DeviceSearchDialog::ProbeSaved(int rate, int port)
 {
     foundBaud = rate;
     foundPort = port;
+    if (port < FirstComPort || port > LastComPort)
+        return false;
+    QSerialPort &line = scan->port(port);
     if (IsSerialRate(rate))
-        ybCOMMatrix->setBaudRate(rate);
-    if (!openPort(port))
+        line.setBaudRate(rate);
+    if (!OpenSwitcherPort(line, deviceFor(port)))
         return false;
     showSearching(port, rate);
-    stage = Stage::Saved;
-    probe->start(*ybCOMMatrix, SearchWaitTicks(rate));
+    savedLine = &line;
+    probe->start(line, SearchWaitTicks(rate));
     return true;
 }
 
 void DeviceSearchDialog::savedAnswered(const QByteArray &bytes)
 {
-    ybCOMMatrix->close();
+    // The tip blinks once per query.
+    ToggleTipColour();
+    savedLine->close();
+    savedLine = nullptr;
     if (!bytes.isEmpty()) {
         connectString = TrimmedReply(bytes);
         if (!catalogue.byConnectString(connectString).isEmpty()) {
@@ -115,90 +121,37 @@ void DeviceSearchDialog::savedAnswered(const QByteArray &bytes)
             return;
         }
     }
-    ScanRate(0);
+    ScanRates();
 }
 
-void DeviceSearchDialog::ScanRate(std::size_t index)
+void DeviceSearchDialog::ScanRates()
 {
-    rateIndex = index;
-    if (rateIndex >= SearchRateOrder.size()) {
-        searchFailed();
-        return;
-    }
-    const int rate = SearchRateOrder[rateIndex];
     connectString.clear();
-    foundBaud = rate;
-    ybCOMMatrix->setBaudRate(rate);
-    scanPort = FirstComPort - 1;
-    scanNextPort();
+    // A device whose answer the catalogue does not know is not the switcher;
+    // one may still answer on a later port at the same rate.
+    scan->start(assignments, [this](const QString &reply) { return !catalogue.byConnectString(reply).isEmpty(); });
 }
 
-void DeviceSearchDialog::scanNextPort()
+void DeviceSearchDialog::scanFound(int port, int rate, const QString &reply)
 {
-    while (++scanPort <= LastComPort) {
-        if (!openPort(scanPort))
-            continue;
-        showSearching(scanPort, foundBaud);
-        stage = Stage::Scan;
-        attempts = 0;
-        ask();
-        return;
-    }
-    ScanRate(rateIndex + 1);
-}
-
-void DeviceSearchDialog::ask()
-{
-    ++attempts;
-    probe->start(*ybCOMMatrix, SearchWaitTicks(foundBaud));
-}
-
-void DeviceSearchDialog::scanAnswered(const QByteArray &bytes)
-{
-    if (bytes.isEmpty() && attempts < AttemptsPerPort) {
-        ask();
-        return;
-    }
-    ybCOMMatrix->close();
-    if (bytes.isEmpty()) {
-        scanNextPort();
-        return;
-    }
-    connectString = ScannedReply(bytes);
-    // A device whose answer the catalogue does not know is not the
-    // switcher; one may still answer on a later port at this rate.
-    if (catalogue.byConnectString(connectString).isEmpty()) {
-        scanNextPort();
-        return;
-    }
-    setTip(foundTip(scanPort, foundBaud));
-    OptionIni::setComBaudrate(QString::number(foundBaud));
-    OptionIni::setComPortNo(QString::number(scanPort));
+    connectString = reply;
+    setTip(foundTip(port, rate));
+    OptionIni::setComBaudrate(QString::number(rate));
+    OptionIni::setComPortNo(QString::number(port));
     searchResult = SearchOutcome::Found;
-    foundPort = scanPort;
+    foundPort = port;
+    foundBaud = rate;
     searchSucceeded();
-}
-
-void DeviceSearchDialog::probeAnswered(const QByteArray &bytes)
-{
-    // The tip blinks once per query.
-    ToggleTipColour();
-    if (stage == Stage::Saved)
-        savedAnswered(bytes);
-    else if (stage == Stage::Scan)
-        scanAnswered(bytes);
 }
 
 void DeviceSearchDialog::searchSucceeded()
 {
-    stage = Stage::Idle;
     succeeded = true;
     accept();
 }
 
 void DeviceSearchDialog::searchFailed()
 {
-    stage = Stage::Idle;
     setTipColour(TipRed);
     setTip(LoadStr(28));
     ui->txtDevice->clear();
@@ -207,8 +160,8 @@ void DeviceSearchDialog::searchFailed()
 void DeviceSearchDialog::stopSearch()
 {
     probe->cancel();
-    stage = Stage::Idle;
-    ybCOMMatrix->close();
+    savedLine = nullptr;
+    scan->stop();
 }
 
 void DeviceSearchDialog::ToggleTipColour()
@@ -250,11 +203,6 @@ void DeviceSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
-}
-
-bool DeviceSearchDialog::openPort(int port)
-{
-    return OpenSwitcherPort(*ybCOMMatrix, deviceFor(port));
 }
 
 void DeviceSearchDialog::showSearching(int port, int rate)

@@ -5,11 +5,11 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
-#include <cstddef>
 #include <memory>
 
 class ModelCatalogue;
 class ModelProbe;
+class PortScan;
 class QSerialPort;
 class QTimer;
 
@@ -27,10 +27,10 @@ struct SearchOutcome {
 };
 
 // "SEARCH": looks for a switcher on the serial ports at start-up, first at
-// the port and rate "Option.ini" remembers, then on COM1 ... COM16 at each
-// rate, and ends found, skipped or quit. The search is a chain of model
-// probes, each started by the answer to the one before, so Research, Skip
-// and Quit act at once while it searches.
+// the port and rate "Option.ini" remembers, then on COM1 ... COM16 at once
+// at each rate (PortScan), and ends found, skipped or quit. The search runs
+// on the answers of model probes and their timers, so Research, Skip and
+// Quit act at once while it searches.
 class DeviceSearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
     ~DeviceSearchDialog() override;
 
     SearchOutcome outcome() const;
-    // Closes the search's port, so that the transport can open it.
+    // Closes the search's ports, so that the transport can open the one found.
     void switchPortOff();
 
     // searchTimer's tick: a search from the saved port and rate on.
@@ -51,9 +51,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // What the probe under way asks for.
-    enum class Stage { Idle, Saved, Scan };
-
     void btnResearchClick();
     void btnSkipClick();
     void btnQuitClick();
@@ -62,20 +59,14 @@ private:
     // open, so that no probe went out.
     bool ProbeSaved(int rate, int port);
     void savedAnswered(const QByteArray &bytes);
-    // Every COM number at the rate SearchRateOrder holds at index; past the
-    // last rate the search has failed.
-    void ScanRate(std::size_t index);
-    // The next COM number at this rate that opens; the next rate after COM16.
-    void scanNextPort();
-    void scanAnswered(const QByteArray &bytes);
-    void ask();
-    void probeAnswered(const QByteArray &bytes);
+    // Every COM number at once, at every rate of SearchRateOrder.
+    void ScanRates();
+    void scanFound(int port, int rate, const QString &reply);
     void searchSucceeded();
     void searchFailed();
-    // Gives up the probe under way and closes the port.
+    // Gives up the probes under way and closes the ports.
     void stopSearch();
 
-    bool openPort(int port);
     // The tip while a port is tried, and the device behind its COM number.
     void showSearching(int port, int rate);
     void setTip(const QString &text);
@@ -84,9 +75,9 @@ private:
 
     std::unique_ptr<Ui::DeviceSearchDialog> ui;
     ModelCatalogue &catalogue;
-    QSerialPort *ybCOMMatrix;
+    PortScan *scan;
+    ModelProbe *probe; // the saved port's
     QTimer *searchTimer;
-    ModelProbe *probe;
     QColor tipColour;
 
     int searchResult = SearchOutcome::Found;
@@ -97,9 +88,6 @@ private:
     QString connectString;
 
     QList<SerialPortAssignment> assignments; // what each COM number stands for during one search
-    Stage stage = Stage::Idle;
-    std::size_t rateIndex = 0; // into SearchRateOrder while scanning
-    int scanPort = 0;
-    int attempts = 0; // queries made on scanPort
+    QSerialPort *savedLine = nullptr;        // the saved port while its probe runs
     bool succeeded = false;
 };

@@ -27,8 +27,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,14 +53,53 @@ bool runUntilClosed(QDialog &form)
     return finished.wait(Patience) || !finished.isEmpty();
 }
 
-// Answers only while the search's port is set to `rate` (0: at any rate).
-std::function<QByteArray()> answerAt(const DeviceSearchDialog &form, int rate, const QByteArray &reply)
+// The search's serial devices, one for each COM number.
+QList<QSerialPort *> searchPorts(const QDialog &form)
 {
-    return [&form, rate, reply] {
-        const auto *port = form.findChild<QSerialPort *>("ybCOMMatrix");
-        return rate == 0 || port->baudRate() == rate ? reply : QByteArray();
+    return form.findChildren<QSerialPort *>("ybCOMMatrix");
+}
+
+bool allPortsClosed(const QDialog &form)
+{
+    const QList<QSerialPort *> ports = searchPorts(form);
+    return !ports.isEmpty() && std::none_of(ports.begin(), ports.end(), [](QSerialPort *p) { return p->isOpen(); });
+}
+
+// Answers only while the search's port on the line is set to `rate` (0: at
+// any rate): ptys carry no rate, so the switcher's end asks the console's.
+std::function<QByteArray()> answerAt(const DeviceSearchDialog &form, const SerialLine &line, int rate,
+                                     const QByteArray &reply)
+{
+    const QString device = line.pair.a;
+    return [&form, device, rate, reply] {
+        for (const QSerialPort *port : searchPorts(form))
+            if (port->isOpen() && port->portName() == device)
+                return rate == 0 || port->baudRate() == rate ? reply : QByteArray();
+        return QByteArray();
     };
 }
+
+// Counts the tip's changes of colour, each the moment it happens.
+class TipBlinks : public QObject {
+public:
+    explicit TipBlinks(QLabel *tip) : tip(tip), colour(tip->palette().color(QPalette::WindowText))
+    {
+        tip->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == tip && event->type() == QEvent::PaletteChange) {
+            const QColor now = tip->palette().color(QPalette::WindowText);
+            if (now != colour)
+                ++count;
+            colour = now;
+        }
+        return false;
+    }
+    QLabel *tip;
+    QColor colour;
+    int count = 0;
+};
 
 QLabel *tipOf(QDialog &form)
 {
@@ -111,7 +152,18 @@ int acceptEmulated(QDialog &dialog, const QString &series, const QString &model)
     return dialog.result();
 }
 
+// A switcher on a COM number that answers at one rate only, from its
+// `fromQuery`-th query at that rate on.
+struct PtySwitcher {
+    int comPort = 0;
+    int rate = 0;
+    int fromQuery = 1;
+    QByteArray reply;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(PtySwitcher)
 
 class TestSearchForm : public QObject {
     Q_OBJECT
@@ -195,7 +247,7 @@ private slots:
         QCOMPARE(tipOf(form)->text(), QString("Find COM3 at baudrate 9600"));
         QCOMPARE(form.findChild<QLabel *>("txtDevice")->text(), "COM3 is " + com3->pair.a);
         QCOMPARE(ini->content(), before);
-        QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
+        QVERIFY(allPortsClosed(form));
     }
 
     void scanFindsTheSwitcherOnALaterPort_data()
@@ -227,7 +279,7 @@ private slots:
             saveComSettings(savedPort, savedRate);
 
         DeviceSearchDialog form(catalogue);
-        com3->peer.answer = answerAt(form, switcherRate, "CS-3232AV\r\n");
+        com3->peer.answer = answerAt(form, *com3, switcherRate, "CS-3232AV\r\n");
         QVERIFY(runUntilClosed(form));
 
         const SearchOutcome outcome = form.outcome();
@@ -262,6 +314,96 @@ private slots:
         QCOMPARE(ini->read("COM", "PortNo"), QString("2"));
     }
 
+    void sixteenPortsSideBySide_data()
+    {
+        QTest::addColumn<QList<PtySwitcher>>("switchers");
+        QTest::addColumn<int>("foundPort");
+        QTest::addColumn<int>("foundRate");
+
+        QTest::newRow("COM16 at 4800 among 15 silent ports")
+            << QList<PtySwitcher>{{16, 4800, 1, "VX-1616AV\r\n"}} << 16 << 4800;
+        QTest::newRow("an earlier rate beats a lower port")
+            << QList<PtySwitcher>{{1, 4800, 1, "VX-0404A\r\n"}, {9, 115200, 1, "CS-3232AV\r\n"}} << 9 << 115200;
+        QTest::newRow("at one rate the lower port wins though it answers later")
+            << QList<PtySwitcher>{{5, 38400, 3, "VX-0404A\r\n"}, {12, 38400, 1, "CS-3232AV\r\n"}} << 5 << 38400;
+    }
+
+    // All sixteen ports are asked side by side, and the switcher found is
+    // the one a scan of one port after another finds: the first rate any
+    // switcher answers at, and at that rate the lowest port.
+    void sixteenPortsSideBySide()
+    {
+        QFETCH(QList<PtySwitcher>, switchers);
+        QFETCH(int, foundPort);
+        QFETCH(int, foundRate);
+        std::vector<std::unique_ptr<SerialLine>> lines;
+        for (int comPort = FirstComPort; comPort <= LastComPort; ++comPort)
+            lines.push_back(line(comPort));
+        DeviceSearchDialog form(catalogue);
+        QByteArray expectedReply;
+        QList<int> answeringAtFoundRate;
+        for (const PtySwitcher &switcher : switchers) {
+            SerialLine &at = *lines[std::size_t(switcher.comPort - FirstComPort)];
+            auto atRate = answerAt(form, at, switcher.rate, switcher.reply);
+            auto asked = std::make_shared<int>(0);
+            at.peer.answer = [atRate, asked, from = switcher.fromQuery] {
+                const QByteArray reply = atRate();
+                return !reply.isEmpty() && ++*asked >= from ? reply : QByteArray();
+            };
+            if (switcher.comPort == foundPort)
+                expectedReply = switcher.reply.chopped(2);
+            if (switcher.rate == foundRate)
+                answeringAtFoundRate << switcher.comPort;
+        }
+        QVERIFY(runUntilClosed(form));
+
+        const SearchOutcome outcome = form.outcome();
+        QCOMPARE(outcome.searchResult, int(SearchOutcome::Found));
+        QCOMPARE(outcome.foundPort, foundPort);
+        QCOMPARE(outcome.foundBaud, foundRate);
+        QCOMPARE(outcome.connectString, QString(expectedReply));
+        QCOMPARE(ini->read("COM", "PortNo"), QString::number(foundPort));
+        QCOMPARE(ini->read("COM", "baudrate"), QString::number(foundRate));
+        QVERIFY(allPortsClosed(form));
+        // Each port below the winner was asked its five queries at every rate
+        // up to the winner's: the winner waited for them. None above was
+        // asked more.
+        const auto rateAt = std::find(SearchRateOrder.begin(), SearchRateOrder.end(), foundRate);
+        const int fullQueries = 5 * int(rateAt - SearchRateOrder.begin() + 1);
+        for (const auto &l : lines) {
+            const QByteArray where = "COM" + QByteArray::number(l->comPort);
+            if (l->comPort < foundPort && !answeringAtFoundRate.contains(l->comPort))
+                QVERIFY2(l->peer.queries == fullQueries, where + " " + QByteArray::number(l->peer.queries));
+            else if (l->comPort > foundPort)
+                QVERIFY2(l->peer.queries <= fullQueries, where + " " + QByteArray::number(l->peer.queries));
+        }
+    }
+
+    // The tip names the lowest port still searching, and blinks once per
+    // round of queries however many ports the round asks.
+    void tipFollowsTheLowestPortStillSearching()
+    {
+        auto com1 = line(1);
+        auto com2 = line(2);
+        auto com3 = line(3);
+        leaveOtherPortsEmpty(ini->dir.path());
+        DeviceSearchDialog form(catalogue);
+        TipBlinks blinks(tipOf(form));
+        com1->peer.answer = [] { return QByteArray("JOE'S BOX\r\n"); };
+        com3->peer.answer = answerAt(form, *com3, 115200, "CS-3232AV\r\n");
+        // COM1 answered at once, so from the second round on COM2 is the lowest port asking.
+        WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [] {});
+        QVERIFY(runUntilClosed(form));
+        QVERIFY(whenOnCom2.seen);
+        QCOMPARE(form.outcome().foundPort, 3);
+        QCOMPARE(form.outcome().foundBaud, 115200);
+        QCOMPARE(com1->peer.queries, 2);
+        QCOMPARE(com2->peer.queries, 10);
+        QCOMPARE(com3->peer.queries, 6);
+        // Five rounds at 9600 and five at 115200, where COM3 waits for COM2.
+        QCOMPARE(blinks.count, 10);
+    }
+
     void nothingAnswersAndResearchFindsTheSwitcherPluggedInSince()
     {
         leaveOtherPortsEmpty(ini->dir.path());
@@ -283,23 +425,29 @@ private slots:
     }
 
     // Research in the middle of a scan starts over: the switcher that began
-    // answering on COM1 is found at the first rate, not after the rest of the scan.
+    // answering on COM1 during the third rate is found at the first rate,
+    // with the first round of queries, not on from where the scan stood.
     void researchDuringTheScanStartsOver()
     {
         auto com1 = line(1);
         auto com2 = line(2);
         leaveOtherPortsEmpty(ini->dir.path());
         DeviceSearchDialog form(catalogue);
-        WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
+        int com2Queries = 0;
+        // (The tip reads COM1 at 115200 before the search begins.)
+        WhenTipReads whenAt38400(form, "Search COM1 at baudrate 38400", [&] {
             com1->peer.answer = [] { return QByteArray("VX-0404A\r\n"); };
+            com2Queries = com2->peer.queries;
             form.findChild<QPushButton *>("btnResearch")->click();
         });
         QVERIFY(runUntilClosed(form));
-        QVERIFY(whenOnCom2.seen);
+        QVERIFY(whenAt38400.seen);
+        QVERIFY(com2Queries >= 10);
         QCOMPARE(form.outcome().searchResult, int(SearchOutcome::Found));
         QCOMPARE(form.outcome().foundPort, 1);
         QCOMPARE(form.outcome().foundBaud, 9600);
-        QVERIFY(com2->peer.queries <= 1);
+        // The query in hand at the click, and the new search's first round.
+        QVERIFY(com2->peer.queries <= com2Queries + 2);
     }
 
     void skipOrQuitDuringTheScan_data()
@@ -319,20 +467,30 @@ private slots:
         auto com2 = line(2);
         leaveOtherPortsEmpty(ini->dir.path());
         DeviceSearchDialog form(catalogue);
-        WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
+        int com1Queries = 0;
+        int com2Queries = 0;
+        // (The tip reads COM1 at 115200 before the search begins.)
+        WhenTipReads whenAt38400(form, "Search COM1 at baudrate 38400", [&] {
+            com1Queries = com1->peer.queries;
+            com2Queries = com2->peer.queries;
             if (action.isEmpty())
                 form.close();
             else
                 form.findChild<QPushButton *>(action)->click();
         });
         QVERIFY(runUntilClosed(form));
-        QVERIFY(whenOnCom2.seen);
+        QVERIFY(whenAt38400.seen);
         QCOMPARE(form.outcome().searchResult, result);
-        // The search ended at once: COM2 had at most its first query, and nothing more was asked anywhere.
-        QVERIFY(com2->peer.queries <= 1);
-        QCOMPARE(com1->peer.queries, 5);
-        QCOMPARE(tipOf(form)->text(), QString("Search COM2 at baudrate 9600"));
-        QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
+        // Both ports were asked side by side, five times at 9600 and at 115200 ...
+        QVERIFY(com1Queries >= 10);
+        QVERIFY(com2Queries >= 10);
+        // ... and the search ended at once: at most the query in hand at the
+        // click came after it, and nothing more was asked anywhere.
+        QTest::qWait(2 * SearchWaitTicks(38400) * ModelQueryTickMs);
+        QVERIFY(com1->peer.queries <= com1Queries + 1);
+        QVERIFY(com2->peer.queries <= com2Queries + 1);
+        QCOMPARE(tipOf(form)->text(), QString("Search COM1 at baudrate 38400"));
+        QVERIFY(allPortsClosed(form));
         QCOMPARE(ini->read("COM", "PortNo"), QString("None"));
     }
 
@@ -346,7 +504,7 @@ private slots:
         saveComSettings("3", "19200");
         DeviceSearchDialog form(catalogue);
         WhenTipReads whenOnCom2(form, "Search COM2 at baudrate 9600", [&] {
-            com3->peer.answer = answerAt(form, 19200, "VX-1616AV\r\n");
+            com3->peer.answer = answerAt(form, *com3, 19200, "VX-1616AV\r\n");
             form.findChild<QPushButton *>("btnResearch")->click();
         });
         QVERIFY(runUntilClosed(form));
@@ -355,8 +513,10 @@ private slots:
         QCOMPARE(form.outcome().foundPort, 3);
         QCOMPARE(form.outcome().foundBaud, 19200);
         QCOMPARE(form.outcome().connectString, QString("VX-1616AV"));
-        // The saved probe before the scan and once more after Research.
-        QCOMPARE(com3->peer.queries, 2);
+        // The saved probe before the scan, the scan's first round (COM1 names
+        // nothing, so COM2 and COM3 are asked together; that query may not
+        // have left before the click) and the saved probe after Research.
+        QVERIFY(com3->peer.queries >= 2 && com3->peer.queries <= 3);
         QVERIFY(com2->peer.queries <= 1);
     }
 
@@ -372,22 +532,27 @@ private slots:
         auto com1 = line(1);
         leaveOtherPortsEmpty(ini->dir.path());
         DeviceSearchDialog form(catalogue);
-        auto *probe = form.findChild<ModelProbe *>();
-        QVERIFY(probe);
-        QSignalSpy answered(probe, &ModelProbe::answered);
+        const QList<ModelProbe *> probes = form.findChildren<ModelProbe *>();
+        QVERIFY(!probes.isEmpty());
+        std::vector<std::unique_ptr<QSignalSpy>> answers;
+        for (ModelProbe *probe : probes)
+            answers.push_back(std::make_unique<QSignalSpy>(probe, &ModelProbe::answered));
+        const auto anyRunning = [&] {
+            return std::any_of(probes.begin(), probes.end(), [](ModelProbe *probe) { return probe->isRunning(); });
+        };
         QSignalSpy finished(&form, &QDialog::finished);
         bool queryWaited = false;
         bool doneWithinTheClick = false;
         bool probeStopped = false;
         QColor tipColour;
         WhenTipReads whenOnCom1(form, "Search COM1 at baudrate 9600", [&] {
-            queryWaited = probe->isRunning();
+            queryWaited = anyRunning();
             if (action.isEmpty())
                 form.close();
             else
                 form.findChild<QPushButton *>(action)->click();
             doneWithinTheClick = finished.size() == 1;
-            probeStopped = !probe->isRunning();
+            probeStopped = !anyRunning();
             tipColour = tipOf(form)->palette().color(QPalette::WindowText);
         });
         form.show();
@@ -396,11 +561,12 @@ private slots:
         QVERIFY(doneWithinTheClick);
         QVERIFY(probeStopped);
         QCOMPARE(form.outcome().searchResult, result);
-        QVERIFY(!form.findChild<QSerialPort *>("ybCOMMatrix")->isOpen());
+        QVERIFY(allPortsClosed(form));
 
         // Twice the query's wait.
         QTest::qWait(2 * SearchWaitTicks(9600) * ModelQueryTickMs);
-        QVERIFY(answered.isEmpty());
+        for (const auto &answered : answers)
+            QVERIFY(answered->isEmpty());
         // The query in hand may not even have left before the click.
         QVERIFY(com1->peer.queries <= 1);
         QCOMPARE(tipOf(form)->palette().color(QPalette::WindowText), tipColour);
@@ -518,7 +684,7 @@ private slots:
         QStringList optionsOpenedOn;
         seam.answer = [&](QDialog &dialog) {
             if (dialog.windowTitle() == "SEARCH") {
-                com4->peer.answer = answerAt(static_cast<DeviceSearchDialog &>(dialog), 19200, "VX-0404A\r\n");
+                com4->peer.answer = answerAt(static_cast<DeviceSearchDialog &>(dialog), *com4, 19200, "VX-0404A\r\n");
                 runUntilClosed(dialog);
                 return dialog.result();
             }
