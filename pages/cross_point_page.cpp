@@ -149,7 +149,7 @@ void CrossPointPage::ScrBoxCrossPointConstrainedResize()
 void CrossPointPage::attachRoutingFiles(RoutingFileActions *files)
 {
     // Above the preset list; a load switches to Hold/Verify, which the page then shows.
-    files->addMenuButton(ui->gbCPpreset, "btnCPRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
+    files->addMenuButton(ui->gbCPpreset, "btnCPRoutingFile", [this] { enter(); })->setGeometry(15, 20, 100, 19);
 }
 
 void CrossPointPage::configurePresets(const MatrixOption &option)

@@ -182,7 +182,7 @@ void GroupLineViewPage::btnCPTakeClick()
 void GroupLineViewPage::attachRoutingFiles(RoutingFileActions *files)
 {
     // Above the preset list; a load switches to Hold/Verify, which the page then shows.
-    files->addMenuButton(ui->bsSkinGroupBox9, "btnLGRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
+    files->addMenuButton(ui->bsSkinGroupBox9, "btnLGRoutingFile", [this] { enter(); })->setGeometry(15, 20, 100, 19);
 }
 
 void GroupLineViewPage::configurePresets(const MatrixOption &option)

@@ -244,7 +244,7 @@ void LineViewPage::btnCPTakeClick()
 void LineViewPage::attachRoutingFiles(RoutingFileActions *files)
 {
     // Above the preset list; a load switches to Hold/Verify, which the page then shows.
-    files->addMenuButton(ui->bsSkinGroupBox8, "btnLVRoutingFile", [this] { enter(); })->setGeometry(15, 15, 100, 22);
+    files->addMenuButton(ui->bsSkinGroupBox8, "btnLVRoutingFile", [this] { enter(); })->setGeometry(15, 20, 100, 19);
 }
 
 void LineViewPage::configurePresets(const MatrixOption &option)

@@ -91,7 +91,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     // The link's state under the pages; the window grows by the bar's
     // height, so the pages keep the notebook's design size.
     linkIndicator = new LinkIndicator(ui->statusBar);
-    ui->statusBar->addWidget(linkIndicator, 1);
+    // The link keeps the room it needs; what the mouse is over takes the rest.
+    ui->statusBar->addWidget(linkIndicator);
     ui->statusBar->addWidget(portUnderMouse, 1);
     actReconnect = new QAction(tr("Reconnect"), this);
     actReconnect->setObjectName("actReconnect");
