@@ -52,6 +52,9 @@ set(MATRIX_RELEASE_DATE ${CMAKE_MATCH_2})
 install(FILES ${CMAKE_SOURCE_DIR}/app/matrix-console.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/matrix-console.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+list(TRANSFORM MATRIX_PROGRAM_NAMES PREPEND "    <binary>" OUTPUT_VARIABLE MATRIX_PROVIDED_BINARIES)
+list(TRANSFORM MATRIX_PROVIDED_BINARIES APPEND "</binary>")
+list(JOIN MATRIX_PROVIDED_BINARIES "\n" MATRIX_PROVIDED_BINARIES)
 configure_file(${CMAKE_SOURCE_DIR}/app/matrix-console.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/metainfo/${MATRIX_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/metainfo/${MATRIX_APPSTREAM_ID}.metainfo.xml

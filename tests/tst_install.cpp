@@ -171,7 +171,7 @@ private slots:
     }
 
     // The software centre finds the menu entry by its id, shows this
-    // release, and shows the pictures the README shows.
+    // release and the programs, and shows the pictures the README shows.
     void metainfoNamesTheMenuEntryReleaseAndScreenshots()
     {
         const QString metainfo = linesOf(installed("share/metainfo/" MATRIX_APPSTREAM_ID ".metainfo.xml")).join('\n');
@@ -181,6 +181,8 @@ private slots:
         QVERIFY2(QFileInfo::exists(installed("share/applications/" + desktopId)), qPrintable(desktopId));
         QVERIFY(metainfo.contains("<release version=\"" MATRIX_VERSION "\""));
         QVERIFY(metainfo.contains("<project_license>MIT</project_license>"));
+        for (const QString &program : Programs)
+            QVERIFY2(metainfo.contains("<binary>" + program + "</binary>"), qPrintable(program));
 
         QFile readme(QString(MATRIX_SOURCE_DIR) + "/README.md");
         QVERIFY(readme.open(QIODevice::ReadOnly));
