@@ -131,7 +131,8 @@ private slots:
     void menuEntryNamesWhatIsInstalled()
     {
         const QStringList entry = linesOf(installed("share/applications/matrix-console.desktop"));
-        QCOMPARE(entry.value(0), QString("[Desktop Entry]"));
+        // Comments (the licence line) may come before the first group.
+        QCOMPARE(entry.filter(QRegularExpression("^[^#]")).value(0), QString("[Desktop Entry]"));
         QCOMPARE(valueOf(entry, "Exec"), QString("matrix-console"));
         QVERIFY(QFileInfo(installed("bin/" + valueOf(entry, "Exec"))).isExecutable());
         QVERIFY(QFileInfo::exists(installed("share/icons/hicolor/scalable/apps/" + valueOf(entry, "Icon") + ".svg")));
