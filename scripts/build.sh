@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite socat fonts-liberation libbenchmark-dev)
 # The window icon is SVG; help2man writes the manual pages from --help.
 packages+=(libqt6svg6 help2man)
+# The installed-layout test validates the menu entry and AppStream metadata
+# and tries the bash completion.
+packages+=(desktop-file-utils appstream bash-completion)
 scripts/install-missing.sh "${packages[@]}"
 
 build_dir="${MATRIX_BUILD_DIR:-build}"

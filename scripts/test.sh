@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 # library declares, and the layers may not form a circle. Cheap, so first.
 scripts/install-missing.sh python3
 python3 scripts/check-layers.py
+# Every source file names its licence.
+scripts/spdx.sh --check
 scripts/build.sh -DMATRIX_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2

@@ -129,6 +129,7 @@ QString SimUsage()
         "Plays a matrix switcher of the model catalogue, with its routing, presets,\n"
         "clock and settings, for the console or a control script to talk to.\n"
         "\n"
+        "Options:\n"
         "  --model NAME          the catalogue model to play\n"
         "  --series NAME         its series, when the name is in more than one\n"
         "  --catalogue FILE      the catalogue to read (default: the console's MatriOption.db)\n"
