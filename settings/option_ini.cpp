@@ -143,6 +143,14 @@ int OptionIni::connectTimeout()
     return whole && seconds >= 1 && seconds <= Longest ? seconds : DefaultConnectTimeout;
 }
 
+int OptionIni::liveness()
+{
+    constexpr int Longest = 3600;
+    bool whole = false;
+    const int seconds = file().read(Net, "liveness", Missing).trimmed().toInt(&whole);
+    return whole && seconds >= 0 && seconds <= Longest ? seconds : DefaultLiveness;
+}
+
 void OptionIni::rememberConnection(const RememberedConnection &connection)
 {
     setComBaudrate(connection.baudrate);

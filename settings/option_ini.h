@@ -66,6 +66,12 @@ public:
     // else or nothing means DefaultConnectTimeout. Only read.
     static int connectTimeout();
     static constexpr int DefaultConnectTimeout = 5;
+    // [NET] liveness: seconds of silence from a link that is up before the
+    // console asks the switcher whether it is still there (and TCP keep-alive
+    // starts probing); 0 switches both off; a whole number from 0 to 3600,
+    // anything else or nothing means DefaultLiveness. Only read.
+    static int liveness();
+    static constexpr int DefaultLiveness = 15;
     // Writes all seven keys, in the order the options dialog writes them.
     static void rememberConnection(const RememberedConnection &connection);
     // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,
