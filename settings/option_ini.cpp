@@ -19,6 +19,7 @@ QString &chosenPath()
 const QString Matrix = QStringLiteral("Matrix");
 const QString Com = QStringLiteral("COM");
 const QString Net = QStringLiteral("NET");
+const QString Log = QStringLiteral("Log");
 
 } // namespace
 
@@ -149,6 +150,30 @@ int OptionIni::liveness()
     bool whole = false;
     const int seconds = file().read(Net, "liveness", Missing).trimmed().toInt(&whole);
     return whole && seconds >= 0 && seconds <= Longest ? seconds : DefaultLiveness;
+}
+
+qint64 OptionIni::logKeep()
+{
+    constexpr qint64 Most = 100'000'000; // two rows an entry, and the rows an int
+    bool whole = false;
+    const qint64 entries = file().read(Log, "keep", Missing).trimmed().toLongLong(&whole);
+    return whole && entries >= 1 && entries <= Most ? entries : DefaultLogKeep;
+}
+
+QString OptionIni::logDir()
+{
+    const QString dir = file().read(Log, "dir", QString()).trimmed();
+    if (dir.isEmpty())
+        return {};
+    return QFileInfo(path()).dir().absoluteFilePath(dir);
+}
+
+int OptionIni::logDays()
+{
+    constexpr int Most = 36'500;
+    bool whole = false;
+    const int days = file().read(Log, "days", Missing).trimmed().toInt(&whole);
+    return whole && days >= 1 && days <= Most ? days : DefaultLogDays;
 }
 
 void OptionIni::rememberConnection(const RememberedConnection &connection)

@@ -72,7 +72,19 @@ public:
     // anything else or nothing means DefaultLiveness. Only read.
     static int liveness();
     static constexpr int DefaultLiveness = 15;
-    // Writes all seven keys, in the order the options dialog writes them.
+    // [Log] keep: entries each command log holds at most before its oldest
+    // go; a whole number from 1 to 100 000 000, anything else or nothing
+    // means DefaultLogKeep. Only read.
+    static qint64 logKeep();
+    static constexpr qint64 DefaultLogKeep = 1'000'000;
+    // [Log] dir: the folder of the daily log files, empty (no daily log)
+    // when absent; a relative folder is taken from the file's own folder.
+    static QString logDir();
+    // [Log] days: daily log files older than this many days are removed; a
+    // whole number from 1 to 36 500, anything else or nothing means DefaultLogDays.
+    static int logDays();
+    static constexpr int DefaultLogDays = 30;
+    // Writes all seven keys in one write of the file.
     static void rememberConnection(const RememberedConnection &connection);
     // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,
     // empty when not mapped.

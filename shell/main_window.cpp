@@ -23,6 +23,7 @@
 #include "pages/preset_actions.h"
 #include "pages/preset_page.h"
 #include "pages/second_device_page.h"
+#include "settings/option_ini.h"
 #include "settings/settings_save_notice.h"
 #include "widgets/link_indicator.h"
 #include "widgets/view_repaints.h"
@@ -41,6 +42,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
     receiveLog = std::make_unique<CommandLog>();
     sendLog = std::make_unique<CommandLog>();
+    const qint64 keep = OptionIni::logKeep();
+    receiveLog->setKeep(keep);
+    sendLog->setKeep(keep);
     statusGroup = new QButtonGroup(this);
     settingGroup = new QButtonGroup(this);
     controlGroup = new QButtonGroup(this);
