@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QTextStream>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -106,6 +107,8 @@ int run(QApplication &app, const CommandLineChoice &choice)
             return 0;
     }
 
+    // The window's settings from one reading of the file.
+    auto startReading = std::make_unique<OptionIni::Reading>();
     MainWindow mainForm;
     SwitcherLink transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
@@ -113,6 +116,7 @@ int run(QApplication &app, const CommandLineChoice &choice)
     mainForm.ConfigureFromOptions(&option);
     if (remembered)
         RememberOnceOpen(transport, option.connect.mode, *remembered);
+    startReading.reset();
     mainForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     mainForm.show();
     return app.exec();

@@ -27,6 +27,20 @@ public:
 
     static inline const QString Missing = QStringLiteral("None");
 
+    // While one lives, the file is read once and every read below is
+    // answered from that reading (a write reads it again): an operation
+    // that needs many keys creates one first.
+    class Reading {
+    public:
+        Reading();
+        ~Reading();
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+    private:
+        bool outermost = false;
+    };
+
     // The file in use; tests and the command line may point it elsewhere.
     static QString path();
     static void setPath(const QString &path);
@@ -92,6 +106,7 @@ public:
 
 private:
     static ProfileFile file();
+    static QString read(const QString &section, const QString &key, const QString &fallback);
     // Writes one key; a failure is told once per run (SettingsSaveNotice).
     static void save(const QString &section, const QString &key, const QString &value);
 };

@@ -55,6 +55,7 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     connect(searchTimer, &QTimer::timeout, this, &DeviceSearchDialog::RunSearch);
     connect(probe, &ModelProbe::answered, this, &DeviceSearchDialog::probeAnswered);
 
+    const OptionIni::Reading once;
     savedBaudText = OptionIni::comBaudrate();
     savedPortText = OptionIni::comPortNo();
     searchTimer->start();

@@ -216,6 +216,7 @@ QString ModelList(const QList<CatalogueRow> &rows)
 
 OptionIni::RememberedConnection RememberedFor(const PresetConnection &c, const CatalogueRow &row)
 {
+    const OptionIni::Reading once;
     auto held = [](const QString &value) { return value == OptionIni::Missing ? QString() : value; };
     OptionIni::RememberedConnection r;
     r.baudrate = held(OptionIni::comBaudrate());
