@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
@@ -113,6 +114,8 @@ int run(QApplication &app, const CommandLineChoice &choice)
     SwitcherLink transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
     mainForm.setAutomaticReconnect(choice.reconnect || OptionIni::autoReconnect());
+    mainForm.startDailyLog(choice.logDir.isEmpty() ? OptionIni::logDir() : QDir(choice.logDir).absolutePath(),
+                           OptionIni::logDays());
     mainForm.ConfigureFromOptions(&option);
     if (remembered)
         RememberOnceOpen(transport, option.connect.mode, *remembered);

@@ -41,6 +41,12 @@ void CommandLog::appendUnsentEntry(qint64 secsSinceEpoch, QByteArrayView bytes)
 
 void CommandLog::append(qint64 secsSinceEpoch, QByteArrayView bytes, bool unsent)
 {
+    if (mirror) {
+        if (unsent)
+            mirror->appendUnsentEntry(secsSinceEpoch, bytes);
+        else
+            mirror->appendEntry(secsSinceEpoch, bytes);
+    }
     const qsizetype length = bytes.size();
     if (blocks.empty() || blockCapacity - blockUsed < length) {
         // A line longer than a block gets a block of its own size.

@@ -30,6 +30,8 @@ public:
     // Kept as a flag on the entry; its row and the export show NotSentMark.
     void appendUnsentEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override;
     void clear();
+    // Where every entry goes as well, as it comes (the daily log); none when null.
+    void setMirror(LogSink *mirror) { this->mirror = mirror; }
 
     static constexpr qsizetype DefaultKeep = 1'000'000;
     // Entries held at most (at least 1); lowering it drops the surplus now.
@@ -86,5 +88,6 @@ private:
     int longestEntry = -1;
     qsizetype keepEntries = DefaultKeep;
     qint64 dropped = 0;
+    LogSink *mirror = nullptr;
     mutable TimeStampCache stamps;
 };

@@ -43,6 +43,10 @@ struct ConsoleOptions {
     QCommandLineOption reconnect{"reconnect",
                                  "Reopen a lost or refused link by itself, after 1 s, then 2, 4, ... up to every 30 s\n"
                                  "(also [NET] reconnect=1 in Option.ini)."};
+    QCommandLineOption logDir{"log-dir",
+                              "Append every line received and sent to a file a day in folder DIR,\n"
+                              "matrix-console-YYYY-MM-DD.log (also [Log] dir in Option.ini).",
+                              "DIR"};
 
     explicit ConsoleOptions(QCommandLineParser &parser)
     {
@@ -58,7 +62,7 @@ struct ConsoleOptions {
                                          ";\n--model alone is found in whichever series has it.");
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect});
+        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect, logDir});
     }
 };
 
@@ -88,6 +92,11 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         return choice;
     }
     choice.reconnect = parser.isSet(o.reconnect);
+    choice.logDir = parser.value(o.logDir);
+    if (parser.isSet(o.logDir) && choice.logDir.trimmed().isEmpty()) {
+        choice.error = "--log-dir needs a folder.";
+        return choice;
+    }
     const int modes = int(parser.isSet(o.emulate)) + int(parser.isSet(o.net)) + int(parser.isSet(o.com));
     if (parser.isSet(o.listModels)) {
         if (modes > 0)

@@ -17,6 +17,7 @@ struct CommandLineChoice {
     bool helpWithQtOptions = false; // --help-all
     bool listModels = false;
     bool reconnect = false; // --reconnect: reopen a lost link by itself
+    QString logDir;         // --log-dir: the daily log's folder, over [Log] dir
 };
 
 // Parses arguments (the first is the program), after QApplication has taken

@@ -5,6 +5,7 @@
 #include "base/user_prompt.h"
 #include "catalogue/matrix_option.h"
 #include "console/command_log.h"
+#include "console/daily_log.h"
 #include "console/link_session.h"
 #include "console/reply_processor.h"
 #include "link/link_keeper.h"
@@ -90,6 +91,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 MainWindow::~MainWindow()
 {
     SettingsSaveNotice::setTeller({});
+    receiveLog->setMirror(nullptr);
+    sendLog->setMirror(nullptr);
     // The model's listeners and the reply processor must go before the pages they point at.
     console.dispatcher.model.disconnect();
     processor.reset();
@@ -244,6 +247,17 @@ void MainWindow::attachTransport(SwitcherLink *transport)
 void MainWindow::setAutomaticReconnect(bool on)
 {
     session->setAutomaticReconnect(on);
+}
+
+void MainWindow::startDailyLog(const QString &folder, int daysKept)
+{
+    if (folder.isEmpty())
+        return;
+    daily = std::make_unique<DailyLog>(folder, daysKept);
+    receiveLog->setMirror(&daily->received());
+    sendLog->setMirror(&daily->sent());
+    connect(daily.get(), &DailyLog::writeFailed, this,
+            [](const QString &message) { UserPrompt::instance().showNotice(message); });
 }
 
 void MainWindow::ConfigureFromOptions(const MatrixOption *option)
