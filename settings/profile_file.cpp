@@ -196,14 +196,10 @@ QString ProfileFile::read(const QString &section, const QString &key, const QStr
     return ProfileSnapshot(path_).read(section, key, fallback);
 }
 
-namespace {
-
-QString indexKey(const QString &section, const QString &key)
+QString ProfileSnapshot::IndexName(const QString &section, const QString &key)
 {
     return section.trimmed().toLower() + QLatin1Char('\n') + key.trimmed().toLower();
 }
-
-} // namespace
 
 ProfileSnapshot::ProfileSnapshot(const QString &path) : path_(path)
 {
@@ -220,20 +216,20 @@ ProfileSnapshot::ProfileSnapshot(const QString &path) : path_(path)
         const qsizetype eq = body.indexOf('=');
         if (!hasSection || eq < 0)
             continue;
-        const QString name = indexKey(section, decode(body.left(eq)));
-        if (values.contains(name))
+        const QString name = IndexName(section, decode(body.left(eq)));
+        if (index.contains(name))
             continue; // the first of two equal keys is the one read
         QByteArray raw = body.mid(eq + 1).trimmed();
         // Like the Windows reader: one pair of enclosing quotes is not part of the value.
         if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
             raw = raw.mid(1, raw.size() - 2);
-        values.insert(name, decode(raw).left(MaxValueLength));
+        index.insert(name, decode(raw).left(MaxValueLength));
     }
 }
 
 QString ProfileSnapshot::read(const QString &section, const QString &key, const QString &fallback) const
 {
-    return values.value(indexKey(section, key), fallback);
+    return index.value(IndexName(section, key), fallback);
 }
 
 FileWriteResult ProfileFile::write(const QString &section, const QString &key, const QString &value) const

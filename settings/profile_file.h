@@ -49,9 +49,12 @@ public:
     const QString &path() const { return path_; }
     // As ProfileFile::read, from the file as it was when this was made.
     QString read(const QString &section, const QString &key, const QString &fallback) const;
+    // Every value, by IndexName of its section and key.
+    const QHash<QString, QString> &values() const { return index; }
+    static QString IndexName(const QString &section, const QString &key);
 
 private:
     QString path_;
     // The first value of each section and key, by their names folded to lower case and trimmed.
-    QHash<QString, QString> values;
+    QHash<QString, QString> index;
 };
