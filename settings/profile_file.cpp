@@ -37,7 +37,8 @@ struct Contents {
 // comment, so plain ASCII in practice). Plain text never holds a NUL.
 bool unmarkedUtf16(const QByteArray &file, int lowByte)
 {
-    if (file.size() < 2)
+    // UTF-16 comes in pairs of bytes: an odd count is no such file.
+    if (file.size() < 2 || file.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i + 1 < file.size(); i += 2) {
         const char low = file[i + lowByte];
@@ -289,6 +290,9 @@ FileWriteResult ProfileFile::write(const QList<Setting> &settings) const
     if (!file)
         return {false, error};
     Contents contents = unwrap(*file);
+    // Half a character at the end would not survive the rewrite.
+    if (contents.storage.encoding != Encoding::EightBit && file->size() % 2 != 0)
+        return {false, QStringLiteral("not a text file: UTF-16 with an odd number of bytes")};
     // Neither text nor UTF-16 found in the first line: writing would damage it.
     if (contents.storage.encoding == Encoding::EightBit && contents.text.contains('\0'))
         return {false, QStringLiteral("not a text file: it holds NUL bytes")};

@@ -272,6 +272,12 @@ private slots:
         QTest::newRow("NUL bytes, neither text nor UTF-16")
             << QByteArray("[Matrix]\r\nname=a").append('\0').append("b\r\n") << false
             << "not a text file: it holds NUL bytes";
+        // Half a character would be lost; unmarked, an odd count is no UTF-16 at all.
+        QTest::newRow("UTF-16 with its mark and an odd byte at the end")
+            << QByteArray("\xFF\xFE[\0M\0]\0\r\0\n\0=", 13) << false
+            << "not a text file: UTF-16 with an odd number of bytes";
+        QTest::newRow("UTF-16 without a mark and an odd byte at the end")
+            << QByteArray("[\0M\0]\0\r\0\n\0=", 11) << false << "not a text file: it holds NUL bytes";
     }
 
     void writesThatCannotBeDone()
