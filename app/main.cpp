@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QTextStream>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -107,13 +109,18 @@ int run(QApplication &app, const CommandLineChoice &choice)
             return 0;
     }
 
+    // The window's settings from one reading of the file.
+    auto startReading = std::make_unique<OptionIni::Reading>();
     MainWindow mainForm;
     SwitcherLink transport(&mainForm.replyProcessor());
     mainForm.attachTransport(&transport);
     mainForm.setAutomaticReconnect(choice.reconnect || OptionIni::autoReconnect());
+    mainForm.startDailyLog(choice.logDir.isEmpty() ? OptionIni::logDir() : QDir(choice.logDir).absolutePath(),
+                           OptionIni::logDays());
     mainForm.ConfigureFromOptions(&option);
     if (remembered)
         RememberOnceOpen(transport, option.connect.mode, *remembered);
+    startReading.reset();
     mainForm.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     mainForm.restoreWindowState();
     mainForm.show();

@@ -7,7 +7,6 @@
 
 #include <deque>
 #include <memory>
-#include <vector>
 
 // One command log as the console keeps it for the whole run: a compact list
 // of entries (when, and the line's bytes as received or sent), decoded only
@@ -17,6 +16,10 @@
 // The rows read as the log's text box always has: an empty first line, then
 // for every entry its time stamp and its text (without its line end).
 // Clearing empties the log, first line included.
+//
+// At most keep() entries are held: beyond them the oldest go, a hundredth of
+// the log at a time, and the first row says how many ("… 12 345 older lines
+// are not kept here"), in the export too.
 class CommandLog : public QAbstractListModel, public LogSink {
     Q_OBJECT
 public:
@@ -27,6 +30,19 @@ public:
     // Kept as a flag on the entry; its row and the export show NotSentMark.
     void appendUnsentEntry(qint64 secsSinceEpoch, QByteArrayView bytes) override;
     void clear();
+    // Where every entry goes as well, as it comes (the daily log); none when null.
+    void setMirror(LogSink *mirror) { this->mirror = mirror; }
+
+    static constexpr qsizetype DefaultKeep = 1'000'000;
+    // Entries held at most (at least 1); lowering it drops the surplus now.
+    void setKeep(qsizetype entries);
+    qsizetype keep() const { return keepEntries; }
+    // Entries dropped since the log was last cleared.
+    qint64 droppedCount() const { return dropped; }
+    // "… 12 345 older lines are not kept here".
+    static QString droppedNotice(qint64 count);
+    // What the entries and their bytes take, near enough.
+    qsizetype memoryBytes() const;
 
     int entryCount() const { return int(entries.size()); }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -56,15 +72,22 @@ private:
     static constexpr qsizetype BlockSize = 64 * 1024;
 
     void append(qint64 secsSinceEpoch, QByteArrayView bytes, bool unsent);
+    void dropOldest(qsizetype count);
+    // The first row: the blank line a new log starts with, or the notice of dropped entries.
+    bool hasHeadRow() const { return leadingBlank || dropped > 0; }
     QByteArrayView bytesOf(const Entry &entry) const;
     // The entry behind a row, and whether the row is its time stamp; null for the first line.
     const Entry *entryAt(int row, bool *isStamp) const;
 
     std::deque<Entry> entries;
-    std::vector<std::unique_ptr<char[]>> blocks;
+    std::deque<std::unique_ptr<char[]>> blocks;
+    quint32 firstBlock = 0; // the number Entry::block gives the front of `blocks`
     qsizetype blockCapacity = 0; // of the last block
     qsizetype blockUsed = 0;
     bool leadingBlank = true;
     int longestEntry = -1;
+    qsizetype keepEntries = DefaultKeep;
+    qint64 dropped = 0;
+    LogSink *mirror = nullptr;
     mutable TimeStampCache stamps;
 };

@@ -4,6 +4,7 @@
 #include "console/emulator.h"
 #include "console/log_sink.h"
 #include "link/command_transport.h"
+#include "link/model_query.h"
 #include "wire/preset_name.h"
 
 #include <QByteArray>
@@ -396,6 +397,11 @@ void CommandSender::SetDate(const QString &dateText)
 {
     EmulateSetDate(emulator(), dateText);
     Issue(QStringLiteral("/:DT") + dateText);
+}
+
+void CommandSender::QueryModel()
+{
+    Issue(QString::fromLatin1(ModelQuery));
 }
 
 void CommandSender::QueryDate()

@@ -91,6 +91,8 @@ public:
     void QueryDate();
     void SetTime(const QString &timeText);
     void QueryTime();
+    // The model query "/*Type;": any answer shows the switcher is still there.
+    void QueryModel();
     // Names preset n; a name the protocol cannot carry (PresetNameProblem) is not sent.
     void SetPresetName(int n, const QString &name);
     // A command the operator typed in the switcher's own syntax ("5V3.",

@@ -1,8 +1,10 @@
 #include "console/link_session.h"
 
 #include "console/command_sender.h"
+#include "console/link_liveness.h"
 #include "link/link_keeper.h"
 #include "link/switcher_link.h"
+#include "settings/option_ini.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -26,6 +28,10 @@ void LinkSession::attachTransport(SwitcherLink *transport)
         return;
     linkKeeper = std::make_unique<LinkKeeper>(*transport);
     linkKeeper->setAutomatic(automaticReconnect);
+    const int seconds = OptionIni::liveness();
+    transport->setKeepAliveSeconds(seconds);
+    linkLiveness = std::make_unique<LinkLiveness>(*transport, command);
+    linkLiveness->setSeconds(seconds);
     connect(transport, &SwitcherLink::linkStateChanged, this, &LinkSession::linkStateChanged);
 }
 

@@ -5,6 +5,7 @@
 
 class CommandSender;
 class LinkKeeper;
+class LinkLiveness;
 class QTimer;
 class SwitcherLink;
 
@@ -12,7 +13,8 @@ class SwitcherLink;
 // questions (preset names, then the routing) 400 ms after construction, but
 // never before configuration is done; the same questions again whenever the
 // link comes up after they first went out; and the LinkKeeper that reopens
-// the link on Reconnect and, when switched on, by itself.
+// the link on Reconnect and, when switched on, by itself; and the idle check
+// that finds a link that looks up but no longer answers ([NET] liveness).
 class LinkSession : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     // The operator's Reconnect.
     void reconnect();
     LinkKeeper *keeper() const { return linkKeeper.get(); }
+    // The idle check, there once a transport is attached.
+    LinkLiveness *liveness() const { return linkLiveness.get(); }
 
     // Configuration is done; a start-up tick that came before it is taken now.
     void markConfigured();
@@ -39,6 +43,7 @@ private:
     CommandSender &command;
     SwitcherLink *transport = nullptr;
     std::unique_ptr<LinkKeeper> linkKeeper;
+    std::unique_ptr<LinkLiveness> linkLiveness;
     QTimer *startupTimer = nullptr;
     bool configuredMark = false;
     bool startupTickDeferred = false; // startupTimer ticked before configuration had finished

@@ -137,6 +137,12 @@ void ReplyProcessor::Append(const char *bytes, int count)
     }
 }
 
+void ReplyProcessor::dropPartialLine()
+{
+    lineLength = 0;
+    droppingLongLine = false;
+}
+
 void ReplyProcessor::ProcessLine(const char *line, int length)
 {
     if (!line || length < 0)

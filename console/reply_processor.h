@@ -17,6 +17,7 @@ public:
     ReplyProcessor(ReplyHandler *handler, LogSink *receiveLog);
 
     void Append(const char *bytes, int count) override;
+    void dropPartialLine() override;
     void ProcessLine(const char *line, int length);
     bool ClassifyFixed(const char *line, int length);
 

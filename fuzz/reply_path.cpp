@@ -1,4 +1,5 @@
 #include "fuzz/reply_path.h"
+#include "fuzz/targets.h"
 
 #include "catalogue/matrix_option.h"
 #include "console/log_sink.h"
@@ -60,8 +61,13 @@ private:
 
 class CountingLog : public LogSink {
 public:
-    void appendEntry(qint64, QByteArrayView) override { ++entries; }
+    void appendEntry(qint64, QByteArrayView line) override
+    {
+        ++entries;
+        lines.append(line.toByteArray());
+    }
     int entries = 0;
+    QByteArrayList lines;
 };
 
 MatrixOption largestModel()
@@ -80,7 +86,7 @@ MatrixOption largestModel()
 
 } // namespace
 
-ReplyPathRun RunReplyPath(const uint8_t *data, size_t size)
+ReplyPathRun RunReplyPath(const uint8_t *data, size_t size, bool linkLoss)
 {
     static const MatrixOption option = largestModel();
     ReplyTarget target(option);
@@ -89,8 +95,32 @@ ReplyPathRun RunReplyPath(const uint8_t *data, size_t size)
 
     const auto *bytes = reinterpret_cast<const char *>(data);
     const int count = size > size_t(1 << 24) ? 1 << 24 : int(size);
-    const int first = count / 2;
-    process.Append(bytes, first);
-    process.Append(bytes + first, count - first);
-    return {log.entries, int(target.recorder.replies.size())};
+    const int cuts[] = {0, count / 4, count / 2, count * 3 / 4, count};
+    int linesBeforeLoss = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (linkLoss && k == 2) {
+            process.dropPartialLine();
+            linesBeforeLoss = int(log.lines.size());
+        }
+        process.Append(bytes + cuts[k], cuts[k + 1] - cuts[k]);
+    }
+
+    ReplyPathRun run{log.entries, int(target.recorder.replies.size()), false};
+    if (linkLoss) {
+        // Each line logged after the loss came from its far side alone; the
+        // notice of a dropped long line is the processor's own.
+        const QByteArray after = QByteArray::fromRawData(bytes + cuts[2], cuts[4] - cuts[2]);
+        for (qsizetype i = linesBeforeLoss; i < log.lines.size(); ++i) {
+            const QByteArray &line = log.lines.at(i);
+            if (!line.startsWith("(a reply line longer") && !after.contains(line))
+                run.joinedAcrossLoss = true;
+        }
+    }
+    return run;
+}
+
+bool Fuzz_reply_path(const uint8_t *data, size_t size)
+{
+    RunReplyPath(data, size);
+    return !RunReplyPath(data, size, true).joinedAcrossLoss;
 }

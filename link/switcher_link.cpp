@@ -11,7 +11,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 SwitcherLink::SwitcherLink(ReplySink *replies, QObject *parent)
     : QObject(parent),
@@ -76,6 +81,7 @@ bool SwitcherLink::Open(ConnectOption::Mode mode, const QString &ip, int netPort
     serialPort->setPortName(device);
     openError.clear();
     problem.clear();
+    dropPartialLine();
     if (IsSerialRate(baudRate))
         serialPort->setBaudRate(baudRate);
 
@@ -99,8 +105,10 @@ bool SwitcherLink::Open(ConnectOption::Mode mode, const QString &ip, int netPort
         closeSwitcherSocket();
         closeSerialPort();
         // Both links are closed at this point, also when the port will not open.
-        if (!device.isEmpty() && serialPort->open(QIODevice::ReadWrite))
+        if (!device.isEmpty() && serialPort->open(QIODevice::ReadWrite)) {
+            lastHeard.start();
             return true;
+        }
         openError = describeSerialOpenFailure(comPort, device, serialPort->error(), serialPort->errorString(),
                                               QFileInfo(device).isReadable() && QFileInfo(device).isWritable());
         return false;
@@ -216,19 +224,66 @@ void SwitcherLink::deliverAll(QIODevice *device)
         const qint64 count = device->read(rxBuffer.data(), qint64(rxBuffer.size()));
         if (count <= 0)
             break;
+        receivedBytes += count;
+        lastHeard.start();
         if (replies)
             replies->Append(rxBuffer.data(), int(count));
     }
+}
+
+void SwitcherLink::giveUpSilentLink(bool tell)
+{
+    if (linkState() != LinkState::Connected)
+        return;
+    switch (mode) {
+    case ConnectOption::NET:
+        // Our own abort: the loss is told below, with the reason.
+        switcherConnected = false;
+        problem = NoAnswerReason;
+        emit linkProblemChanged(problem);
+        closeSwitcherSocket();
+        reportLoss(QStringLiteral("Matrix network disconnect"), tell);
+        break;
+    case ConnectOption::COM:
+        problem = NoAnswerReason;
+        emit linkProblemChanged(problem);
+        closeSerialPort();
+        reportLoss(QStringLiteral("Matrix serial port lost"), tell);
+        break;
+    default:
+        break;
+    }
+}
+
+void SwitcherLink::startKeepAlive()
+{
+    if (keepAliveSeconds <= 0)
+        return;
+    switcherSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // The system's own timings wait two hours before the first probe.
+    const int fd = int(switcherSocket->socketDescriptor());
+    const int idle = keepAliveSeconds;
+    const int interval = std::max(1, keepAliveSeconds / 3);
+    const int probes = 3;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
 }
 
 void SwitcherLink::switcherSocketConnected()
 {
     switcherConnected = true;
     problem.clear();
+    lastHeard.start();
+    startKeepAlive();
 }
 
 void SwitcherLink::switcherSocketDisconnected()
 {
+    // Whole lines that came before the close still count; a line cut off by it does not.
+    if (switcherSocket->isOpen())
+        deliverAll(switcherSocket);
+    dropPartialLine();
     if (!switcherConnected)
         return;
     switcherConnected = false;
@@ -246,6 +301,11 @@ void SwitcherLink::switcherSocketFailed(QAbstractSocket::SocketError error)
         break;
     case QAbstractSocket::RemoteHostClosedError:
         problem = QStringLiteral("%1 closed the connection").arg(place);
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+        // Keep-alive found nobody at the far end of a link that was up.
+        problem = switcherConnected ? NoAnswerReason : switcherSocket->errorString();
         break;
     default:
         problem = switcherSocket->errorString();
@@ -279,9 +339,9 @@ void SwitcherLink::serialPortFailed(QSerialPort::SerialPortError error)
     }
 }
 
-void SwitcherLink::reportLoss(const QString &report)
+void SwitcherLink::reportLoss(const QString &report, bool tell)
 {
-    const bool shown = lossReports;
+    const bool shown = lossReports && tell;
     emit linkLost(report);
     // Shown once the notification has returned: nothing of the prompt's
     // runs inside the socket's or port's signal.
@@ -340,11 +400,19 @@ void SwitcherLink::closeSwitcherSocket()
     switcherConnected = false;
     connectTimer->stop();
     switcherSocket->abort();
+    dropPartialLine();
 }
 
 void SwitcherLink::closeSerialPort()
 {
     if (serialPort->isOpen())
         serialPort->close();
+    dropPartialLine();
     followLinkState();
+}
+
+void SwitcherLink::dropPartialLine()
+{
+    if (replies)
+        replies->dropPartialLine();
 }

@@ -4,6 +4,7 @@
 #include "link/link_status.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 
@@ -50,6 +51,22 @@ public:
     // again when the link is back; it is signalled as linkLost either way.
     void setLossReports(bool shown) { lossReports = shown; }
 
+    // Seconds of silence after which the system's TCP keep-alive starts
+    // probing a connection, so a switcher gone behind a pulled cable is found
+    // even when nobody talks; 0 leaves keep-alive off. For the next connect.
+    void setKeepAliveSeconds(int seconds) { keepAliveSeconds = seconds; }
+    // Milliseconds since the switcher last sent anything or the link came
+    // up, -1 before either; how the idle check knows the link is alive.
+    qint64 silentForMs() const { return lastHeard.isValid() ? lastHeard.elapsed() : -1; }
+    // Bytes received since the start.
+    qint64 bytesReceived() const { return receivedBytes; }
+    // The switcher left a question unanswered: the link is taken down as a
+    // loss, with the reason NoAnswerReason; the notice is shown only where
+    // `tell` is set (a switcher that stays mute is told once, not at every
+    // reconnect). Nothing happens while the link is not up.
+    void giveUpSilentLink(bool tell);
+    static inline const QString NoAnswerReason = QStringLiteral("no answer from the switcher");
+
     // The second device, driven by its page. Connecting only starts: the
     // outcome arrives as device2StatusChanged. False, with nothing started,
     // when the address is not a dotted IPv4 address or the port not a TCP port.
@@ -94,8 +111,10 @@ private:
     void deliverAll(QIODevice *device);
     void closeSwitcherSocket();
     void closeSerialPort();
+    void dropPartialLine();
     void giveUpConnecting();
-    void reportLoss(const QString &report);
+    void reportLoss(const QString &report, bool tell = true);
+    void startKeepAlive();
     void showLossNotice();
     void closeLossNotice();
     // Signals the state when it changed, and always once an Open has settled.
@@ -112,6 +131,9 @@ private:
     // a minute or two; this ends it sooner.
     QTimer *connectTimer = nullptr;
     int connectTimeoutSeconds = 0;
+    int keepAliveSeconds = 0;
+    qint64 receivedBytes = 0;
+    QElapsedTimer lastHeard; // restarted at each read and when the link comes up
     // The loss waiting to be told, and the one whose notice is up.
     QString pendingLossNotice;
     QString shownLossNotice;

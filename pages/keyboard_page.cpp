@@ -186,7 +186,7 @@ int KeyboardPage::outputCount() const
 
 QColor KeyboardPage::captionColour(const QAbstractButton *button)
 {
-    return CaptionColour(button);
+    return KeyCaptionColour(button);
 }
 
 void KeyboardPage::raiseInputs()
@@ -219,7 +219,7 @@ void KeyboardPage::inputKeyClicked(QAbstractButton *sender)
     const int m = outputCount();
     for (int i = 0; i < m; ++i) {
         outputSelected[i] = false;
-        SetCaptionColour(outputButtons[i], defaultCaption);
+        SetKeyCaptionColour(outputButtons[i], defaultCaption);
     }
     keyboardInput = n;
 
@@ -230,11 +230,11 @@ void KeyboardPage::inputKeyClicked(QAbstractButton *sender)
         const int a = output.currentAudio ? output.currentAudio : -1;
         const int v = output.currentVideo ? output.currentVideo : -1;
         if (a == n && v == n)
-            SetCaptionColour(outputButtons[i], keyboard::BothCaption);
+            SetKeyCaptionColour(outputButtons[i], keyboard::BothCaption);
         else if (a == n)
-            SetCaptionColour(outputButtons[i], keyboard::AudioCaption);
+            SetKeyCaptionColour(outputButtons[i], keyboard::AudioCaption);
         else if (v == n)
-            SetCaptionColour(outputButtons[i], keyboard::VideoCaption);
+            SetKeyCaptionColour(outputButtons[i], keyboard::VideoCaption);
     }
 }
 
@@ -309,7 +309,7 @@ void KeyboardPage::btnEnterClick()
     clearOutputs();
     clearModes();
     for (int i = 0; i < outputCount(); ++i)
-        SetCaptionColour(outputButtons[i], defaultCaption);
+        SetKeyCaptionColour(outputButtons[i], defaultCaption);
 }
 
 void KeyboardPage::sendOrder(int input, int mode, const std::vector<int> &outputs, bool allOutputs)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 QString &chosenPath()
@@ -16,9 +18,18 @@ QString &chosenPath()
     return path;
 }
 
+// The reading of the outermost OptionIni::Reading alive, if any.
+std::optional<ProfileSnapshot> &sharedReading()
+{
+    static std::optional<ProfileSnapshot> reading;
+    return reading;
+}
+bool readingOpen = false;
+
 const QString Matrix = QStringLiteral("Matrix");
 const QString Com = QStringLiteral("COM");
 const QString Net = QStringLiteral("NET");
+const QString Log = QStringLiteral("Log");
 
 } // namespace
 
@@ -58,16 +69,41 @@ ProfileFile OptionIni::file()
     return ProfileFile(path());
 }
 
+OptionIni::Reading::Reading() : outermost(!readingOpen)
+{
+    readingOpen = true;
+}
+
+OptionIni::Reading::~Reading()
+{
+    if (!outermost)
+        return;
+    readingOpen = false;
+    sharedReading().reset();
+}
+
+QString OptionIni::read(const QString &section, const QString &key, const QString &fallback)
+{
+    if (!readingOpen)
+        return file().read(section, key, fallback);
+    std::optional<ProfileSnapshot> &reading = sharedReading();
+    if (!reading || reading->path() != path())
+        reading.emplace(path());
+    return reading->read(section, key, fallback);
+}
+
 void OptionIni::save(const QString &section, const QString &key, const QString &value)
 {
     const FileWriteResult result = file().write(section, key, value);
+    // Read again at the next read.
+    sharedReading().reset();
     if (!result)
         SettingsSaveNotice::report(path(), result.reason);
 }
 
 QString OptionIni::lastConnect()
 {
-    return file().read(Matrix, "lastconect", Missing);
+    return read(Matrix, "lastconect", Missing);
 }
 void OptionIni::setLastConnect(ConnectOption::Mode mode)
 {
@@ -75,7 +111,7 @@ void OptionIni::setLastConnect(ConnectOption::Mode mode)
 }
 QString OptionIni::modelName()
 {
-    return file().read(Matrix, "name", Missing);
+    return read(Matrix, "name", Missing);
 }
 void OptionIni::setModelName(const QString &name)
 {
@@ -83,7 +119,7 @@ void OptionIni::setModelName(const QString &name)
 }
 QString OptionIni::modelSeries()
 {
-    return file().read(Matrix, "type", Missing);
+    return read(Matrix, "type", Missing);
 }
 void OptionIni::setModelSeries(const QString &series)
 {
@@ -91,7 +127,7 @@ void OptionIni::setModelSeries(const QString &series)
 }
 QString OptionIni::comBaudrate()
 {
-    return file().read(Com, "baudrate", Missing);
+    return read(Com, "baudrate", Missing);
 }
 void OptionIni::setComBaudrate(const QString &rate)
 {
@@ -99,7 +135,7 @@ void OptionIni::setComBaudrate(const QString &rate)
 }
 QString OptionIni::comPortNo()
 {
-    return file().read(Com, "PortNo", Missing);
+    return read(Com, "PortNo", Missing);
 }
 void OptionIni::setComPortNo(const QString &port)
 {
@@ -107,7 +143,7 @@ void OptionIni::setComPortNo(const QString &port)
 }
 QString OptionIni::netPort()
 {
-    return file().read(Net, "port", Missing);
+    return read(Net, "port", Missing);
 }
 void OptionIni::setNetPort(const QString &port)
 {
@@ -115,7 +151,7 @@ void OptionIni::setNetPort(const QString &port)
 }
 QString OptionIni::netIp()
 {
-    return file().read(Net, "IP", Missing);
+    return read(Net, "IP", Missing);
 }
 void OptionIni::setNetIp(const QString &ip)
 {
@@ -123,7 +159,7 @@ void OptionIni::setNetIp(const QString &ip)
 }
 QString OptionIni::device2Ip()
 {
-    return file().read(Net, "Device2_IP", QStringLiteral("192.168.0.3"));
+    return read(Net, "Device2_IP", QStringLiteral("192.168.0.3"));
 }
 void OptionIni::setDevice2Ip(const QString &ip)
 {
@@ -131,7 +167,7 @@ void OptionIni::setDevice2Ip(const QString &ip)
 }
 bool OptionIni::autoReconnect()
 {
-    return file().read(Net, "reconnect", Missing).trimmed() == QLatin1String("1");
+    return read(Net, "reconnect", Missing).trimmed() == QLatin1String("1");
 }
 
 int OptionIni::connectTimeout()
@@ -139,22 +175,60 @@ int OptionIni::connectTimeout()
     // The system gives up by itself after about two minutes: ten is surely a slip.
     constexpr int Longest = 600;
     bool whole = false;
-    const int seconds = file().read(Net, "connect_timeout", Missing).trimmed().toInt(&whole);
+    const int seconds = read(Net, "connect_timeout", Missing).trimmed().toInt(&whole);
     return whole && seconds >= 1 && seconds <= Longest ? seconds : DefaultConnectTimeout;
+}
+
+int OptionIni::liveness()
+{
+    constexpr int Longest = 3600;
+    bool whole = false;
+    const int seconds = read(Net, "liveness", Missing).trimmed().toInt(&whole);
+    return whole && seconds >= 0 && seconds <= Longest ? seconds : DefaultLiveness;
+}
+
+qint64 OptionIni::logKeep()
+{
+    constexpr qint64 Most = 100'000'000; // two rows an entry, and the rows an int
+    bool whole = false;
+    const qint64 entries = read(Log, "keep", Missing).trimmed().toLongLong(&whole);
+    return whole && entries >= 1 && entries <= Most ? entries : DefaultLogKeep;
+}
+
+QString OptionIni::logDir()
+{
+    const QString dir = read(Log, "dir", QString()).trimmed();
+    if (dir.isEmpty())
+        return {};
+    return QFileInfo(path()).dir().absoluteFilePath(dir);
+}
+
+int OptionIni::logDays()
+{
+    constexpr int Most = 36'500;
+    bool whole = false;
+    const int days = read(Log, "days", Missing).trimmed().toInt(&whole);
+    return whole && days >= 1 && days <= Most ? days : DefaultLogDays;
 }
 
 void OptionIni::rememberConnection(const RememberedConnection &connection)
 {
-    setComBaudrate(connection.baudrate);
-    setComPortNo(connection.comPortNo);
-    setNetPort(connection.netPort);
-    setNetIp(connection.ip);
-    setModelSeries(connection.series);
-    setModelName(connection.model);
-    setLastConnect(connection.mode);
+    // One write: a crash or a reader never meets half of a connection.
+    const FileWriteResult result = file().write(QList<ProfileFile::Setting>{
+        {Com, "baudrate", connection.baudrate},
+        {Com, "PortNo", connection.comPortNo},
+        {Net, "port", connection.netPort},
+        {Net, "IP", connection.ip},
+        {Matrix, "type", connection.series},
+        {Matrix, "name", connection.model},
+        {Matrix, "lastconect", QString::number(connection.mode)},
+    });
+    sharedReading().reset();
+    if (!result)
+        SettingsSaveNotice::report(path(), result.reason);
 }
 
 QString OptionIni::comDevicePath(int comPort)
 {
-    return file().read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(comPort), QString());
+    return read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(comPort), QString());
 }

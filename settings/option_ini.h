@@ -27,6 +27,20 @@ public:
 
     static inline const QString Missing = QStringLiteral("None");
 
+    // While one lives, the file is read once and every read below is
+    // answered from that reading (a write reads it again): an operation
+    // that needs many keys creates one first.
+    class Reading {
+    public:
+        Reading();
+        ~Reading();
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+    private:
+        bool outermost = false;
+    };
+
     // The file in use; tests and the command line may point it elsewhere.
     static QString path();
     static void setPath(const QString &path);
@@ -66,7 +80,25 @@ public:
     // else or nothing means DefaultConnectTimeout. Only read.
     static int connectTimeout();
     static constexpr int DefaultConnectTimeout = 5;
-    // Writes all seven keys, in the order the options dialog writes them.
+    // [NET] liveness: seconds of silence from a link that is up before the
+    // console asks the switcher whether it is still there (and TCP keep-alive
+    // starts probing); 0 switches both off; a whole number from 0 to 3600,
+    // anything else or nothing means DefaultLiveness. Only read.
+    static int liveness();
+    static constexpr int DefaultLiveness = 15;
+    // [Log] keep: entries each command log holds at most before its oldest
+    // go; a whole number from 1 to 100 000 000, anything else or nothing
+    // means DefaultLogKeep. Only read.
+    static qint64 logKeep();
+    static constexpr qint64 DefaultLogKeep = 1'000'000;
+    // [Log] dir: the folder of the daily log files, empty (no daily log)
+    // when absent; a relative folder is taken from the file's own folder.
+    static QString logDir();
+    // [Log] days: daily log files older than this many days are removed; a
+    // whole number from 1 to 36 500, anything else or nothing means DefaultLogDays.
+    static int logDays();
+    static constexpr int DefaultLogDays = 30;
+    // Writes all seven keys in one write of the file.
     static void rememberConnection(const RememberedConnection &connection);
     // [Ports] COM1 ... COM16: the device path an operator mapped to "COM" n,
     // empty when not mapped.
@@ -74,6 +106,7 @@ public:
 
 private:
     static ProfileFile file();
+    static QString read(const QString &section, const QString &key, const QString &fallback);
     // Writes one key; a failure is told once per run (SettingsSaveNotice).
     static void save(const QString &section, const QString &key, const QString &value);
 };

@@ -37,7 +37,8 @@ struct Contents {
 // comment, so plain ASCII in practice). Plain text never holds a NUL.
 bool unmarkedUtf16(const QByteArray &file, int lowByte)
 {
-    if (file.size() < 2)
+    // UTF-16 comes in pairs of bytes: an odd count is no such file.
+    if (file.size() < 2 || file.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i + 1 < file.size(); i += 2) {
         const char low = file[i + lowByte];
@@ -193,39 +194,56 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path))
 
 QString ProfileFile::read(const QString &section, const QString &key, const QString &fallback) const
 {
-    bool inSection = false;
+    return ProfileSnapshot(path_).read(section, key, fallback);
+}
+
+QString ProfileSnapshot::IndexName(const QString &section, const QString &key)
+{
+    return section.trimmed().toLower() + QLatin1Char('\n') + key.trimmed().toLower();
+}
+
+ProfileSnapshot::ProfileSnapshot(const QString &path) : path_(path)
+{
+    QString section;
+    bool hasSection = false;
     for (const QByteArray &line : splitKeepingEnds(unwrap(readAll(path_).value_or(QByteArray())).text)) {
         const QString header = sectionOf(line);
         if (!header.isNull()) {
-            inSection = sameName(header, section);
+            section = header;
+            hasSection = true;
             continue;
         }
-        QByteArray raw;
-        if (inSection && keyMatches(line, key, &raw)) {
-            // Like the Windows reader: one pair of enclosing quotes is not part of the value.
-            if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
-                raw = raw.mid(1, raw.size() - 2);
-            return decode(raw).left(MaxValueLength);
-        }
+        const QByteArray body = withoutEnd(line);
+        const qsizetype eq = body.indexOf('=');
+        if (!hasSection || eq < 0)
+            continue;
+        const QString name = IndexName(section, decode(body.left(eq)));
+        if (index.contains(name))
+            continue; // the first of two equal keys is the one read
+        QByteArray raw = body.mid(eq + 1).trimmed();
+        // Like the Windows reader: one pair of enclosing quotes is not part of the value.
+        if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
+            raw = raw.mid(1, raw.size() - 2);
+        index.insert(name, decode(raw).left(MaxValueLength));
     }
-    return fallback;
+}
+
+QString ProfileSnapshot::read(const QString &section, const QString &key, const QString &fallback) const
+{
+    return index.value(IndexName(section, key), fallback);
 }
 
 FileWriteResult ProfileFile::write(const QString &section, const QString &key, const QString &value) const
 {
-    if (QFileInfo(path_).isDir())
-        return {false, QStringLiteral("a folder stands in its place")};
-    // A file that cannot be read is not rewritten: its other lines would be lost.
-    QString error;
-    const std::optional<QByteArray> file = readAll(path_, &error);
-    if (!file)
-        return {false, error};
-    Contents contents = unwrap(*file);
-    // Neither text nor UTF-16 found in the first line: writing would damage it.
-    if (contents.storage.encoding == Encoding::EightBit && contents.text.contains('\0'))
-        return {false, QStringLiteral("not a text file: it holds NUL bytes")};
-    QByteArrayList lines = splitKeepingEnds(contents.text);
-    const QByteArray eol = fileLineEnd(lines);
+    return write(QList<Setting>{{section, key, value}});
+}
+
+namespace {
+
+// Sets one key among the lines, changing its line or adding one.
+void setKey(QByteArrayList &lines, const QByteArray &eol, const QString &section, const QString &key,
+            const QString &value)
+{
     const QByteArray entry = key.trimmed().toUtf8() + '=' + value.toUtf8();
 
     qsizetype sectionLine = -1;
@@ -258,6 +276,30 @@ FileWriteResult ProfileFile::write(const QString &section, const QString &key, c
         else
             lines << '[' + section.trimmed().toUtf8() + ']' + eol << entry + eol;
     }
+}
+
+} // namespace
+
+FileWriteResult ProfileFile::write(const QList<Setting> &settings) const
+{
+    if (QFileInfo(path_).isDir())
+        return {false, QStringLiteral("a folder stands in its place")};
+    // A file that cannot be read is not rewritten: its other lines would be lost.
+    QString error;
+    const std::optional<QByteArray> file = readAll(path_, &error);
+    if (!file)
+        return {false, error};
+    Contents contents = unwrap(*file);
+    // Half a character at the end would not survive the rewrite.
+    if (contents.storage.encoding != Encoding::EightBit && file->size() % 2 != 0)
+        return {false, QStringLiteral("not a text file: UTF-16 with an odd number of bytes")};
+    // Neither text nor UTF-16 found in the first line: writing would damage it.
+    if (contents.storage.encoding == Encoding::EightBit && contents.text.contains('\0'))
+        return {false, QStringLiteral("not a text file: it holds NUL bytes")};
+    QByteArrayList lines = splitKeepingEnds(contents.text);
+    const QByteArray eol = fileLineEnd(lines);
+    for (const Setting &setting : settings)
+        setKey(lines, eol, setting.section, setting.key, setting.value);
 
     contents.text = lines.join();
     return ReplaceFileContent(path_, wrap(contents));

@@ -93,6 +93,7 @@ QList<SerialPortAssignment> serialPortAssignments()
         return QString();
     };
 
+    const OptionIni::Reading once; // the sixteen mappings from one reading
     QList<SerialPortAssignment> assignments;
     for (int comPort = FirstComPort; comPort <= LastComPort; ++comPort) {
         SerialPortAssignment assignment;

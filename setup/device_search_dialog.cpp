@@ -55,6 +55,7 @@ DeviceSearchDialog::DeviceSearchDialog(ModelCatalogue &catalogue, QWidget *paren
     connect(scan, &PortScan::found, this, &DeviceSearchDialog::scanFound);
     connect(scan, &PortScan::nothingFound, this, &DeviceSearchDialog::searchFailed);
 
+    const OptionIni::Reading once;
     savedBaudText = OptionIni::comBaudrate();
     savedPortText = OptionIni::comPortNo();
     searchTimer->start();

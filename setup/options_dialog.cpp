@@ -79,6 +79,7 @@ OptionsDialog::OptionsDialog(ModelCatalogue &catalogue, QWidget *parent)
 
     // A missing or garbled mode is no reason to refuse the dialog: it opens
     // as designed, on COM.
+    const OptionIni::Reading once; // every key below, and the rows' devices, from one reading
     bool modeIsNumber = false;
     lastMode = OptionIni::lastConnect().trimmed().toInt(&modeIsNumber);
     if (!modeIsNumber)

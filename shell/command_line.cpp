@@ -48,6 +48,10 @@ struct ConsoleOptions {
                                "Keep Option.ini and what goes beside it in profiles/NAME/ beside the usual\n"
                                "Option.ini, so that consoles for several switchers keep their own settings.",
                                "NAME"};
+    QCommandLineOption logDir{"log-dir",
+                              "Append every line received and sent to a file a day in folder DIR,\n"
+                              "matrix-console-YYYY-MM-DD.log (also [Log] dir in Option.ini).",
+                              "DIR"};
 
     explicit ConsoleOptions(QCommandLineParser &parser)
     {
@@ -68,7 +72,7 @@ struct ConsoleOptions {
                                          "(on the log page).");
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect, profile});
+        parser.addOptions({emulate, net, com, baud, series, model, listModels, reconnect, profile, logDir});
     }
 };
 
@@ -98,6 +102,11 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         return choice;
     }
     choice.reconnect = parser.isSet(o.reconnect);
+    choice.logDir = parser.value(o.logDir);
+    if (parser.isSet(o.logDir) && choice.logDir.trimmed().isEmpty()) {
+        choice.error = "--log-dir needs a folder.";
+        return choice;
+    }
     if (parser.isSet(o.profile)) {
         choice.profile = parser.value(o.profile);
         choice.error = SettingsProfile::problem(choice.profile);
@@ -232,6 +241,7 @@ QString ModelList(const QList<CatalogueRow> &rows)
 
 OptionIni::RememberedConnection RememberedFor(const PresetConnection &c, const CatalogueRow &row)
 {
+    const OptionIni::Reading once;
     auto held = [](const QString &value) { return value == OptionIni::Missing ? QString() : value; };
     OptionIni::RememberedConnection r;
     r.baudrate = held(OptionIni::comBaudrate());

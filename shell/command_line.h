@@ -18,6 +18,7 @@ struct CommandLineChoice {
     bool listModels = false;
     bool reconnect = false; // --reconnect: reopen a lost link by itself
     QString profile;        // --profile NAME: the settings of profiles/NAME/; empty without
+    QString logDir;         // --log-dir: the daily log's folder, over [Log] dir
 };
 
 // Parses arguments (the first is the program), after QApplication has taken

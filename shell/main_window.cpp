@@ -6,6 +6,7 @@
 #include "base/user_prompt.h"
 #include "catalogue/matrix_option.h"
 #include "console/command_log.h"
+#include "console/daily_log.h"
 #include "console/link_session.h"
 #include "console/port_names_store.h"
 #include "console/reply_processor.h"
@@ -53,6 +54,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
     receiveLog = std::make_unique<CommandLog>();
     sendLog = std::make_unique<CommandLog>();
+    const qint64 keep = OptionIni::logKeep();
+    receiveLog->setKeep(keep);
+    sendLog->setKeep(keep);
     statusGroup = new QButtonGroup(this);
     settingGroup = new QButtonGroup(this);
     controlGroup = new QButtonGroup(this);
@@ -116,6 +120,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 MainWindow::~MainWindow()
 {
     SettingsSaveNotice::setTeller({});
+    receiveLog->setMirror(nullptr);
+    sendLog->setMirror(nullptr);
     // The model's listeners and the reply processor must go before the pages they point at.
     console.dispatcher.model.disconnect();
     processor.reset();
@@ -291,6 +297,17 @@ void MainWindow::attachTransport(SwitcherLink *transport)
 void MainWindow::setAutomaticReconnect(bool on)
 {
     session->setAutomaticReconnect(on);
+}
+
+void MainWindow::startDailyLog(const QString &folder, int daysKept)
+{
+    if (folder.isEmpty())
+        return;
+    daily = std::make_unique<DailyLog>(folder, daysKept);
+    receiveLog->setMirror(&daily->received());
+    sendLog->setMirror(&daily->sent());
+    connect(daily.get(), &DailyLog::writeFailed, this,
+            [](const QString &message) { UserPrompt::instance().showNotice(message); });
 }
 
 void MainWindow::ConfigureFromOptions(const MatrixOption *option)

@@ -28,6 +28,7 @@ class GroupLineViewPage;
 class LimitTemperaturePage;
 class LinkIndicator;
 class LinkSession;
+class DailyLog;
 class LineViewPage;
 class PowerStatusPage;
 class PortNamesStore;
@@ -70,6 +71,10 @@ public:
     void attachTransport(SwitcherLink *transport);
     // Whether a lost or refused link is reopened without the operator.
     void setAutomaticReconnect(bool on);
+    // Every line of the two logs, also to a file a day in folder, files
+    // older than daysKept removed; nothing when folder is empty.
+    void startDailyLog(const QString &folder, int daysKept);
+    DailyLog *dailyLog() const { return daily.get(); }
     void ConfigureFromOptions(const MatrixOption *option);
     bool IsEmulateMode() const;
     bool startupDone() const;
@@ -137,6 +142,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui;
     const MatrixOption *option = nullptr;
+    std::unique_ptr<DailyLog> daily; // outlives the logs that mirror into it
     std::unique_ptr<CommandLog> receiveLog;
     std::unique_ptr<CommandLog> sendLog;
     std::unique_ptr<ReplyProcessor> processor;

@@ -57,6 +57,7 @@ int numberOr(const QString &text, int fallback)
 
 PresetConnection SavedConnection()
 {
+    const OptionIni::Reading once;
     PresetConnection c;
     const int mode = numberOr(OptionIni::lastConnect(), ConnectOption::Emulate);
     c.mode = mode >= ConnectOption::NET && mode <= ConnectOption::Emulate ? ConnectOption::Mode(mode)

@@ -3,9 +3,12 @@
 #include "console/reply_processor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -215,6 +218,114 @@ private slots:
         const QString reason = log.exportTo(notAFolder + "/log.txt");
         QVERIFY(!reason.isEmpty());
         QCOMPARE(log.exportText(), "\r\n" + Stamp + "\r\n5V3.\r\n");
+    }
+
+    // ---- A log at its cap --------------------------------------------------
+
+    void droppedNoticeCountsInThrees_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("one line") << qint64(1) << QStringLiteral("\u2026 1 older line is not kept here");
+        QTest::newRow("three digits") << qint64(999) << QStringLiteral("\u2026 999 older lines are not kept here");
+        QTest::newRow("five digits") << qint64(12345) << QStringLiteral("\u2026 12 345 older lines are not kept here");
+        QTest::newRow("seven digits")
+            << qint64(1234567) << QStringLiteral("\u2026 1 234 567 older lines are not kept here");
+    }
+
+    void droppedNoticeCountsInThrees()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, notice);
+        QCOMPARE(CommandLog::droppedNotice(count), notice);
+    }
+
+    // Beyond its cap the log drops its oldest entries; the first row, and the
+    // export's first line, say how many; the newest are all there, in order.
+    void keepDropsTheOldest_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<int>("appended");
+        QTest::newRow("cap of one") << 1 << 2;
+        QTest::newRow("cap of ten, many past it") << 10 << 25;
+        QTest::newRow("cap of a thousand, dropped a batch at a time") << 1000 << 14345;
+    }
+
+    void keepDropsTheOldest()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, appended);
+        CommandLog log;
+        log.setKeep(keep);
+        for (int n = 1; n <= appended; ++n)
+            log.appendEntry(Moment, QByteArray("L") + QByteArray::number(n) + "\r\n");
+        QVERIFY(log.entryCount() <= keep);
+        QVERIFY(log.entryCount() >= keep * 98 / 100);
+        QCOMPARE(log.droppedCount() + log.entryCount(), appended);
+        QCOMPARE(log.rowCount(), 1 + 2 * log.entryCount());
+        const QString notice = CommandLog::droppedNotice(log.droppedCount());
+        QCOMPARE(log.rowText(0), notice);
+        QCOMPARE(log.rowText(1), QString::fromLatin1(Stamp));
+        QCOMPARE(log.rowText(2), QString("L%1").arg(log.droppedCount() + 1));
+        QCOMPARE(log.rowText(log.rowCount() - 1), QString("L%1").arg(appended));
+        const QByteArray file = log.exportText();
+        QVERIFY(file.startsWith(notice.toUtf8() + "\r\n" + Stamp + "\r\nL"));
+        QVERIFY(file.endsWith(QByteArray("L") + QByteArray::number(appended) + "\r\n"));
+
+        log.clear();
+        QCOMPARE(log.droppedCount(), 0);
+        QCOMPARE(log.rowCount(), 0);
+        log.appendEntry(Moment, "5V3.");
+        QCOMPARE(rowsOf(log), (QStringList{QString::fromLatin1(Stamp), "5V3."}));
+    }
+
+    // The rows the view is told about match the log at every step, also
+    // when the first drop turns a cleared log's first row into the notice.
+    void modelSignalsMatchTheRows()
+    {
+        CommandLog log;
+        log.clear(); // no empty first line
+        log.setKeep(3);
+        int rows = 0;
+        connect(&log, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) { rows += last - first + 1; });
+        connect(&log, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { rows -= last - first + 1; });
+        for (int n = 0; n < 10; ++n) {
+            log.appendEntry(Moment, "Bell On!\r\n");
+            QCOMPARE(rows, log.rowCount());
+        }
+        log.setKeep(1);
+        QCOMPARE(rows, log.rowCount());
+        QCOMPARE(log.rowCount(), 3);
+        QCOMPARE(log.rowText(0), CommandLog::droppedNotice(9));
+    }
+
+    // A flood past the cap holds the memory of the cap, not of the flood.
+    void memoryStaysWithinTheCap()
+    {
+        CommandLog log;
+        log.setKeep(1000);
+        const QByteArray line("V:005->012!  a reply of an ordinary length\r\n");
+        for (int n = 0; n < 200000; ++n)
+            log.appendEntry(Moment, line);
+        QVERIFY(log.entryCount() <= 1000);
+        // The entries, and the bytes of at most two blocks beyond what they need.
+        QVERIFY2(log.memoryBytes() < 1000 * (24 + line.size()) + 2 * 64 * 1024, qPrintable(QString::number(log.memoryBytes())));
+    }
+
+    // A full disk is named as the system names it, never as an unknown error.
+    void exportToAFullDiskSaysWhy()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            QSKIP("this system has no /dev/full");
+        CommandLog log;
+        for (int n = 0; n < 100; ++n)
+            log.appendEntry(Moment, "5V3.");
+        QCOMPARE(log.exportTo(QStringLiteral("/dev/full")), qt_error_string(ENOSPC));
+        QCOMPARE(log.entryCount(), 100);
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists());
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
     }
 };
 

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QDateTime Moment(QDate(2011, 3, 9), QTime(14, 5, 3));
@@ -248,6 +250,57 @@ private slots:
         // Emptied, nothing is left to scroll.
         console.click("btnSClear");
         QCOMPARE(bar->maximum(), 0);
+    }
+
+    // A full log says at its top how many older lines it no longer holds.
+    void fullLogSaysSoAtTheTop()
+    {
+        LoggingConsole console;
+        console.receiveLog.setKeep(5);
+        console.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console.page));
+        for (int n = 0; n < 12; ++n)
+            console.reply("Bell On!\r\n");
+        LogView *view = console.view("ReceiveCommand");
+        view->showNewRows();
+        QCOMPARE(view->toPlainText().section('\n', 0, 0), CommandLog::droppedNotice(7));
+        QCOMPARE(view->indexAt(QPoint(5, 1)).row(), 0);
+        view->verticalScrollBar()->setValue(0);
+        QCOMPARE(view->indexAt(QPoint(5, 1)).data().toString(), CommandLog::droppedNotice(7));
+    }
+
+    // Rows times row height outgrows an int long before the rows do: the
+    // bar then counts rows, and the end, the start and a row between are
+    // each brought into sight.
+    void scrollRangeStaysAnIntForAHugeLog()
+    {
+        LoggingConsole console;
+        console.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console.page));
+        LogView *view = console.view("ReceiveCommand");
+        QFont huge = view->font();
+        huge.setPixelSize(4000);
+        view->setFont(huge);
+        const int h = view->rowHeight();
+        const int entries = int(std::numeric_limits<int>::max() / h / 2) + 1000;
+        for (int n = 0; n < entries; ++n)
+            console.receiveLog.appendEntry(Moment.toSecsSinceEpoch(), "Bell On!\r\n");
+        view->showNewRows();
+        QVERIFY(qint64(console.receiveLog.rowCount()) * h > std::numeric_limits<int>::max());
+        QScrollBar *bar = view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        // The rows are taller than the view: in sight is what can be asked.
+        const QRect room = view->viewport()->rect();
+        auto inSight = [&](int row) {
+            const QModelIndex index = console.receiveLog.index(row);
+            return view->visualRect(index).intersects(room) && view->indexAt(room.center()) == index;
+        };
+        QCOMPARE(view->indexAt(QPoint(5, room.bottom())).row(), console.receiveLog.rowCount() - 1);
+        for (int row : {0, console.receiveLog.rowCount() / 2, console.receiveLog.rowCount() - 1}) {
+            view->scrollTo(console.receiveLog.index(row), QAbstractItemView::PositionAtCenter);
+            QVERIFY2(inSight(row), qPrintable(QString::number(row)));
+        }
     }
 
     void rowsSelectedWithTheMouseAreCopied()

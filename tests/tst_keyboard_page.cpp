@@ -5,6 +5,7 @@
 #include "pages/keyboard_page.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -113,6 +114,7 @@ private slots:
     void secondClickOnTheInputRaisesIt();
 
     void captionColoursShowTheInputsRoutes();
+    void captionColoursAreDrawn();
     void lockAndUnlockSwapPlaces();
     void emulatedRoutesReachTheModel();
 };
@@ -330,6 +332,33 @@ void TestKeyboardPage::captionColoursShowTheInputsRoutes()
 
     keyboard.click({"btninput2", "btnEnter"});
     QCOMPARE(keyboard.captionColours(8), QString("- - - - - - - -"));
+}
+
+// What the operator sees: the caption drawn in its colour, on the face the
+// style draws for any key, and back in the default colour after Enter.
+void TestKeyboardPage::captionColoursAreDrawn()
+{
+    // As the application runs, with its style sheet over the style.
+    qApp->setStyleSheet(QStringLiteral("QFrame#nothingHere { background: white; }"));
+    const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    Keyboard keyboard(8, 8);
+    keyboard.route(2, 0, 5); // video only from 5
+    keyboard.page.resize(733, 648);
+    auto greenPixels = [&] {
+        const QImage face = keyboard.output(2)->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                count += c.green() > 150 && c.red() < 100 && c.blue() < 100;
+            }
+        return count;
+    };
+    QCOMPARE(greenPixels(), 0);
+    keyboard.click({"btninput5"});
+    QVERIFY(greenPixels() > 5);
+    keyboard.click({"btnEnter"});
+    QCOMPARE(greenPixels(), 0);
 }
 
 void TestKeyboardPage::lockAndUnlockSwapPlaces()

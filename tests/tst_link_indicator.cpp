@@ -284,6 +284,22 @@ private slots:
         QCOMPARE(prompt.messages, QStringList({lost, lost}));
     }
 
+    // A switcher that accepted the link and then says nothing: after the
+    // silence of [NET] liveness and the query's wait the bar goes red with
+    // the reason, and the loss is told once.
+    void muteSwitcherGoesRedWithItsReason()
+    {
+        QVERIFY(ini->write("[NET]\r\nliveness=1\r\n"));
+        TcpPeer switcher;
+        LinkedConsole console(netModel(switcher.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("connected"), Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(console.state(), QString("disconnected"), Patience);
+        QCOMPARE(console.colour(), Red);
+        QCOMPARE(console.indicator().reasonText(), QString("no answer from the switcher"));
+        QVERIFY(switcher.received.contains("/*Type;"));
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.messages, QStringList{"Matrix network disconnect"}, Patience);
+    }
+
     // The real message box for a loss lets the console go on (it is not
     // modal) and is gone once the link is back.
     void lossBoxDoesNotStopTheConsoleAndGoesOnReturn()

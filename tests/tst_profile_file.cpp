@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -271,6 +272,12 @@ private slots:
         QTest::newRow("NUL bytes, neither text nor UTF-16")
             << QByteArray("[Matrix]\r\nname=a").append('\0').append("b\r\n") << false
             << "not a text file: it holds NUL bytes";
+        // Half a character would be lost; unmarked, an odd count is no UTF-16 at all.
+        QTest::newRow("UTF-16 with its mark and an odd byte at the end")
+            << QByteArray("\xFF\xFE[\0M\0]\0\r\0\n\0=", 13) << false
+            << "not a text file: UTF-16 with an odd number of bytes";
+        QTest::newRow("UTF-16 without a mark and an odd byte at the end")
+            << QByteArray("[\0M\0]\0\r\0\n\0=", 11) << false << "not a text file: it holds NUL bytes";
     }
 
     void writesThatCannotBeDone()
@@ -450,6 +457,119 @@ private slots:
         }
         OptionIni::setPath(path);
         QCOMPARE(OptionIni::connectTimeout(), seconds);
+    }
+
+    // Seconds, entries and days, read as whole numbers in their ranges; any
+    // other text, or none, gives the default.
+    void numberKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("liveness, none") << "liveness" << QByteArray() << qint64(15);
+        QTest::newRow("liveness, off") << "liveness" << QByteArray("[NET]\r\nliveness=0\r\n") << qint64(0);
+        QTest::newRow("liveness, 30") << "liveness" << QByteArray("[net]\r\n Liveness = 30 \r\n") << qint64(30);
+        QTest::newRow("liveness, an hour") << "liveness" << QByteArray("[NET]\r\nliveness=3600\r\n") << qint64(3600);
+        QTest::newRow("liveness, too long") << "liveness" << QByteArray("[NET]\r\nliveness=3601\r\n") << qint64(15);
+        QTest::newRow("liveness, negative") << "liveness" << QByteArray("[NET]\r\nliveness=-1\r\n") << qint64(15);
+        QTest::newRow("liveness, a unit") << "liveness" << QByteArray("[NET]\r\nliveness=5s\r\n") << qint64(15);
+        QTest::newRow("keep, none") << "keep" << QByteArray() << qint64(1000000);
+        QTest::newRow("keep, one") << "keep" << QByteArray("[Log]\r\nkeep=1\r\n") << qint64(1);
+        QTest::newRow("keep, most") << "keep" << QByteArray("[Log]\r\nkeep=100000000\r\n") << qint64(100000000);
+        QTest::newRow("keep, too many") << "keep" << QByteArray("[Log]\r\nkeep=100000001\r\n") << qint64(1000000);
+        QTest::newRow("keep, zero") << "keep" << QByteArray("[Log]\r\nkeep=0\r\n") << qint64(1000000);
+        QTest::newRow("days, none") << "days" << QByteArray() << qint64(30);
+        QTest::newRow("days, a week") << "days" << QByteArray("[LOG]\r\ndays=7\r\n") << qint64(7);
+        QTest::newRow("days, zero") << "days" << QByteArray("[Log]\r\ndays=0\r\n") << qint64(30);
+        QTest::newRow("days, in another section") << "days" << QByteArray("[NET]\r\ndays=7\r\n") << qint64(30);
+    }
+
+    void numberKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, value);
+        const QString path = dir.filePath(QString("number-%1.ini").arg(QTest::currentDataTag()));
+        if (!file.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        OptionIni::setPath(path);
+        const qint64 read = key == "liveness" ? OptionIni::liveness() : key == "keep" ? OptionIni::logKeep() : OptionIni::logDays();
+        QCOMPARE(read, value);
+    }
+
+    // The log folder: none by default; a relative one lies beside the file.
+    void logDirKey()
+    {
+        const QString path = fileWith("[Log]\r\ndir=logs\r\n");
+        OptionIni::setPath(path);
+        QCOMPARE(OptionIni::logDir(), QFileInfo(path).dir().filePath("logs"));
+        OptionIni::setPath(fileWith("[Log]\r\ndir=/var/log/matrix\r\n"));
+        QCOMPARE(OptionIni::logDir(), QString("/var/log/matrix"));
+        OptionIni::setPath(fileWith("[NET]\r\nIP=10.0.0.20\r\n"));
+        QCOMPARE(OptionIni::logDir(), QString());
+    }
+
+    // The seven keys of a connection go in one replacement of the file,
+    // lastconect among them: a reader or a crash never meets half of them.
+    void connectionIsRememberedInOneWrite()
+    {
+        QTemporaryDir own;
+        const QString path = own.filePath("Option.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; kept\r\n[Matrix]\r\nlastconect=1\r\nname=Old\r\n[Ports]\r\nCOM3=/dev/ttyUSB0\r\n");
+        file.close();
+        OptionIni::setPath(path);
+
+        const int watch = inotify_init1(IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(own.path()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE) >= 0);
+        OptionIni::rememberConnection({"115200", "4", "4001", "10.0.0.20", "Vertex", "VX-1616AV", ConnectOption::NET});
+        int replaced = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+            for (char *at = events; at < events + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0 && QByteArray(event->name) == "Option.ini")
+                    ++replaced;
+                at += sizeof(inotify_event) + event->len;
+            }
+        ::close(watch);
+        QCOMPARE(replaced, 1);
+        QCOMPARE(contentOf(path), QByteArray("; kept\r\n[Matrix]\r\nlastconect=0\r\nname=VX-1616AV\r\ntype=Vertex\r\n"
+                                             "[Ports]\r\nCOM3=/dev/ttyUSB0\r\n[COM]\r\nbaudrate=115200\r\nPortNo=4\r\n"
+                                             "[NET]\r\nport=4001\r\nIP=10.0.0.20\r\n"));
+    }
+
+    // Within a reading the file is read once: a change made to it by
+    // someone else meanwhile shows only afterwards; the console's own writes
+    // show at once.
+    void readingReadsTheFileOnce()
+    {
+        const QString path = fileWith("[Matrix]\r\nname=First\r\n");
+        OptionIni::setPath(path);
+        {
+            const OptionIni::Reading once;
+            QCOMPARE(OptionIni::modelName(), QString("First"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Matrix]\r\nname=Second\r\ntype=Castra\r\n");
+            file.close();
+            QCOMPARE(OptionIni::modelName(), QString("First"));
+            QCOMPARE(OptionIni::modelSeries(), QString("None"));
+            {
+                const OptionIni::Reading inner; // within the outer one: the same reading
+                QCOMPARE(OptionIni::modelName(), QString("First"));
+            }
+            QCOMPARE(OptionIni::modelName(), QString("First"));
+            OptionIni::setComPortNo("7");
+            QCOMPARE(OptionIni::comPortNo(), QString("7"));
+            QCOMPARE(OptionIni::modelSeries(), QString("Castra"));
+        }
+        QCOMPARE(OptionIni::modelName(), QString("Second"));
     }
 };
 

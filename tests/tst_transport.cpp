@@ -2,9 +2,11 @@
 // exact bytes and link states. Long because every mode needs its own peers.
 
 #include "base/user_prompt.h"
+#include "console/reply_processor.h"
 #include "fresh_option_ini.h"
 #include "link/reply_sink.h"
 #include "link/switcher_link.h"
+#include "reply_recorder.h"
 #include "serial_fixtures.h"
 #include "settings/serial_ports.h"
 #include "tcp_peer.h"
@@ -702,6 +704,82 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(prompt.messages, QStringList{"Matrix serial port lost"});
         QCOMPARE(states.size(), 2); // connected, then down
+    }
+
+    // ---- A line cut off by the link --------------------------------------
+
+    // The switcher sends half a reply, the link goes down or is opened anew,
+    // and the next connection starts with the rest of some other line: the
+    // two halves are never joined into a reply the switcher never made.
+    void partialLineDiesWithTheLink_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("TCP, the switcher closes mid-line") << "tcp" << "peer closes";
+        QTest::newRow("TCP, Reconnect mid-line") << "tcp" << "reopen";
+        QTest::newRow("serial, Reconnect mid-line") << "pty" << "reopen";
+        QTest::newRow("serial, the line goes away mid-line") << "pty" << "peer closes";
+    }
+
+    void partialLineDiesWithTheLink()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cut);
+        if (kind == "pty" && !haveSocat())
+            QSKIP("socat is not installed");
+        StringLogSink log;
+        ReplyRecorder recorder;
+        ReplyProcessor processor(&recorder, &log);
+        SwitcherLink transport(&processor);
+        transport.setLossReports(false);
+
+        TcpPeer tcp;
+        QTemporaryDir dir;
+        std::unique_ptr<PtyPair> pair;
+        std::unique_ptr<SerialPeer> serial;
+        // The switcher's end of the link as it stands now.
+        std::function<QIODevice *()> far;
+        if (kind == "tcp") {
+            QVERIFY(transport.Open(Net, "127.0.0.1", tcp.port(), 9600, 1));
+            QTRY_VERIFY_WITH_TIMEOUT(tcp.link && transport.linkState() == LinkState::Connected, Patience);
+            far = [&] { return static_cast<QIODevice *>(tcp.link.data()); };
+        } else {
+            pair = std::make_unique<PtyPair>(dir.path());
+            QVERIFY(pair->ready());
+            mapComPort(2, pair->a);
+            serial = std::make_unique<SerialPeer>(pair->b);
+            QVERIFY(serial->open());
+            QVERIFY(transport.Open(Com, "", 0, 9600, 2));
+            far = [&] { return static_cast<QIODevice *>(&serial->port); };
+        }
+
+        QIODevice *before = far();
+        before->write("V:005->003!\r\nV:00");
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.calls(), QStringList{"routeVideo(5,3)"}, Patience);
+        QTest::qWait(50); // the half line is in too
+
+        if (cut == "peer closes") {
+            if (kind == "tcp") {
+                tcp.link->disconnectFromHost();
+            } else {
+                serial->port.close();
+                QVERIFY(pair->restart());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Disconnected, Patience);
+            if (kind == "pty") {
+                serial = std::make_unique<SerialPeer>(pair->b);
+                QVERIFY(serial->open());
+            }
+        }
+        QVERIFY(transport.Reopen());
+        QTRY_COMPARE_WITH_TIMEOUT(transport.linkState(), LinkState::Connected, Patience);
+        if (kind == "tcp")
+            QTRY_VERIFY_WITH_TIMEOUT(tcp.link && tcp.link != before, Patience);
+
+        far()->write("7->009!\r\nV:002->004!\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains("V:002->004!"), Patience);
+        QCOMPARE(recorder.calls(), (QStringList{"routeVideo(5,3)", "routeVideo(2,4)"}));
+        QVERIFY2(!log.text().contains("V:007->009!"), qPrintable(log.text()));
     }
 
     // ---- Emulate mode -----------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPalette>
 
 // The caption colour of an enabled button. A disabled button keeps the
@@ -10,6 +11,7 @@ inline QColor CaptionColour(const QAbstractButton *button)
     return button->palette().color(QPalette::Active, QPalette::ButtonText);
 }
 
+// Through the button's palette: for captions that change now and then.
 inline void SetCaptionColour(QAbstractButton *button, const QColor &colour)
 {
     if (CaptionColour(button) == colour)
@@ -19,3 +21,11 @@ inline void SetCaptionColour(QAbstractButton *button, const QColor &colour)
     palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     button->setPalette(palette);
 }
+
+// A key's caption colour, kept apart from its palette, for captions that
+// change at every press: a new palette each time would make the style cache
+// the key's face anew for each, and a keyboard pressed all day would grow.
+// The colour is a property of the key that one shared style reads when it
+// draws the caption; the palette and the face stay as they are.
+QColor KeyCaptionColour(const QAbstractButton *button);
+void SetKeyCaptionColour(QAbstractButton *button, const QColor &colour);

@@ -13,12 +13,21 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr int Margin = 3;   // left of the text, as in a text box
 constexpr int FrameMs = 15; // appended lines are shown at most this often
+// Beyond this height the vertical bar counts rows, not pixels, so that its
+// range stays an int however many rows the log holds.
+constexpr qint64 LongestPixelRange = std::numeric_limits<int>::max() / 2;
+
+int clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -55,8 +64,23 @@ int LogView::rowCount() const
 
 int LogView::rowAt(int y) const
 {
-    const int position = y + verticalOffset();
-    return position < 0 ? -1 : position / rowHeight();
+    const qint64 position = y + topPixel();
+    return position < 0 ? -1 : clampToInt(position / rowHeight());
+}
+
+qint64 LogView::topPixel() const
+{
+    return qint64(verticalScrollBar()->value()) * (scrollByRows ? rowHeight() : 1);
+}
+
+int LogView::rowTop(int row) const
+{
+    return clampToInt(qint64(row) * rowHeight() - topPixel());
+}
+
+void LogView::setTopPixel(qint64 pixel)
+{
+    verticalScrollBar()->setValue(clampToInt(scrollByRows ? pixel / rowHeight() : pixel));
 }
 
 int LogView::horizontalOffset() const
@@ -66,7 +90,7 @@ int LogView::horizontalOffset() const
 
 int LogView::verticalOffset() const
 {
-    return verticalScrollBar()->value();
+    return clampToInt(topPixel());
 }
 
 QRect LogView::visualRect(const QModelIndex &index) const
@@ -74,7 +98,7 @@ QRect LogView::visualRect(const QModelIndex &index) const
     if (!index.isValid() || index.model() != commandLog)
         return {};
     const int h = rowHeight();
-    return QRect(-horizontalOffset(), index.row() * h - verticalOffset(),
+    return QRect(-horizontalOffset(), rowTop(index.row()),
                  std::max(viewport()->width() + horizontalOffset(), contentWidth + 2 * Margin), h);
 }
 
@@ -88,25 +112,25 @@ void LogView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (!index.isValid())
         return;
-    QScrollBar *bar = verticalScrollBar();
     const int h = rowHeight();
-    const int top = index.row() * h;
+    const qint64 top = qint64(index.row()) * h;
     const int room = viewport()->height();
     switch (hint) {
     case PositionAtTop:
-        bar->setValue(top);
+        setTopPixel(top);
         break;
     case PositionAtBottom:
-        bar->setValue(top + h - room);
+        setTopPixel(top + h - room);
         break;
     case PositionAtCenter:
-        bar->setValue(top - (room - h) / 2);
+        setTopPixel(top - (room - h) / 2);
         break;
     case EnsureVisible:
-        if (top < bar->value())
-            bar->setValue(top);
-        else if (top + h > bar->value() + room)
-            bar->setValue(top + h - room);
+        if (top < topPixel())
+            setTopPixel(top);
+        else if (top + h > topPixel() + room)
+            // Rounded up to a whole step, so that the row is wholly in sight when the bar counts rows.
+            setTopPixel(top + h - room + (scrollByRows ? h - 1 : 0));
         break;
     }
 }
@@ -170,9 +194,12 @@ QRegion LogView::visualRegionForSelection(const QItemSelection &selection) const
     for (const QItemSelectionRange &range : selection) {
         if (!range.isValid())
             continue;
-        const QRect rows(0, range.top() * h - verticalOffset(), viewport()->width(),
-                         (range.bottom() - range.top() + 1) * h);
-        region += rows.intersected(viewport()->rect());
+        // Cut to the viewport before it is an int: a selection of many rows is taller than any.
+        const qint64 top = std::max<qint64>(-1, qint64(range.top()) * h - topPixel());
+        const qint64 bottom = std::min<qint64>(viewport()->height() + 1, qint64(range.bottom() + 1) * h - topPixel());
+        if (bottom <= top)
+            continue;
+        region += QRect(0, int(top), viewport()->width(), int(bottom - top)).intersected(viewport()->rect());
     }
     return region;
 }
@@ -196,9 +223,26 @@ void LogView::updateScrollRanges()
     measureLongestRow();
     const int h = rowHeight();
     QScrollBar *vertical = verticalScrollBar();
-    vertical->setSingleStep(h);
-    vertical->setPageStep(viewport()->height());
-    vertical->setRange(0, std::max(0, rowCount() * h - viewport()->height()));
+    const qint64 height = qint64(rowCount()) * h;
+    const bool byRows = height > LongestPixelRange;
+    if (byRows != scrollByRows) {
+        const qint64 top = topPixel();
+        scrollByRows = byRows;
+        // The range first, so that the value is not cut to the old one.
+        vertical->setRange(0, std::numeric_limits<int>::max());
+        setTopPixel(top);
+    }
+    const int room = viewport()->height();
+    if (scrollByRows) {
+        // Whole rows: the last page starts where the last rows fill the view.
+        vertical->setSingleStep(1);
+        vertical->setPageStep(std::max(1, room / h));
+        vertical->setRange(0, std::max(0, rowCount() - std::max(1, room / h)));
+    } else {
+        vertical->setSingleStep(h);
+        vertical->setPageStep(room);
+        vertical->setRange(0, int(std::max<qint64>(0, height - room)));
+    }
     QScrollBar *horizontal = horizontalScrollBar();
     horizontal->setSingleStep(2 * fontMetrics().averageCharWidth());
     horizontal->setPageStep(viewport()->width());
@@ -246,16 +290,42 @@ void LogView::showNewRows()
         // Scrolling shifts what is drawn and paints only the uncovered rows.
         bar->setValue(bar->maximum());
     } else {
-        const int h = rowHeight();
-        viewport()->update(QRect(0, first * h - verticalOffset(), viewport()->width(), (rowCount() - first) * h));
+        const int top = std::max(0, rowTop(first));
+        viewport()->update(QRect(0, top, viewport()->width(), std::max(0, viewport()->height() - top)));
     }
+}
+
+void LogView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // The log drops its oldest rows when it is full: what is in sight stays
+    // in sight, and the rows not yet shown keep their place.
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+    if (parent.isValid())
+        return;
+    const int removed = end - start + 1;
+    if (firstUnshownRow > end)
+        firstUnshownRow -= removed;
+    else if (firstUnshownRow >= start)
+        firstUnshownRow = start;
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->value() != bar->maximum())
+        setTopPixel(std::max<qint64>(0, topPixel() - qint64(removed) * rowHeight()));
+    measuredRow = -1;
+    if (firstUnshownRow < 0)
+        firstUnshownRow = std::max(0, start - 1);
+    if (!catchUp.isActive())
+        catchUp.start(FrameMs, this);
 }
 
 void LogView::scrollContentsBy(int dx, int dy)
 {
     // Shift what is drawn and paint only the uncovered strip; the base class
     // would repaint the whole view.
-    viewport()->scroll(dx, dy);
+    const qint64 pixels = qint64(dy) * (scrollByRows ? rowHeight() : 1);
+    if (std::abs(pixels) >= viewport()->height())
+        viewport()->update();
+    else
+        viewport()->scroll(dx, int(pixels));
 }
 
 void LogView::reset()
@@ -290,7 +360,7 @@ void LogView::paintEvent(QPaintEvent *event)
     const QItemSelectionModel *selection = selectionModel();
     const bool anySelected = selection && selection->hasSelection();
     for (int row = first; row <= last; ++row) {
-        const int top = row * h - verticalOffset();
+        const int top = rowTop(row);
         const bool selected = anySelected && selection->isRowSelected(row);
         if (selected)
             painter.fillRect(QRect(0, top, viewport()->width(), h), palette().brush(group, QPalette::Highlight));
@@ -351,8 +421,8 @@ void LogView::mouseMoveEvent(QMouseEvent *event)
     // as in a text box; the base class only selects over rows.
     const int rows = rowCount();
     const qreal y = event->position().y();
-    const qreal top = -verticalOffset();
-    const qreal bottom = top + rows * rowHeight() - 1;
+    const qreal top = -qreal(topPixel());
+    const qreal bottom = top + qreal(rows) * rowHeight() - 1;
     if (rows > 0 && (event->buttons() & Qt::LeftButton) && (y < top || y > bottom)) {
         QMouseEvent clamped(event->type(), QPointF(event->position().x(), std::clamp(y, top, bottom)),
                             event->globalPosition(), event->button(), event->buttons(), event->modifiers());

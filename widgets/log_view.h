@@ -11,7 +11,8 @@
 // appended to a long log costs what it costs to a short one. The view shows
 // the end after every append, catching up at most once a frame. Rows are
 // selected with the mouse and the keyboard as lines in a text box are, and
-// copied with the copy key or the context menu.
+// copied with the copy key or the context menu. A log taller than an int of
+// pixels scrolls by whole rows.
 class LogView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ public:
 
 protected slots:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     // The base class asks the window system where the mouse is on every
     // scroll, a round trip to the display each time the log moves on.
     void verticalScrollbarValueChanged(int) override {}
@@ -66,6 +68,11 @@ private:
     void measureLongestRow();
     // The row under a viewport y, unclamped (negative above the first row).
     int rowAt(int y) const;
+    // Where the view's top stands in the log's whole height, and a row's top
+    // in the viewport: counted in 64 bits, a log's height may pass an int.
+    qint64 topPixel() const;
+    void setTopPixel(qint64 pixel);
+    int rowTop(int row) const;
     int rowCount() const;
 
     QPointer<CommandLog> commandLog;
@@ -75,4 +82,6 @@ private:
     // First row appended since the view last caught up; -1 when it is up to date.
     int firstUnshownRow = -1;
     QBasicTimer catchUp;
+    // The vertical bar counts rows instead of pixels: the log is too tall for an int of pixels.
+    bool scrollByRows = false;
 };
