@@ -21,3 +21,9 @@ bool Fuzz_command_reader(const uint8_t *data, size_t size);
 // Lines into a command log with a small cap: its rows, its decoding of the
 // bytes to text and its export stay consistent.
 bool Fuzz_command_log(const uint8_t *data, size_t size);
+// A port-names CSV for a 256 x 256 switcher: every name read is one a port
+// may have, saving the names read changes none, an export reads back whole.
+bool Fuzz_port_names_file(const uint8_t *data, size_t size);
+// A routing file: a snapshot or a reason; routes within the switcher; what
+// is read is written back as the same routing.
+bool Fuzz_routing_file(const uint8_t *data, size_t size);

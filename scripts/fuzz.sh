@@ -21,6 +21,8 @@ targets=(
   profile_file
   command_reader
   command_log
+  port_names_file
+  routing_file
 )
 if [ $# -gt 0 ]; then targets=("$@"); fi
 

@@ -41,10 +41,9 @@ private slots:
         };
         // Adding a target: its line here and in scripts/fuzz.sh.
         const Target targets[] = {
-            {"reply_path", Fuzz_reply_path},
-            {"profile_file", Fuzz_profile_file},
-            {"command_reader", Fuzz_command_reader},
-            {"command_log", Fuzz_command_log},
+            {"reply_path", Fuzz_reply_path},           {"profile_file", Fuzz_profile_file},
+            {"command_reader", Fuzz_command_reader},   {"command_log", Fuzz_command_log},
+            {"port_names_file", Fuzz_port_names_file}, {"routing_file", Fuzz_routing_file},
         };
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<void *>("run");
@@ -70,7 +69,8 @@ private slots:
     // joined to what comes after the loss.
     void linkLossDropsTheHalfLine()
     {
-        const QByteArray input("V:005->003!\r\nV:00" "7->009!\r\nV:002->004!\r\n");
+        const QByteArray input("V:005->003!\r\nV:00"
+                               "7->009!\r\nV:002->004!\r\n");
         // The loss falls between the second and third quarter: inside "V:007".
         const ReplyPathRun run =
             RunReplyPath(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()), true);
