@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/catalogue.h"
 #include "catalogue/matrix_option.h"
 #include "console/reply_processor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/time_stamp.h"
 
 #include <ctime>

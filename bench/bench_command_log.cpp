@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command log must stay cheap however long the console runs: appending a
 // reply line to a log of 100 000 lines, with the log on screen, should cost
 // no more than 1.5 times what it costs at 1 000 lines, and 100 000 entries

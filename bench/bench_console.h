@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Set-up shared by the benchmarks that drive the whole console: the tests'

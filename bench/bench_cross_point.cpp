@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Repainting the part of the cross-point grid in sight should cost the same
 // for a 16 x 16 and a 256 x 256 switcher.
 #include "bench_console.h"

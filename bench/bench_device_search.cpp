@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the device search takes against sixteen serial lines, each a
 // socat pty pair mapped as COM1 ... COM16: with nothing answering anywhere
 // (the saved port and every port at every rate), and with a switcher on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard page must not grow with use: an operator presses input keys
 // all day, and each press recolours the output keys that input feeds. Goal:
 // the heap flat over 50 000 presses (well under a byte a press once warm).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply path of a 256 x 256 audio-and-video switcher, a line at a time:
 // bytes -> line assembly -> receive log -> fixed replies and parser -> reply
 // dispatcher -> switching model -> repaint request.

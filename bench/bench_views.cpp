@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three routing views at 16 x 16 and at 256 x 256 (audio and video), each
 // on its page, on screen, scrolled to the middle of the drawing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/named_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing like a desktop program and packaging it for Debian: the menu
 # entry, its icon and AppStream metadata, manual pages and bash completion for
 # every program, the operator's notes, the licence and the changelog, and the

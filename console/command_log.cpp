@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/command_log.h"
 
 #include "wire/received_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/command_sender.h"
 
 #include "catalogue/matrix_option.h"

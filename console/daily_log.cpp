@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/daily_log.h"
 
 #include "base/time_stamp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/emulator.h"
 
 #include "catalogue/matrix_option.h"

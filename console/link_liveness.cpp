@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/link_liveness.h"
 
 #include "catalogue/matrix_option.h"

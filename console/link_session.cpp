@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/link_session.h"
 
 #include "console/command_sender.h"

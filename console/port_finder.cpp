@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/port_finder.h"
 
 QList<PortRef> FindPorts(const PortNames &names, int inputCount, int outputCount, const QString &text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/port_names_store.h"
 
 #include "catalogue/matrix_option.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/reply_dispatcher.h"
 
 #include "console/status_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/reply_processor.h"
 
 #include "base/time_stamp.h"

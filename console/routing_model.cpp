@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/routing_model.h"
 
 #include "catalogue/matrix_option.h"

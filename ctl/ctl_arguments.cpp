@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ctl/ctl_arguments.h"
 
 #include "settings/option_ini.h"

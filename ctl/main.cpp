@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matrix-ctl: the switcher from a shell, on the console's engine alone (no
 // window, no display).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ctl/switcher_session.h"
 
 #include "link/link_status.h"

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- The model catalogue: one row per switcher model. The console only reads it.
 -- Statements end with a semicolon, which therefore appears nowhere else here.
 -- ConnectString is the model's reply to the model query, without its line end.

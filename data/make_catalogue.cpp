@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the SQLite model catalogue from its SQL source: make_catalogue SQL DB.
 #include <QCoreApplication>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command log target: lines of any bytes into a log with a small cap.
 
 #include "fuzz/targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's command reader target: chunking never changes the commands.
 
 #include "fuzz/targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry of one target: FUZZ_TARGET names it (reply_path, ...), and
 // its harness Fuzz_<name> (fuzz/targets.h) says whether the input held.
 

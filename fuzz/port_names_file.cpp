@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port-names target: an arbitrary CSV file read for a 256 x 256 switcher.
 
 #include "fuzz/targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Option.ini target: an arbitrary file and one key written into it.
 
 #include "fuzz/targets.h"

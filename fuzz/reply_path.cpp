@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/reply_path.h"
 #include "fuzz/targets.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routing-file target: arbitrary bytes read as a routing file.
 
 #include "fuzz/targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The fuzz targets' harnesses, one per file fuzz/<name>.cpp, each named

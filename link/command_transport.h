@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where command bytes go: the transport in NET and COM mode, a recorder in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/link_keeper.h"
 
 #include "base/user_prompt.h"

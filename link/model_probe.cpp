@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/model_probe.h"
 
 #include "link/model_query.h"

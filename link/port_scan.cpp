@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/port_scan.h"
 
 #include "link/model_probe.h"

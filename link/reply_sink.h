@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where received bytes go: the reply processor, fed by the transport and by

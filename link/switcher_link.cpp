@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/switcher_link.h"
 
 #include "base/user_prompt.h"

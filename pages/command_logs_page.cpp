@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/command_logs_page.h"
 
 #include "ui_command_logs_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/cross_point_page.h"
 
 #include "ui_cross_point_page.h"

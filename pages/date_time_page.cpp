@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/date_time_page.h"
 
 #include "ui_date_time_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/dsvp_status_page.h"
 
 #include "ui_dsvp_status_page.h"

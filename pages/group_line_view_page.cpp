@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/group_line_view_page.h"
 
 #include "ui_group_line_view_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/keyboard_page.h"
 
 #include "ui_keyboard_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/limit_temperature_page.h"
 
 #include "ui_limit_temperature_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/line_view_page.h"
 
 #include "ui_line_view_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/page_layout.h"
 
 #include <QScrollArea>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/port_names_page.h"
 
 #include "ui_port_names_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/power_status_page.h"
 
 #include "ui_power_status_page.h"

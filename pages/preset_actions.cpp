@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/preset_actions.h"
 
 #include "base/string_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/preset_page.h"
 
 #include "ui_preset_page.h"

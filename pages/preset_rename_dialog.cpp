@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/preset_rename_dialog.h"
 
 #include "ui_preset_rename_dialog.h"

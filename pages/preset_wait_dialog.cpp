@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/preset_wait_dialog.h"
 
 #include "ui_preset_wait_dialog.h"

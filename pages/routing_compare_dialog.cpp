@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/routing_compare_dialog.h"
 
 #include "ui_routing_compare_dialog.h"

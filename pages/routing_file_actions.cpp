@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/routing_file_actions.h"
 
 #include "base/user_prompt.h"

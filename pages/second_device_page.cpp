@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/second_device_page.h"
 
 #include "ui_second_device_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/cross_point_geometry.h"
 
 namespace crosspoint {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/cross_point_painter.h"
 
 #include "base/string_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/group_layout.h"
 
 #include "render/layout_math.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Columns needed for count boxes at per boxes a column; none for no boxes.

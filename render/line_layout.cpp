@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/line_layout.h"
 
 #include "catalogue/matrix_option.h"

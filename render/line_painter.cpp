@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/line_painter.h"
 
 #include "base/string_table.h"

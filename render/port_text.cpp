@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/port_text.h"
 
 #include "console/routing_model.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmark programs in a release build (build-bench/), runs every
 # one of them offscreen and prints the figures the speed goals are judged by.
 # Each goal is a ratio taken within one run; the programs repeat their

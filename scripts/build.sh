@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the console needs (Debian 12; as root or through sudo), then
 # configures and builds it in build/. Quiet when everything is already there.
 # Arguments go to CMake's configure step (-DMATRIX_BUILD_BENCH=ON, ...);

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that the source folders are layers.
 
 Each folder that holds product code is one library, declared in its own

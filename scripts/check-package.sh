@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Debian package the way an operator's machine takes it, in a
 # fresh Debian 12 root made with debootstrap (as root; needs the Debian
 # mirror): installs build/matrix-console_*.deb with apt-get, checks that it

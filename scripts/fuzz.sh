@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the console's readers with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, one target after the other.
 #

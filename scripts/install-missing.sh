@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the named Debian packages that are not installed yet (as root, or
 # through sudo). Quiet when everything is already there.
 set -euo pipefail

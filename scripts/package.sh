@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the console and makes its Debian package in build/
 # (matrix-console_<version>_<arch>.deb), then checks it with lintian as a
 # distribution would: any error or warning fails. Install it with

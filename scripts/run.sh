@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the console and starts it; extra arguments go to the console
 # (default: --emulate, so it works with no switcher attached).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures: starts the console under Xvfb against the
 # switcher simulator (which, unlike the built-in emulator, answers "Status."
 # so the routes show), goes to each page through the navigation bar with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the layers, builds the console (and the benchmark programs, so that they keep building)
 # and runs every test headless through CTest.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/port_names.h"
 
 #include <QList>

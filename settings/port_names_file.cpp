@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/port_names_file.h"
 
 #include "catalogue/matrix_option.h"

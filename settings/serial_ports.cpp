@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/serial_ports.h"
 
 #include "settings/option_ini.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/settings_profile.h"
 
 #include "settings/option_ini.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/settings_save_notice.h"
 
 #include "base/user_prompt.h"

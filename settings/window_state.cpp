@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/window_state.h"
 
 #include "settings/profile_file.h"

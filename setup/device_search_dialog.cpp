@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/device_search_dialog.h"
 
 #include "ui_device_search_dialog.h"

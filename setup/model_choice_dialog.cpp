@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/model_choice_dialog.h"
 
 #include "ui_model_choice_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/options_dialog.h"
 
 #include "ui_options_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/application_identity.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/port_find_bar.h"
 
 #include "console/routing_model.h"

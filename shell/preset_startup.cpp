@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/preset_startup.h"
 
 #include "settings/option_ini.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/setup_startup.h"
 
 #include "catalogue/matrix_option.h"

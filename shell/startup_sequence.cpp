@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/startup_sequence.h"
 
 #include "base/string_table.h"

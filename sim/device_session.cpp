@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/device_session.h"
 
 #include "sim/switcher_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matrix-switcher-sim: a switcher of the model catalogue on TCP and on a
 // pseudo-terminal, for rehearsing without hardware and for tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/reply_pacer.h"
 
 #include <QRandomGenerator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/switcher_device.h"
 
 #include <QDate>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Model catalogues of the tests' own: SQLite files holding the rows a test names.

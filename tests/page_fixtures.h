@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Set-up shared by the page tests: a command set that records what it sends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Serial lines on loopback for the tests: two linked ptys made by socat.

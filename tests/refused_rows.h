@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Catalogue rows the console refuses, one for each way a stored value can be

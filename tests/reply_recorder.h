@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A reply handler for the tests of the reply path: keeps every reply the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Serial peers for the tests: socat pty pairs that stand for a serial line,

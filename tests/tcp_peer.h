@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Peers on loopback for the tests that need a switcher or a second device.

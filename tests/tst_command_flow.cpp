@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's one flow of control: commands wait in the sender's queue, never
 // on the GUI thread, so the operator's clicks are handled while a series or a
 // page's questions are still going out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line an operator types: parsing, the model and series look-up,
 // what is remembered, and the real program run without a display. Long
 // because each of these is a table of cases over one parser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/time_stamp.h"
 #include "console/command_log.h"
 #include "console/reply_processor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/user_prompt.h"
 #include "console/command_log.h"
 #include "console/command_sender.h"

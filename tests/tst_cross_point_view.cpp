@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cross-point view: geometry, pixels, clicks, pending marks and what it
 // paints of a 256 x 256 grid. Long because the pixel checks need their
 // fixtures beside them.

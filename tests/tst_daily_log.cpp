@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daily log: every line of both command logs in a file a day, written
 // off the GUI thread, on the disk within a second and at the end, old days
 // removed, a failing disk told once.

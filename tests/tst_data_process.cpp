@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reply_recorder.h"
 
 #include "console/log_sink.h"

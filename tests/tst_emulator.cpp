@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/matrix_option.h"
 #include "console/emulator.h"
 #include "link/reply_sink.h"

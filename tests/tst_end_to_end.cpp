@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's engine (command set, transport, reply processing, event
 // dispatch and switching model, no window) against the switcher simulator
 // started as its own program, over loopback TCP and over its pseudo-terminal.

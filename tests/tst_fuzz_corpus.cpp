@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays every fuzz target's seed corpus and every input that once made it
 // crash or break its rule, through the same harness, in the normal build: a
 // fixed fault stays fixed. The reply path's seeds are checked further.

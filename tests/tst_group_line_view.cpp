@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "line_pixels.h"
 #include "pages/group_line_view_page.h"
 #include "render/group_layout.h"

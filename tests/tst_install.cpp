@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build installed into a scratch prefix, the way the Debian package lays
 // it out, and the installed programs run from there.
 #include <QDir>

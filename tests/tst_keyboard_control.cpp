@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console_fixtures.h"
 #include "fresh_option_ini.h"
 

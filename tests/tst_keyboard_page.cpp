@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console_fixtures.h"
 #include "page_fixtures.h"
 

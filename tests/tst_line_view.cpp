@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line view: its layout, pixels, drags, Follow box and paint caching.
 // Long because the pixel checks need their fixtures beside them.
 

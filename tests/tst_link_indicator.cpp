@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The link to the switcher as the operator sees and handles it: the status
 // bar's indicator, Reconnect, automatic reconnect, and commands given while
 // the link is down, with the whole console against loopback peers and ptys.

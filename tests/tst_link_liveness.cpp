@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The idle check and TCP keep-alive: a link that looks up but whose
 // switcher no longer answers goes down, with its reason, told once; a
 // switcher that answers keeps its link.

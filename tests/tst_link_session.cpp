@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up questions without a window: they wait for configuration,
 // however the start-up tick and the end of configuration fall.
 #include "console/command_sender.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/matrix_option.h"
 #include "console/command_sender.h"
 #include "console/log_sink.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matrix-ctl as a script runs it: against the switcher simulator over
 // loopback TCP and its pseudo-terminal, against a peer that never answers,
 // and with wrong arguments and bad files; and the profiles it shares with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How answers to the model query are read, how long each rate waits for
 // one, and the probe that waits for it on a timer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection options dialog: what it preselects from "Option.ini", its
 // models, its tests against switchers on pty pairs and on loopback, the rate
 // search, and when it may close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/matrix_option.h"
 #include "settings/port_names.h"
 #include "settings/port_names_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presets on the global page and in the three views' preset boxes: recall,
 // save, rename, the wait dialog. Long because the four places share one
 // fixture and are checked together.

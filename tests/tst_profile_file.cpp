@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/user_prompt.h"
 #include "settings/file_replace.h"
 #include "settings/option_ini.h"

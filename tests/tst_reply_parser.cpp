@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reply_recorder.h"
 
 #include "wire/reply_parser.h"

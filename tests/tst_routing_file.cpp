@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Routing files: what is written, what reading refuses and why, the check
 // against the switcher, and how a file becomes pending changes.
 

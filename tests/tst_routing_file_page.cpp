@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Routing files in the console: "Save routing…", "Load routing…" and
 // "Compare with file…" on the global preset page and in the three views'
 // preset boxes; a load holds the differences for Take and sends nothing.

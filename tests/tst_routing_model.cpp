@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routing model: routes, pending changes, Take and discard, presets and
 // what it signals. Long because every reply and operation has its own table.
 

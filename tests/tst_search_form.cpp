@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device search against switchers on pty pairs mapped as COM numbers,
 // the model selection, and the start-up an operator sees on a plain start.
 // Long because each case needs its own pty switchers and timed scan; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/user_prompt.h"
 #include "catalogue/matrix_option.h"
 #include "console/reply_processor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/option_ini.h"
 #include "settings/serial_ports.h"
 

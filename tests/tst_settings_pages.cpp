@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "page_fixtures.h"
 
 #include "pages/date_time_page.h"

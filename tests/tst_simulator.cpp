@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The switcher simulator's own pieces: the command reader, the device's
 // answers as exact bytes, the fault options, the command line, and its TCP
 // and pseudo-terminal fronts in-process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The link to the switcher over TCP, serial ptys and the second device, as
 // exact bytes and link states. Long because every mode needs its own peers.
 

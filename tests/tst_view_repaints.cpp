@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console_fixtures.h"
 #include "view_fixtures.h"
 #include "widgets/view_repaints.h"

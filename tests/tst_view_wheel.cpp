@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pages/group_line_view_page.h"
 #include "pages/line_view_page.h"
 #include "view_fixtures.h"

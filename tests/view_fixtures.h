@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Set-up shared by the view tests: a switcher's model, and a view page built on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/caption_colour.h"
 
 #include <QAbstractButton>

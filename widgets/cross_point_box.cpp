@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/cross_point_box.h"
 
 #include "render/cross_point_painter.h"

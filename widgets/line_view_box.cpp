@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/line_view_box.h"
 
 #include <QPaintEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/link_indicator.h"
 
 #include "ui_link_indicator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/log_view.h"
 
 #include "console/command_log.h"

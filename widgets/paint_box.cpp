@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/paint_box.h"
 
 #include <QMouseEvent>

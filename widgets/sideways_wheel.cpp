@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/sideways_wheel.h"
 
 #include <QAbstractScrollArea>

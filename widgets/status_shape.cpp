@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/status_shape.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/view_repaints.h"
 
 #include <QTimerEvent>

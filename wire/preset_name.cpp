@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire/preset_name.h"
 
 #include <algorithm>

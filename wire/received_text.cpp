@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire/received_text.h"
 
 #include <QByteArrayView>

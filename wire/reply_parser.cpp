@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire/reply_parser.h"
 
 #include "wire/received_text.h"
