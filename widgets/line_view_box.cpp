@@ -1,5 +1,7 @@
 #include "widgets/line_view_box.h"
 
+#include "widgets/kept_pictures.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -37,6 +39,11 @@ LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
 {
     // The pictures cover every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+LineViewBox::~LineViewBox()
+{
+    KeptPictures::release(this);
 }
 
 QRect LineViewBox::boundsOf(const QLine &line)
@@ -104,11 +111,27 @@ void LineViewBox::resizeEvent(QResizeEvent *event)
 
 void LineViewBox::hideEvent(QHideEvent *event)
 {
-    // A page not on show keeps no pictures; they are drawn again when it comes back.
+    // Kept while the budget allows, so the page comes back with a copy; what
+    // changed meanwhile is found by the next paint's view state.
     ahead.stop();
+    const auto bytes = [](const QPixmap &pixmap) {
+        return qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
+    };
+    if (!statics.isNull())
+        KeptPictures::keep(this, bytes(statics) + bytes(picture), [this] { dropPictures(); });
+    PaintBox::hideEvent(event);
+}
+
+void LineViewBox::showEvent(QShowEvent *event)
+{
+    KeptPictures::release(this);
+    PaintBox::showEvent(event);
+}
+
+void LineViewBox::dropPictures()
+{
     statics = picture = QPixmap();
     layoutChanged();
-    PaintBox::hideEvent(event);
 }
 
 void LineViewBox::paintEvent(QPaintEvent *event)

@@ -35,13 +35,16 @@ struct LineViewState {
 // kept and draw only what was never drawn; a change of the routes draws the
 // lines again where they show; a change of the layout draws everything.
 // While nothing else is waiting, the parts around what shows are drawn ahead,
-// a slice at a time, so that a scroll step finds them drawn. The rubber band
+// a slice at a time, so that a scroll step finds them drawn. Hidden, the box
+// keeps its pictures within the budget of `KeptPictures`, so its page comes
+// back with a copy of them. The rubber band
 // of a drag is drawn over the picture, so moving the mouse never draws the
 // view again.
 class LineViewBox : public PaintBox {
     Q_OBJECT
 public:
     explicit LineViewBox(QWidget *parent = nullptr);
+    ~LineViewBox() override;
 
     // The band from the drag's anchor to the mouse; nothing hides it.
     void setBand(std::optional<QLine> band);
@@ -68,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -76,6 +80,7 @@ private:
     // Brings the pictures up to date for `area` (box coordinates).
     void drawPicture(const QRegion &area);
     void drawAhead();
+    void dropPictures();
 
     QPixmap statics;
     bool staticsCurrent = false;
