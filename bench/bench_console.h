@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace bench {
 
@@ -89,9 +90,11 @@ public:
 
 // Runs the event loop until the GUI thread has had nothing to do for two
 // 10 ms ticks in a row, after at least one paint more than `paintsBefore`
-// (when that is not negative). Returns the wall time of `wall` when the last
+// (when that is not negative), and `busy` (work of other threads the GUI
+// thread waits for) says nothing is under way. Returns the wall time of `wall` when the last
 // paint was done, its flush to the window included (-1 for none or no clock).
-inline qint64 untilIdle(const PaintCount &paints, int paintsBefore = -1, const QElapsedTimer &wall = {})
+inline qint64 untilIdle(const PaintCount &paints, int paintsBefore = -1, const QElapsedTimer &wall = {},
+                        const std::function<bool()> &busy = {})
 {
     constexpr double IdleUs = 150;
     int quiet = 0;
@@ -119,7 +122,7 @@ inline qint64 untilIdle(const PaintCount &paints, int paintsBefore = -1, const Q
         const double now = threadMicroseconds();
         quiet = now - tickFrom < IdleUs ? quiet + 1 : 0;
         tickFrom = now;
-        if (quiet >= 2 && (paintsBefore < 0 || paints.count > paintsBefore))
+        if (quiet >= 2 && (paintsBefore < 0 || paints.count > paintsBefore) && !(busy && busy()))
             break;
     }
     return lastPaintNs;

@@ -20,6 +20,7 @@
 #include "pages/cross_point_page.h"
 #include "pages/group_line_view_page.h"
 #include "pages/line_view_page.h"
+#include "widgets/line_view_box.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -138,7 +139,9 @@ struct ShownPage {
 
     qint64 untilIdle(int paintsBefore = -1, const QElapsedTimer &wall = {})
     {
-        return bench::untilIdle(paints, paintsBefore, wall);
+        // Drawing ahead on the worker hands its slices back to this thread.
+        const auto *lineBox = qobject_cast<const LineViewBox *>(box);
+        return bench::untilIdle(paints, paintsBefore, wall, [lineBox] { return lineBox && lineBox->drawingAhead(); });
     }
 
     int ports;

@@ -3,6 +3,7 @@
 #include "widgets/kept_pictures.h"
 
 #include <QPaintEvent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -39,6 +40,7 @@ LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
 {
     // The pictures cover every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&worker, &QFutureWatcher<DrawnAhead>::finished, this, &LineViewBox::takeDrawnAhead);
 }
 
 LineViewBox::~LineViewBox()
@@ -204,7 +206,49 @@ void LineViewBox::drawAhead()
         else
             nearest.setWidth(SliceWidth);
     }
-    drawPicture(nearest);
+    if (!routeDrawing) {
+        drawPicture(nearest);
+        return;
+    }
+    // One slice at a time on the worker; its end starts the next.
+    ahead.stop();
+    if (workerBusy)
+        return;
+    workerBusy = true;
+    const qreal ratio = devicePixelRatioF();
+    const QRect pixels = QRectF(QPointF(nearest.topLeft()) * ratio, QSizeF(nearest.size()) * ratio).toAlignedRect();
+    DrawnAhead job{nearest, statics.copy(pixels).toImage(), discarded, size()};
+    const QSize whole = statics.size();
+    worker.setFuture(QtConcurrent::run([job, whole, ratio, pixels, draw = routeDrawing()]() mutable {
+        // Drawn on a picture of the whole box, as on the GUI thread, so the
+        // lines' pixels are the same; only the slice is filled and kept.
+        QImage canvas(whole, job.pixels.format());
+        canvas.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&canvas);
+            painter.drawImage(QRectF(job.part), job.pixels);
+            painter.setClipRect(job.part);
+            draw(&painter);
+        }
+        job.pixels = canvas.copy(pixels);
+        return job;
+    }));
+}
+
+void LineViewBox::takeDrawnAhead()
+{
+    workerBusy = false;
+    const DrawnAhead drawn = worker.result();
+    if (drawn.discarded == discarded && drawn.boxSize == size() && staticsCurrent && isVisible()) {
+        const QRegion fresh = QRegion(drawn.part) - pictureCurrent;
+        QPainter canvas(&picture);
+        for (const QRect &part : fresh)
+            canvas.drawImage(part, drawn.pixels, QRectF(QPointF(part.topLeft() - drawn.part.topLeft()) * devicePixelRatioF(),
+                                                       QSizeF(part.size()) * devicePixelRatioF()));
+        pictureCurrent += fresh;
+    }
+    if (isVisible() && !ahead.isActive())
+        ahead.start(0, this);
 }
 
 void LineViewBox::drawPicture(const QRegion &area)

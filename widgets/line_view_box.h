@@ -5,6 +5,8 @@
 #include "widgets/paint_box.h"
 
 #include <QBasicTimer>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QLine>
 #include <QPainter>
 #include <QPixmap>
@@ -35,7 +37,9 @@ struct LineViewState {
 // kept and draw only what was never drawn; a change of the routes draws the
 // lines again where they show; a change of the layout draws everything.
 // While nothing else is waiting, the parts around what shows are drawn ahead,
-// a slice at a time, so that a scroll step finds them drawn. Hidden, the box
+// a slice at a time, on a worker thread when the page gives the box a way to
+// draw the routes from a copy (`setRouteDrawing`), so that a scroll step finds
+// them drawn and the GUI thread only draws what shows. Hidden, the box
 // keeps its pictures within the budget of `KeptPictures`, so its page comes
 // back with a copy of them. The rubber band
 // of a drag is drawn over the picture, so moving the mouse never draws the
@@ -62,6 +66,14 @@ public:
     // Run before anything is drawn: the page places its controls and gives
     // the view's state.
     void setPreparation(std::function<void()> prepare) { preparation = std::move(prepare); }
+    // Draws the route lines as `paint` does, on any thread: from a copy of
+    // the routes and the layout taken when it was made.
+    using RouteDrawing = std::function<void(QPainter *canvas)>;
+    // Makes one, for drawing ahead on a worker thread; without it the box
+    // draws ahead itself.
+    void setRouteDrawing(std::function<RouteDrawing()> take) { routeDrawing = std::move(take); }
+    // Whether drawing ahead is still under way (waiting for the event loop or the worker).
+    bool drawingAhead() const { return ahead.isActive() || workerBusy; }
 
 signals:
     // Draws what changes only with the layout, in box coordinates.
@@ -80,6 +92,9 @@ private:
     // Brings the pictures up to date for `area` (box coordinates).
     void drawPicture(const QRegion &area);
     void drawAhead();
+    // A part drawn ahead on the worker: copied in when nothing it was drawn
+    // from has changed since.
+    void takeDrawnAhead();
     void dropPictures();
 
     QPixmap statics;
@@ -91,5 +106,14 @@ private:
     std::optional<LineViewState> drawnState;
     std::function<void()> preparation;
     QBasicTimer ahead;
+    std::function<RouteDrawing()> routeDrawing;
+    struct DrawnAhead {
+        QRect part; // box coordinates
+        QImage pixels;
+        int discarded = 0;
+        QSize boxSize;
+    };
+    QFutureWatcher<DrawnAhead> worker;
+    bool workerBusy = false; // until its slice is taken
     int discarded = 0; // counts the changes that made drawn parts stale
 };
