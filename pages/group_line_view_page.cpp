@@ -34,7 +34,9 @@ GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
     ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
     connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);
     connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
-    // Drawing ahead runs on a worker, from a copy of the routes and of the view's layout.
+    // Drawing ahead runs on a worker, from a copy of the routes and of the view's layout;
+    // a change of the routes is drawn there before the repaint it asks for comes.
+    connect(&this->model, &RoutingModel::routesChanged, ui->pbLineWithGroup, &LineViewBox::drawSoon);
     ui->pbLineWithGroup->setRouteDrawing([this]() -> LineViewBox::RouteDrawing {
         const auto routes = std::make_shared<const RoutingModel::Snapshot>(this->model.snapshot());
         return [routes, width = view->viewWidth(), height = view->viewHeight(), controls = view->controls(),

@@ -72,7 +72,9 @@ LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
     ui->pbLineView->setPreparation([this] { prepareView(); });
     connect(ui->pbLineView, &LineViewBox::paintStatic, this, &LineViewPage::pbLineViewPaintStatic);
     connect(ui->pbLineView, &LineViewBox::paint, this, &LineViewPage::pbLineViewPaint);
-    // Drawing ahead runs on a worker, from a copy of the routes and of the view's layout.
+    // Drawing ahead runs on a worker, from a copy of the routes and of the view's layout;
+    // a change of the routes is drawn there before the repaint it asks for comes.
+    connect(&this->model, &RoutingModel::routesChanged, ui->pbLineView, &LineViewBox::drawSoon);
     ui->pbLineView->setRouteDrawing([this]() -> LineViewBox::RouteDrawing {
         const auto routes = std::make_shared<const RoutingModel::Snapshot>(this->model.snapshot());
         return [routes, width = view->viewWidth(), height = view->viewHeight(), controls = view->controls(),

@@ -1,5 +1,6 @@
 // The parts of a line view drawn ahead on the worker thread are the pixels
-// the GUI thread draws for them, and a scroll step onto them draws nothing.
+// the GUI thread draws for them, and a scroll step onto them draws nothing;
+// so is a change of the routes, drawn there before its repaint.
 #include "pages/group_line_view_page.h"
 #include "pages/line_view_page.h"
 #include "view_fixtures.h"
@@ -24,10 +25,12 @@ constexpr int Ports = 128;
 constexpr int Step = 100;
 
 // A shown page, scrolled to `x` before its first paint. With `drawnAhead`,
-// it waits for the drawing ahead to end there and then scrolls `Step` on,
-// counting the route drawings that step brings. The box's pixels in the end.
+// it waits for the drawing ahead to end there (after a route changed, with
+// `changed`) and then scrolls `Step` on, counting the route drawings that
+// step brings; else the change comes before the page is drawn there. The
+// box's pixels in sight in the end.
 template <class Page>
-QImage scrolledView(int x, bool drawnAhead, int &routeDrawings)
+QImage scrolledView(int x, bool drawnAhead, bool changed, int &routeDrawings)
 {
     PageFixture<Page> view(2, Ports, Ports);
     for (int out = 1; out <= Ports; ++out) {
@@ -55,8 +58,17 @@ QImage scrolledView(int x, bool drawnAhead, int &routeDrawings)
     bar->setValue(x);
     box->grab(sight());
     routeDrawings = 0;
+    // An output whose lines show at both positions.
+    const auto change = [&] {
+        if (changed)
+            view.route(Ports / 4, Ports / 2, 0);
+    };
     if (drawnAhead) {
-        if (!QTest::qWaitFor([box] { return !box->drawingAhead(); }, 5000))
+        const auto done = [box] { return !box->drawingAhead(); };
+        if (!QTest::qWaitFor(done, 5000))
+            return {};
+        change();
+        if (!QTest::qWaitFor(done, 5000))
             return {};
         QSignalSpy drawings(box, &PaintBox::paint);
         bar->setValue(x + Step);
@@ -64,6 +76,7 @@ QImage scrolledView(int x, bool drawnAhead, int &routeDrawings)
         routeDrawings = int(drawings.count());
         return pixels;
     }
+    change();
     return box->grab(sight()).toImage();
 }
 
@@ -72,19 +85,23 @@ QImage scrolledView(int x, bool drawnAhead, int &routeDrawings)
 void DrawnAheadTest::scrollOntoPartsDrawnAhead_data()
 {
     QTest::addColumn<bool>("grouped");
-    QTest::newRow("line view") << false;
-    QTest::newRow("grouped line view") << true;
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("line view") << false << false;
+    QTest::newRow("grouped line view") << true << false;
+    QTest::newRow("line view, a route changed") << false << true;
+    QTest::newRow("grouped line view, a route changed") << true << true;
 }
 
 void DrawnAheadTest::scrollOntoPartsDrawnAhead()
 {
     QFETCH(bool, grouped);
+    QFETCH(bool, changed);
     int routeDrawings = -1, unused = 0;
     const int x = 300;
-    const QImage ahead = grouped ? scrolledView<GroupLineViewPage>(x, true, routeDrawings)
-                                 : scrolledView<LineViewPage>(x, true, routeDrawings);
-    const QImage direct = grouped ? scrolledView<GroupLineViewPage>(x + Step, false, unused)
-                                  : scrolledView<LineViewPage>(x + Step, false, unused);
+    const QImage ahead = grouped ? scrolledView<GroupLineViewPage>(x, true, changed, routeDrawings)
+                                 : scrolledView<LineViewPage>(x, true, changed, routeDrawings);
+    const QImage direct = grouped ? scrolledView<GroupLineViewPage>(x + Step, false, changed, unused)
+                                  : scrolledView<LineViewPage>(x + Step, false, changed, unused);
     QVERIFY(!ahead.isNull());
     QVERIFY(!direct.isNull());
     QCOMPARE(routeDrawings, 0);

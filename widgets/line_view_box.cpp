@@ -116,11 +116,10 @@ void LineViewBox::hideEvent(QHideEvent *event)
     // Kept while the budget allows, so the page comes back with a copy; what
     // changed meanwhile is found by the next paint's view state.
     ahead.stop();
-    const auto bytes = [](const QPixmap &pixmap) {
-        return qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
-    };
+    soon.stop();
+    const qint64 pictureBytes = qint64(picture.width()) * picture.height() * std::max(picture.depth(), 8) / 8;
     if (!statics.isNull())
-        KeptPictures::keep(this, bytes(statics) + bytes(picture), [this] { dropPictures(); });
+        KeptPictures::keep(this, statics.sizeInBytes() + pictureBytes, [this] { dropPictures(); });
     PaintBox::hideEvent(event);
 }
 
@@ -132,7 +131,8 @@ void LineViewBox::showEvent(QShowEvent *event)
 
 void LineViewBox::dropPictures()
 {
-    statics = picture = QPixmap();
+    statics = QImage();
+    picture = QPixmap();
     layoutChanged();
 }
 
@@ -163,6 +163,11 @@ void LineViewBox::paintEvent(QPaintEvent *event)
 
 void LineViewBox::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == soon.timerId()) {
+        soon.stop();
+        drawAhead();
+        return;
+    }
     if (event->timerId() != ahead.timerId()) {
         PaintBox::timerEvent(event);
         return;
@@ -177,7 +182,8 @@ void LineViewBox::drawAhead()
     const int before = discarded;
     prepare();
     const QRect shown = visibleRegion().boundingRect();
-    if (discarded != before || !staticsCurrent || !isVisible() || shown.isEmpty()) {
+    // With a worker, a change of the routes is drawn there too.
+    if ((discarded != before && !routeDrawing) || !staticsCurrent || !isVisible() || shown.isEmpty()) {
         // Whatever changed repaints what shows, which starts this again.
         ahead.stop();
         return;
@@ -187,6 +193,10 @@ void LineViewBox::drawAhead()
     const QRegion missing = QRegion(around) - pictureCurrent;
     if (missing.isEmpty()) {
         ahead.stop();
+        return;
+    }
+    if (routeDrawing) {
+        drawAheadOnWorker(missing);
         return;
     }
     // The slice nearest to what shows, so the next scroll step finds it drawn.
@@ -206,33 +216,40 @@ void LineViewBox::drawAhead()
         else
             nearest.setWidth(SliceWidth);
     }
-    if (!routeDrawing) {
-        drawPicture(nearest);
-        return;
-    }
-    // One slice at a time on the worker; its end starts the next.
+    drawPicture(nearest);
+}
+
+void LineViewBox::drawSoon()
+{
+    if (routeDrawing && isVisible() && !soon.isActive())
+        soon.start(0, this);
+}
+
+void LineViewBox::drawAheadOnWorker(const QRegion &missing)
+{
+    // One job at a time, all that is missing at once; its end starts the next.
     ahead.stop();
     if (workerBusy)
         return;
     workerBusy = true;
-    const qreal ratio = devicePixelRatioF();
-    const QRect pixels = QRectF(QPointF(nearest.topLeft()) * ratio, QSizeF(nearest.size()) * ratio).toAlignedRect();
-    DrawnAhead job{nearest, statics.copy(pixels).toImage(), discarded, size()};
-    const QSize whole = statics.size();
-    worker.setFuture(QtConcurrent::run([job, whole, ratio, pixels, draw = routeDrawing()]() mutable {
-        // Drawn on a picture of the whole box, as on the GUI thread, so the
-        // lines' pixels are the same; only the slice is filled and kept.
-        QImage canvas(whole, job.pixels.format());
-        canvas.setDevicePixelRatio(ratio);
-        {
-            QPainter painter(&canvas);
-            painter.drawImage(QRectF(job.part), job.pixels);
-            painter.setClipRect(job.part);
-            draw(&painter);
-        }
-        job.pixels = canvas.copy(pixels);
-        return job;
-    }));
+    worker.setFuture(QtConcurrent::run(
+        [job = DrawnAhead{missing, QImage(), discarded, size()}, statics = statics, draw = routeDrawing()]() mutable {
+            // Drawn on a picture of the whole box, as on the GUI thread, so
+            // the lines' pixels are the same; only the part missing is filled.
+            QImage canvas(statics.size(), statics.format());
+            canvas.setDevicePixelRatio(statics.devicePixelRatio());
+            {
+                QPainter painter(&canvas);
+                const qreal ratio = statics.devicePixelRatio();
+                for (const QRect &part : job.part)
+                    painter.drawImage(QRectF(part), statics,
+                                      QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+                painter.setClipRegion(job.part);
+                draw(&painter);
+            }
+            job.pixels = canvas;
+            return job;
+        }));
 }
 
 void LineViewBox::takeDrawnAhead()
@@ -240,11 +257,12 @@ void LineViewBox::takeDrawnAhead()
     workerBusy = false;
     const DrawnAhead drawn = worker.result();
     if (drawn.discarded == discarded && drawn.boxSize == size() && staticsCurrent && isVisible()) {
-        const QRegion fresh = QRegion(drawn.part) - pictureCurrent;
+        const QRegion fresh = drawn.part - pictureCurrent;
+        const qreal ratio = drawn.pixels.devicePixelRatio();
         QPainter canvas(&picture);
         for (const QRect &part : fresh)
-            canvas.drawImage(part, drawn.pixels, QRectF(QPointF(part.topLeft() - drawn.part.topLeft()) * devicePixelRatioF(),
-                                                       QSizeF(part.size()) * devicePixelRatioF()));
+            canvas.drawImage(QRectF(part), drawn.pixels,
+                             QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
         pictureCurrent += fresh;
     }
     if (isVisible() && !ahead.isActive())
@@ -258,7 +276,7 @@ void LineViewBox::drawPicture(const QRegion &area)
     if (statics.size() != drawnSize * ratio || statics.devicePixelRatio() != ratio)
         staticsCurrent = false;
     if (!staticsCurrent) {
-        statics = QPixmap(drawnSize * ratio);
+        statics = QImage(drawnSize * ratio, QImage::Format_RGB32);
         statics.setDevicePixelRatio(ratio);
         statics.fill(palette().color(backgroundRole()));
         {
@@ -277,7 +295,7 @@ void LineViewBox::drawPicture(const QRegion &area)
         return;
     QPainter canvas(&picture);
     for (const QRect &part : toDraw)
-        canvas.drawPixmap(part, statics, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        canvas.drawImage(QRectF(part), statics, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     canvas.setClipRegion(toDraw);
     emit paint(&canvas);
     pictureCurrent += toDraw;

@@ -73,7 +73,11 @@ public:
     // draws ahead itself.
     void setRouteDrawing(std::function<RouteDrawing()> take) { routeDrawing = std::move(take); }
     // Whether drawing ahead is still under way (waiting for the event loop or the worker).
-    bool drawingAhead() const { return ahead.isActive() || workerBusy; }
+    bool drawingAhead() const { return ahead.isActive() || soon.isActive() || workerBusy; }
+    // The routes changed: with a worker, what shows and what is around it
+    // are drawn there at the next turn of the event loop, so that the
+    // repaint the change asks for finds them drawn. Asks for no repaint.
+    void drawSoon();
 
 signals:
     // Draws what changes only with the layout, in box coordinates.
@@ -95,9 +99,10 @@ private:
     // A part drawn ahead on the worker: copied in when nothing it was drawn
     // from has changed since.
     void takeDrawnAhead();
+    void drawAheadOnWorker(const QRegion &missing);
     void dropPictures();
 
-    QPixmap statics;
+    QImage statics; // shared with the worker, which copies from it
     bool staticsCurrent = false;
     QPixmap picture;
     QRegion pictureCurrent; // the parts of the picture drawn since the last change
@@ -107,9 +112,10 @@ private:
     std::function<void()> preparation;
     QBasicTimer ahead;
     std::function<RouteDrawing()> routeDrawing;
+    QBasicTimer soon;
     struct DrawnAhead {
-        QRect part; // box coordinates
-        QImage pixels;
+        QRegion part; // box coordinates
+        QImage pixels; // of the whole box; only `part` is drawn
         int discarded = 0;
         QSize boxSize;
     };
