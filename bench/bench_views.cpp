@@ -2,25 +2,31 @@
 // The three routing views at 16 x 16 and at 256 x 256 (audio and video), each
 // on its page, on screen, scrolled to the middle of the drawing.
 //
-// Goals: one repaint of a view at 256 x 256 costs at most 1.5 times the same
-// at 16 x 16; a scroll step of the line view costs no more than a repaint of
+// Goals: a routing reply for a route in sight costs the GUI thread, all told
+// (the repaint, its flush to the window, the drawing ahead that follows and
+// the pictures handed back), at 256 x 256 at most 1.5 times the same at
+// 16 x 16; so does a routing page shown again after another page; a scroll step of the line view costs no more than a repaint of
 // what came into sight; a 512-line status burst read at once, or in quick
 // reads, repaints each view once; trickling in at 9600 bit/s (7 s) it
 // repaints at most five times a second, its first line shows within 250 ms
 // and the view never goes 250 ms without showing the lines that came.
 //
 // The two sizes are measured in turn within each iteration, so that whatever
-// else the machine runs weighs on both alike; times are the thread's CPU time.
+// else the machine runs weighs on both alike; times are the GUI thread's CPU
+// time, and beside them the wall time until a change's pixels are on the
+// window.
 #include "bench_console.h"
 #include "tests/view_fixtures.h"
 
 #include "pages/cross_point_page.h"
 #include "pages/group_line_view_page.h"
 #include "pages/line_view_page.h"
+#include "widgets/line_view_box.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -64,66 +70,137 @@ struct ShownView : PageFixture<Page> {
         bench::Console::settle(50);
     }
 
-    // A routing reply for an output in sight, then the repaint it asks for.
-    double routeChangeAndRepaint(int k)
-    {
-        const int ports = option.inputCount;
-        const double start = bench::threadMicroseconds();
-        model.RouteVideo(k % ports + 1, outputInSight());
-        box->repaint();
-        return bench::threadMicroseconds() - start;
-    }
-
-    double exposeRepaint()
-    {
-        const double start = bench::threadMicroseconds();
-        box->repaint();
-        return bench::threadMicroseconds() - start;
-    }
-
-    // An output whose box or column is in sight at the middle of the drawing.
-    int outputInSight() const { return option.outputCount / 2 + 1; }
-
     QScrollArea *scroll = nullptr;
     QWidget *box = nullptr;
 };
 
-void reportRatio(benchmark::State &state, double small, double large)
+enum View { LineView, CrossPointView, GroupedLineView };
+const char *const ViewButtons[] = {"sBtnLine", "sBtnCrossPoints", "sBtnGroup"};
+const char *const ViewBoxes[] = {"pbLineView", "pbCrossPoints", "pbLineWithGroup"};
+
+// What one change cost: the GUI thread's CPU time from the change until the
+// event loop is idle again (repaints, their flush to the window, drawing
+// ahead, pictures handed back), and the wall time until the last paint it
+// brought was on the window.
+struct Cost {
+    double cpuUs = 0;
+    double toScreenMs = 0;
+};
+
+// A routing page of the whole console on screen (offscreen platform), every
+// output routed, scrolled to the middle; changes come as the operator and the
+// switcher make them and go through the event loop as they would.
+struct ShownPage {
+    ShownPage(int ports, View view) : ports(ports), console(ports)
+    {
+        console.feed(statusBurst(ports), int(statusBurst(ports).size()), false);
+        console.show("fcBtnControl");
+        console.show(ViewButtons[view]);
+        button = ViewButtons[view];
+        box = console.form.findChild<QWidget *>(ViewBoxes[view]);
+        for (QWidget *up = box->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        if (scroll) {
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        }
+        box->installEventFilter(&paints);
+        untilIdle();
+    }
+
+    // An output whose box or column is in sight at the middle of the drawing.
+    int outputInSight() const { return ports / 2 + 1; }
+
+    // A routing reply for an output in sight, read from the link.
+    Cost routingReply(int k)
+    {
+        const QByteArray line = QString::asprintf("V:%03d->%03d!\r\n", k % ports + 1, outputInSight()).toLatin1();
+        return measure([&] { console.form.replyProcessor().Append(line.constData(), int(line.size())); });
+    }
+
+    // Another page, then this one again by its button.
+    Cost shownAgain()
+    {
+        console.show("sBtnPreset");
+        untilIdle();
+        return measure([&] { console.control(button)->click(); });
+    }
+
+    template <class Change>
+    Cost measure(Change change)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        const double from = bench::threadMicroseconds();
+        const int paintsBefore = paints.count;
+        change();
+        const qint64 lastPaintNs = untilIdle(paintsBefore, wall);
+        return {bench::threadMicroseconds() - from, double(lastPaintNs) / 1e6};
+    }
+
+    qint64 untilIdle(int paintsBefore = -1, const QElapsedTimer &wall = {})
+    {
+        // Drawing ahead on the worker hands its slices back to this thread.
+        const auto *lineBox = qobject_cast<const LineViewBox *>(box);
+        return bench::untilIdle(paints, paintsBefore, wall, [lineBox] { return lineBox && lineBox->drawingAhead(); });
+    }
+
+    int ports;
+    bench::Console console;
+    const char *button = nullptr;
+    QWidget *box = nullptr;
+    QScrollArea *scroll = nullptr;
+    bench::PaintCount paints;
+};
+
+void reportRatio(benchmark::State &state, double small, double large, double smallMs, double largeMs)
 {
     const double n = double(state.iterations());
     state.counters["us_16"] = small / n;
     state.counters["us_256"] = large / n;
     state.counters["ratio_256_to_16"] = small > 0 ? large / small : 0;
+    state.counters["to_screen_ms_16"] = smallMs / n;
+    state.counters["to_screen_ms_256"] = largeMs / n;
 }
 
-// A routing reply changes a route in sight; the view repaints what shows.
-template <class Page>
-void repaintAfterRouteChange(benchmark::State &state)
+// A routing reply changes a route in sight: what it costs the GUI thread all
+// told, and how long until its pixels are on the window (the repaint rule's
+// lead included).
+void routingReplyToScreen(benchmark::State &state)
 {
-    ShownView<Page> small(Small);
-    ShownView<Page> large(Large);
-    double smallTime = 0, largeTime = 0;
+    const auto view = View(state.range(0));
+    ShownPage small(Small, view);
+    ShownPage large(Large, view);
+    double smallTime = 0, largeTime = 0, smallMs = 0, largeMs = 0;
     int k = 0;
     for (auto _ : state) {
-        smallTime += small.routeChangeAndRepaint(k);
-        largeTime += large.routeChangeAndRepaint(k);
+        const Cost s = small.routingReply(k);
+        const Cost l = large.routingReply(k);
+        smallTime += s.cpuUs;
+        largeTime += l.cpuUs;
+        smallMs += s.toScreenMs;
+        largeMs += l.toScreenMs;
         ++k;
     }
-    reportRatio(state, smallTime, largeTime);
+    reportRatio(state, smallTime, largeTime, smallMs, largeMs);
 }
 
-// Nothing changed: the window is uncovered or the page shown again.
-template <class Page>
-void repaintOnExpose(benchmark::State &state)
+// The page shown again by its button after another page was on show.
+void pageShownAgain(benchmark::State &state)
 {
-    ShownView<Page> small(Small);
-    ShownView<Page> large(Large);
-    double smallTime = 0, largeTime = 0;
+    const auto view = View(state.range(0));
+    ShownPage small(Small, view);
+    ShownPage large(Large, view);
+    double smallTime = 0, largeTime = 0, smallMs = 0, largeMs = 0;
     for (auto _ : state) {
-        smallTime += small.exposeRepaint();
-        largeTime += large.exposeRepaint();
+        const Cost s = small.shownAgain();
+        const Cost l = large.shownAgain();
+        smallTime += s.cpuUs;
+        largeTime += l.cpuUs;
+        smallMs += s.toScreenMs;
+        largeMs += l.toScreenMs;
     }
-    reportRatio(state, smallTime, largeTime);
+    reportRatio(state, smallTime, largeTime, smallMs, largeMs);
 }
 
 // The line view at 256 x 256 scrolled one step sideways, against a repaint of
@@ -198,8 +275,6 @@ public:
 };
 
 enum Arrival { OneRead, ReadPerTurn, Trickle9600 };
-const char *const ViewButtons[] = {"sBtnLine", "sBtnCrossPoints", "sBtnGroup"};
-const char *const ViewBoxes[] = {"pbLineView", "pbCrossPoints", "pbLineWithGroup"};
 
 // A 512-line status burst with its view on screen; counts the view's
 // repaints, and for the trickle when its changes become visible.
@@ -221,13 +296,15 @@ void statusBurstRepaints(benchmark::State &state)
         QElapsedTimer took;
         took.start();
         const double busyFrom = bench::threadMicroseconds();
-        qint64 firstLineAt = -1, lastLineAt = -1;
+        // A read or a first read of 64 bytes holds the first line whole.
+        qint64 firstLineAt = paints.now(), lastLineAt = firstLineAt;
         switch (arrival) {
         case OneRead:
             console.feed(burst, int(burst.size()), false);
             break;
         case ReadPerTurn:
             console.feed(burst, 64, true);
+            lastLineAt = paints.now();
             break;
         case Trickle9600: {
             // 960 bytes a second, read ten at a time as they come in.
@@ -237,7 +314,7 @@ void statusBurstRepaints(benchmark::State &state)
                 console.form.replyProcessor().Append(burst.constData() + at,
                                                      int(std::min<qsizetype>(Piece, burst.size() - at)));
                 lastLineAt = paints.now();
-                if (firstLineAt < 0 && at + Piece >= firstLineEnd)
+                if (at < firstLineEnd && at + Piece >= firstLineEnd)
                     firstLineAt = lastLineAt;
                 const qint64 due = (at + Piece) * 1000 / 960;
                 if (took.elapsed() < due)
@@ -253,10 +330,10 @@ void statusBurstRepaints(benchmark::State &state)
         state.counters["burst_s"] = seconds;
         // What the burst and its repaints cost the GUI thread, all told.
         state.counters["gui_busy_ms"] = (bench::threadMicroseconds() - busyFrom) / 1000.0;
+        // From the first line handed over to the first paint after it.
+        const auto first = std::lower_bound(times.begin(), times.end(), firstLineAt);
+        state.counters["first_visible_ms"] = first == times.end() ? -1 : double(*first - firstLineAt);
         if (arrival == Trickle9600) {
-            // From the first line handed over to the first paint after it.
-            const auto first = std::lower_bound(times.begin(), times.end(), firstLineAt);
-            state.counters["first_visible_ms"] = first == times.end() ? -1 : double(*first - firstLineAt);
             // From one paint to the next while lines kept coming, the one
             // that shows the last line included.
             qint64 longest = first == times.end() ? -1 : 0;
@@ -275,25 +352,25 @@ void statusBurstRepaints(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_TEMPLATE(repaintAfterRouteChange, LineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintAfterRouteChange, CrossPointPage)
-    ->Iterations(200)
+BENCHMARK(routingReplyToScreen)
+    ->ArgName("view")
+    ->DenseRange(LineView, GroupedLineView)
+    ->Iterations(30)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintAfterRouteChange, GroupLineViewPage)
-    ->Iterations(200)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(pageShownAgain)
+    ->ArgName("view")
+    ->DenseRange(LineView, GroupedLineView)
+    ->Iterations(10)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintOnExpose, LineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintOnExpose, CrossPointPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(repaintOnExpose, GroupLineViewPage)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(lineViewScrollStep)
     ->ArgName("drawn_ahead")
     ->Arg(1)
     ->Arg(0)
     ->Iterations(50)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(statusBurstRepaints)
     ->ArgNames({"view", "arrival"})
     ->ArgsProduct({{0, 1, 2}, {OneRead, ReadPerTurn, Trickle9600}})

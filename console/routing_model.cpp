@@ -20,6 +20,24 @@ void RoutingModel::Setup(const MatrixOption *option)
     outputs.assign(option ? std::max(option->outputCount, 0) : 0, OutputRoutes{});
 }
 
+RoutingModel::Snapshot RoutingModel::snapshot() const
+{
+    Snapshot copy;
+    if (matrixOption)
+        copy.option = *matrixOption;
+    copy.inputs = inputs;
+    copy.outputs = outputs;
+    return copy;
+}
+
+void RoutingModel::restore(const Snapshot &snapshot)
+{
+    ++revision;
+    matrixOption = snapshot.option ? &*snapshot.option : nullptr;
+    inputs = snapshot.inputs;
+    outputs = snapshot.outputs;
+}
+
 void RoutingModel::setPortNames(const PortNames &portNames)
 {
     if (portNames == names)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "catalogue/matrix_option.h"
 #include "settings/port_names.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class CommandSender;
@@ -95,6 +97,18 @@ public:
     void RequestPresetName(int index);
     void PresetSaved(int index);
     void PresetRecalled(int index);
+
+    // The switcher and its routes, copied: what a picture drawn on another
+    // thread reads instead of the model the GUI thread changes.
+    struct Snapshot {
+        std::optional<MatrixOption> option; // none before Setup
+        int inputs = 0;
+        std::vector<OutputRoutes> outputs;
+    };
+    Snapshot snapshot() const;
+    // Takes a snapshot's switcher and routes, which `snapshot` must outlive;
+    // signals nothing.
+    void restore(const Snapshot &snapshot);
 
     // Counts a change and says so; every change of a route or a pending change ends with it.
     void markChanged(Change change = Change::Operator);

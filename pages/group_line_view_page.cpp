@@ -35,6 +35,21 @@ GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
     ui->pbLineWithGroup->setPreparation([this] { prepareView(); });
     connect(ui->pbLineWithGroup, &LineViewBox::paintStatic, this, &GroupLineViewPage::pbLineWithGroupPaintStatic);
     connect(ui->pbLineWithGroup, &PaintBox::paint, this, &GroupLineViewPage::pbLineWithGroupPaint);
+    // Drawing ahead runs on a worker, from a copy of the routes and of the view's layout;
+    // a change of the routes is drawn there before the repaint it asks for comes.
+    connect(&this->model, &RoutingModel::routesChanged, ui->pbLineWithGroup, &LineViewBox::drawSoon);
+    ui->pbLineWithGroup->setRouteDrawing([this]() -> LineViewBox::RouteDrawing {
+        const auto routes = std::make_shared<const RoutingModel::Snapshot>(this->model.snapshot());
+        return [routes, width = view->viewWidth(), height = view->viewHeight(), controls = view->controls(),
+                h = horizontalPosition(), v = verticalPosition()](QPainter *canvas) {
+            RoutingModel copy;
+            copy.restore(*routes);
+            GroupLinePainter painter(copy);
+            painter.setViewSize(width, height);
+            painter.controls() = controls;
+            paintRoutes(painter, canvas, h, v);
+        };
+    });
     // The grouped view only shows the routes: the mouse only asks what it is over.
     ui->pbLineWithGroup->setMouseTracking(true);
     ui->pbLineWithGroup->installEventFilter(this);
@@ -136,14 +151,20 @@ void GroupLineViewPage::pbLineWithGroupPaintStatic(QPainter *canvas)
 
 void GroupLineViewPage::pbLineWithGroupPaint(QPainter *canvas)
 {
-    view->Paint(canvas, horizontalPosition(), verticalPosition(), ThinRouteLayer);
+    paintRoutes(*view, canvas, horizontalPosition(), verticalPosition());
+}
+
+void GroupLineViewPage::paintRoutes(GroupLinePainter &view, QPainter *canvas, int horizontalPosition,
+                                    int verticalPosition)
+{
+    view.Paint(canvas, horizontalPosition, verticalPosition, ThinRouteLayer);
     // A route in force is a line two pixels wide, which the toolkit draws a
     // pixel differently where a clip cuts it. Those that reach the part being
     // drawn are drawn whole instead: what they add beyond it is what is there
     // already, a block's one colour on the pixels its lines cover.
     const QRect area = canvas->clipBoundingRect().toAlignedRect();
     canvas->setClipping(false);
-    view->Paint(canvas, horizontalPosition(), verticalPosition(), WideRouteLayer, area);
+    view.Paint(canvas, horizontalPosition, verticalPosition, WideRouteLayer, area);
 }
 
 void GroupLineViewPage::placeControls()

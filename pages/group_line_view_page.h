@@ -61,6 +61,8 @@ private:
     void btnLGSavePresetClick();
 
     int horizontalPosition() const;
+    // The route lines, thin then wide, on the GUI thread or a worker's copy.
+    static void paintRoutes(GroupLinePainter &view, QPainter *canvas, int horizontalPosition, int verticalPosition);
     int verticalPosition() const;
     // Tells the view what it reads of the page's controls.
     void describeControls();

@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -72,6 +73,21 @@ LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
     ui->pbLineView->setPreparation([this] { prepareView(); });
     connect(ui->pbLineView, &LineViewBox::paintStatic, this, &LineViewPage::pbLineViewPaintStatic);
     connect(ui->pbLineView, &LineViewBox::paint, this, &LineViewPage::pbLineViewPaint);
+    // Drawing ahead runs on a worker, from a copy of the routes and of the view's layout;
+    // a change of the routes is drawn there before the repaint it asks for comes.
+    connect(&this->model, &RoutingModel::routesChanged, ui->pbLineView, &LineViewBox::drawSoon);
+    ui->pbLineView->setRouteDrawing([this]() -> LineViewBox::RouteDrawing {
+        const auto routes = std::make_shared<const RoutingModel::Snapshot>(this->model.snapshot());
+        return [routes, width = view->viewWidth(), height = view->viewHeight(), controls = view->controls(),
+                h = horizontalPosition(), v = verticalPosition()](QPainter *canvas) {
+            RoutingModel copy;
+            copy.restore(*routes);
+            LinePainter painter(copy);
+            painter.setViewSize(width, height);
+            painter.controls() = controls;
+            painter.Paint(canvas, h, v, RouteLayer);
+        };
+    });
     connect(ui->pbLineView, &LineViewBox::mouseDown, this, &LineViewPage::pbLineViewMouseDown);
     connect(ui->pbLineView, &LineViewBox::mouseMove, this, &LineViewPage::pbLineViewMouseMove);
     connect(ui->pbLineView, &LineViewBox::mouseUp, this, &LineViewPage::pbLineViewMouseUp);

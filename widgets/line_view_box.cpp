@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/line_view_box.h"
 
+#include "widgets/kept_pictures.h"
+
 #include <QPaintEvent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -38,6 +41,12 @@ LineViewBox::LineViewBox(QWidget *parent) : PaintBox(parent)
 {
     // The pictures cover every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&worker, &QFutureWatcher<DrawnAhead>::finished, this, &LineViewBox::takeDrawnAhead);
+}
+
+LineViewBox::~LineViewBox()
+{
+    KeptPictures::release(this);
 }
 
 QRect LineViewBox::boundsOf(const QLine &line)
@@ -105,11 +114,27 @@ void LineViewBox::resizeEvent(QResizeEvent *event)
 
 void LineViewBox::hideEvent(QHideEvent *event)
 {
-    // A page not on show keeps no pictures; they are drawn again when it comes back.
+    // Kept while the budget allows, so the page comes back with a copy; what
+    // changed meanwhile is found by the next paint's view state.
     ahead.stop();
-    statics = picture = QPixmap();
-    layoutChanged();
+    soon.stop();
+    const qint64 pictureBytes = qint64(picture.width()) * picture.height() * std::max(picture.depth(), 8) / 8;
+    if (!statics.isNull())
+        KeptPictures::keep(this, statics.sizeInBytes() + pictureBytes, [this] { dropPictures(); });
     PaintBox::hideEvent(event);
+}
+
+void LineViewBox::showEvent(QShowEvent *event)
+{
+    KeptPictures::release(this);
+    PaintBox::showEvent(event);
+}
+
+void LineViewBox::dropPictures()
+{
+    statics = QImage();
+    picture = QPixmap();
+    layoutChanged();
 }
 
 void LineViewBox::paintEvent(QPaintEvent *event)
@@ -139,6 +164,11 @@ void LineViewBox::paintEvent(QPaintEvent *event)
 
 void LineViewBox::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == soon.timerId()) {
+        soon.stop();
+        drawAhead();
+        return;
+    }
     if (event->timerId() != ahead.timerId()) {
         PaintBox::timerEvent(event);
         return;
@@ -153,7 +183,8 @@ void LineViewBox::drawAhead()
     const int before = discarded;
     prepare();
     const QRect shown = visibleRegion().boundingRect();
-    if (discarded != before || !staticsCurrent || !isVisible() || shown.isEmpty()) {
+    // With a worker, a change of the routes is drawn there too.
+    if ((discarded != before && !routeDrawing) || !staticsCurrent || !isVisible() || shown.isEmpty()) {
         // Whatever changed repaints what shows, which starts this again.
         ahead.stop();
         return;
@@ -163,6 +194,10 @@ void LineViewBox::drawAhead()
     const QRegion missing = QRegion(around) - pictureCurrent;
     if (missing.isEmpty()) {
         ahead.stop();
+        return;
+    }
+    if (routeDrawing) {
+        drawAheadOnWorker(missing);
         return;
     }
     // The slice nearest to what shows, so the next scroll step finds it drawn.
@@ -185,6 +220,56 @@ void LineViewBox::drawAhead()
     drawPicture(nearest);
 }
 
+void LineViewBox::drawSoon()
+{
+    if (routeDrawing && isVisible() && !soon.isActive())
+        soon.start(0, this);
+}
+
+void LineViewBox::drawAheadOnWorker(const QRegion &missing)
+{
+    // One job at a time, all that is missing at once; its end starts the next.
+    ahead.stop();
+    if (workerBusy)
+        return;
+    workerBusy = true;
+    worker.setFuture(QtConcurrent::run(
+        [job = DrawnAhead{missing, QImage(), discarded, size()}, statics = statics, draw = routeDrawing()]() mutable {
+            // Drawn on a picture of the whole box, as on the GUI thread, so
+            // the lines' pixels are the same; only the part missing is filled.
+            QImage canvas(statics.size(), statics.format());
+            canvas.setDevicePixelRatio(statics.devicePixelRatio());
+            {
+                QPainter painter(&canvas);
+                const qreal ratio = statics.devicePixelRatio();
+                for (const QRect &part : job.part)
+                    painter.drawImage(QRectF(part), statics,
+                                      QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+                painter.setClipRegion(job.part);
+                draw(&painter);
+            }
+            job.pixels = canvas;
+            return job;
+        }));
+}
+
+void LineViewBox::takeDrawnAhead()
+{
+    workerBusy = false;
+    const DrawnAhead drawn = worker.result();
+    if (drawn.discarded == discarded && drawn.boxSize == size() && staticsCurrent && isVisible()) {
+        const QRegion fresh = drawn.part - pictureCurrent;
+        const qreal ratio = drawn.pixels.devicePixelRatio();
+        QPainter canvas(&picture);
+        for (const QRect &part : fresh)
+            canvas.drawImage(QRectF(part), drawn.pixels,
+                             QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        pictureCurrent += fresh;
+    }
+    if (isVisible() && !ahead.isActive())
+        ahead.start(0, this);
+}
+
 void LineViewBox::drawPicture(const QRegion &area)
 {
     const qreal ratio = devicePixelRatioF();
@@ -192,7 +277,7 @@ void LineViewBox::drawPicture(const QRegion &area)
     if (statics.size() != drawnSize * ratio || statics.devicePixelRatio() != ratio)
         staticsCurrent = false;
     if (!staticsCurrent) {
-        statics = QPixmap(drawnSize * ratio);
+        statics = QImage(drawnSize * ratio, QImage::Format_RGB32);
         statics.setDevicePixelRatio(ratio);
         statics.fill(palette().color(backgroundRole()));
         {
@@ -211,7 +296,7 @@ void LineViewBox::drawPicture(const QRegion &area)
         return;
     QPainter canvas(&picture);
     for (const QRect &part : toDraw)
-        canvas.drawPixmap(part, statics, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        canvas.drawImage(QRectF(part), statics, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     canvas.setClipRegion(toDraw);
     emit paint(&canvas);
     pictureCurrent += toDraw;

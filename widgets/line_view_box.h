@@ -6,6 +6,8 @@
 #include "widgets/paint_box.h"
 
 #include <QBasicTimer>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QLine>
 #include <QPainter>
 #include <QPixmap>
@@ -36,13 +38,18 @@ struct LineViewState {
 // kept and draw only what was never drawn; a change of the routes draws the
 // lines again where they show; a change of the layout draws everything.
 // While nothing else is waiting, the parts around what shows are drawn ahead,
-// a slice at a time, so that a scroll step finds them drawn. The rubber band
+// a slice at a time, on a worker thread when the page gives the box a way to
+// draw the routes from a copy (`setRouteDrawing`), so that a scroll step finds
+// them drawn and the GUI thread only draws what shows. Hidden, the box
+// keeps its pictures within the budget of `KeptPictures`, so its page comes
+// back with a copy of them. The rubber band
 // of a drag is drawn over the picture, so moving the mouse never draws the
 // view again.
 class LineViewBox : public PaintBox {
     Q_OBJECT
 public:
     explicit LineViewBox(QWidget *parent = nullptr);
+    ~LineViewBox() override;
 
     // The band from the drag's anchor to the mouse; nothing hides it.
     void setBand(std::optional<QLine> band);
@@ -60,6 +67,18 @@ public:
     // Run before anything is drawn: the page places its controls and gives
     // the view's state.
     void setPreparation(std::function<void()> prepare) { preparation = std::move(prepare); }
+    // Draws the route lines as `paint` does, on any thread: from a copy of
+    // the routes and the layout taken when it was made.
+    using RouteDrawing = std::function<void(QPainter *canvas)>;
+    // Makes one, for drawing ahead on a worker thread; without it the box
+    // draws ahead itself.
+    void setRouteDrawing(std::function<RouteDrawing()> take) { routeDrawing = std::move(take); }
+    // Whether drawing ahead is still under way (waiting for the event loop or the worker).
+    bool drawingAhead() const { return ahead.isActive() || soon.isActive() || workerBusy; }
+    // The routes changed: with a worker, what shows and what is around it
+    // are drawn there at the next turn of the event loop, so that the
+    // repaint the change asks for finds them drawn. Asks for no repaint.
+    void drawSoon();
 
 signals:
     // Draws what changes only with the layout, in box coordinates.
@@ -69,6 +88,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -77,8 +97,13 @@ private:
     // Brings the pictures up to date for `area` (box coordinates).
     void drawPicture(const QRegion &area);
     void drawAhead();
+    // A part drawn ahead on the worker: copied in when nothing it was drawn
+    // from has changed since.
+    void takeDrawnAhead();
+    void drawAheadOnWorker(const QRegion &missing);
+    void dropPictures();
 
-    QPixmap statics;
+    QImage statics; // shared with the worker, which copies from it
     bool staticsCurrent = false;
     QPixmap picture;
     QRegion pictureCurrent; // the parts of the picture drawn since the last change
@@ -87,5 +112,15 @@ private:
     std::optional<LineViewState> drawnState;
     std::function<void()> preparation;
     QBasicTimer ahead;
+    std::function<RouteDrawing()> routeDrawing;
+    QBasicTimer soon;
+    struct DrawnAhead {
+        QRegion part; // box coordinates
+        QImage pixels; // of the whole box; only `part` is drawn
+        int discarded = 0;
+        QSize boxSize;
+    };
+    QFutureWatcher<DrawnAhead> worker;
+    bool workerBusy = false; // until its slice is taken
     int discarded = 0; // counts the changes that made drawn parts stale
 };
