@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to a painted window, as a process: the console's main window for a
 // 256 x 256 audio-and-video switcher (Emulate; the catalogue opened as a
 // start opens it), built, configured and shown until its first paint is on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of a line view drawn ahead on the worker thread are the pixels
 // the GUI thread draws for them, and a scroll step onto them draws nothing;
 // so is a change of the routes, drawn there before its repaint.

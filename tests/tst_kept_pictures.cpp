@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line view's page shown again copies the pictures it kept while hidden,
 // within the budget; past it the views hidden longest ago draw afresh.
 #include "pages/group_line_view_page.h"

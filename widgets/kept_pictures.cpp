@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/kept_pictures.h"
 
 #include <QList>
