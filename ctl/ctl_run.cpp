@@ -7,6 +7,8 @@
 #include "console/routing_file.h"
 #include "ctl/switcher_session.h"
 #include "link/command_transport.h"
+#include "settings/option_ini.h"
+#include "settings/port_names_file.h"
 #include "wire/preset_name.h"
 
 #include <QDateTime>
@@ -82,6 +84,16 @@ private:
     RoutingModel &model() { return session.model(); }
     CommandSender &command() { return session.command(); }
 
+    // The snapshot of the routing, with the names the console keeps for this
+    // switcher's ports (port-names/ beside Option.ini), where it has any.
+    RoutingSnapshot namedSnapshot()
+    {
+        const PortNames names = PortNamesFile::load(PortNamesFile::pathFor(option(), OptionIni::path()),
+                                                    option().inputCount, option().outputCount)
+                                    .names();
+        return SnapshotOf(model(), [&names](PortKind kind, int number) { return names.name(kind, number); });
+    }
+
     void run()
     {
         const QString c = words.first();
@@ -127,7 +139,7 @@ private:
             },
             [this] {
                 if (a.json)
-                    QTextStream(stdout) << RoutingFileText(SnapshotOf(model()), readings());
+                    QTextStream(stdout) << RoutingFileText(namedSnapshot(), readings());
                 else
                     printStatusText();
                 session.finish();
@@ -333,7 +345,7 @@ private:
         const QString path = words[2];
         if (what == "save") {
             askStatus([this, path] {
-                const FileWriteResult written = WriteRoutingFile(path, SnapshotOf(model()));
+                const FileWriteResult written = WriteRoutingFile(path, namedSnapshot());
                 if (!written)
                     usage(QString("%1: %2").arg(path, written.reason));
                 session.finish();

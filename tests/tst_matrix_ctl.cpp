@@ -163,7 +163,8 @@ void TestMatrixCtl::badFilesEndWithCodeTwoNamingTheFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not JSON") << QByteArray("{\n  \"format\": 1,\n  oops\n}") << ": line 3, column 4: unterminated object";
+    QTest::newRow("not JSON") << QByteArray("{\n  \"format\": 1,\n  oops\n}")
+                              << ": line 3, column 4: unterminated object";
     QTest::newRow("routes missing")
         << QByteArray(R"({"format": 1, "model": "VX-1616AV", "series": "Vertex", "inputs": 16, "outputs": 16})")
         << ": field \"routes\": missing";
@@ -366,9 +367,18 @@ void TestMatrixCtl::profilesKeepTheirOwnSettings()
     const QJsonObject viaA = statusOf({"--profile", "tst-ctl-a"});
     QCOMPARE(viaA.value("model").toString(), Model);
     QCOMPARE(routesIn(viaA).value(4), qMakePair(4, 4)); // the simulator's routing
+    // The console's names for the profile's switcher go into what the tool prints.
+    QDir(b.folder).mkpath("port-names");
+    QFile names(QDir(b.folder).filePath("port-names/CS-6464V@emulate.csv"));
+    QVERIFY(names.open(QIODevice::WriteOnly));
+    names.write("kind,number,name\r\ninput,3,Cam 3\r\noutput,5,\"Hall B, projector\"\r\n");
+    names.close();
     const QJsonObject viaB = statusOf({"--profile", "tst-ctl-b"});
     QCOMPARE(viaB.value("model").toString(), "CS-6464V");
     QCOMPARE(viaB.value("outputs").toInt(), 64);
+    QCOMPARE(viaB.value("input_names").toObject().value("3").toString(), "Cam 3");
+    QCOMPARE(viaB.value("routes").toArray().at(4).toObject().value("name").toString(), "Hall B, projector");
+    QVERIFY(!viaB.value("routes").toArray().at(0).toObject().contains("name"));
     const Outcome nothing = ctl({"--profile", "tst-ctl-none", "status"});
     QCOMPARE(nothing.code, 2);
     QVERIFY2(nothing.err.contains(QDir(none.folder).filePath("Option.ini") + " remembers no connection"),
