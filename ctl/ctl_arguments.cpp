@@ -214,36 +214,13 @@ CtlArguments ParseCtlArguments(const QStringList &arguments)
     c.series = parser.isSet(o.model) ? parser.value(o.series) : QStringLiteral("Vertex");
     c.model = parser.isSet(o.model) ? parser.value(o.model) : QStringLiteral("VX-1616AV");
     if (parser.isSet(o.net)) {
-        const QString address = parser.value(o.net);
-        const int colon = int(address.lastIndexOf(':'));
-        bool ok = false;
-        const int port = colon > 0 ? address.mid(colon + 1).toInt(&ok) : 0;
-        if (!ok || port <= 0 || port > 65535) {
-            a.error = QString("--net wants HOST:PORT, not \"%1\".").arg(address);
+        a.error = ReadNetArgument(parser.value(o.net), c);
+        if (!a.error.isEmpty())
             return a;
-        }
-        c.mode = ConnectOption::NET;
-        c.ip = address.left(colon);
-        c.netPort = port;
     } else if (parser.isSet(o.com)) {
-        static const QRegularExpression portForm(QRegularExpression::anchoredPattern("(?:COM)?([0-9]{1,9})"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch port = portForm.match(parser.value(o.com).trimmed());
-        c.comPort = port.hasMatch() ? port.captured(1).toInt() : 0;
-        if (c.comPort < FirstComPort || c.comPort > LastComPort) {
-            a.error = QString("--com wants a port number from %1 to %2 (3 or COM3), not \"%3\".")
-                          .arg(FirstComPort)
-                          .arg(LastComPort)
-                          .arg(parser.value(o.com));
+        a.error = ReadComArguments(parser.value(o.com), parser.value(o.baud), c);
+        if (!a.error.isEmpty())
             return a;
-        }
-        bool rateOk = false;
-        c.baudRate = parser.value(o.baud).toInt(&rateOk);
-        if (!rateOk || !IsSerialRate(c.baudRate)) {
-            a.error = QString("--baud wants a serial rate such as 9600, not \"%1\".").arg(parser.value(o.baud));
-            return a;
-        }
-        c.mode = ConnectOption::COM;
     } else {
         c.mode = ConnectOption::Emulate;
     }

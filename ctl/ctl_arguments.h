@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/connection_arguments.h"
+
 #include "catalogue/matrix_option.h"
 #include "console/routing_model.h"
 
@@ -9,15 +11,7 @@
 
 // How matrix-ctl reaches the switcher: as the console's command line names it,
 // or as a profile's (or the plain) Option.ini remembers it.
-struct CtlConnection {
-    ConnectOption::Mode mode = ConnectOption::Emulate;
-    int comPort = 1;
-    int baudRate = 9600;
-    QString ip;
-    int netPort = 0;
-    QString series; // empty: whichever series holds the model
-    QString model;
-};
+using CtlConnection = CommandLineConnection;
 
 // What the command line asks matrix-ctl to do. Exit codes: 0 done, 1 the
 // switcher refused or did not answer in time, 2 usage or a bad file.

@@ -3,26 +3,18 @@
 
 #include "catalogue/named_model.h"
 #include "link/switcher_link.h"
+#include "settings/connection_arguments.h"
 #include "settings/serial_ports.h"
 #include "settings/settings_profile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-QString rateList()
-{
-    QStringList rates;
-    for (int rate : SerialRates)
-        rates << QString::number(rate);
-    return rates.join(", ");
-}
 
 // The console's options, declared once for parsing and for --help-all.
 struct ConsoleOptions {
@@ -33,7 +25,7 @@ struct ConsoleOptions {
                                .arg(FirstComPort)
                                .arg(LastComPort),
                            "N"};
-    QCommandLineOption baud{"baud", QString("Serial rate for --com: %1 (default 9600).").arg(rateList()), "RATE",
+    QCommandLineOption baud{"baud", QString("Serial rate for --com: %1 (default 9600).").arg(SerialRateList()), "RATE",
                             "9600"};
     QCommandLineOption series{"series",
                               "Catalogue series of --model, needed only when several series have a "
@@ -144,37 +136,13 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
     c.series = parser.isSet(o.model) ? parser.value(o.series) : DefaultSeries;
     c.model = parser.isSet(o.model) ? parser.value(o.model) : DefaultModel;
     if (parser.isSet(o.net)) {
-        const QString address = parser.value(o.net);
-        const int colon = address.lastIndexOf(':');
-        bool ok = false;
-        const int port = colon > 0 ? address.mid(colon + 1).toInt(&ok) : 0;
-        if (!ok || port <= 0 || port > 65535) {
-            choice.error = QString("--net wants HOST:PORT, not \"%1\".").arg(address);
+        choice.error = ReadNetArgument(parser.value(o.net), c);
+        if (!choice.error.isEmpty())
             return choice;
-        }
-        c.mode = ConnectOption::NET;
-        c.ip = address.left(colon);
-        c.netPort = port;
     } else if (parser.isSet(o.com)) {
-        // "3", "COM3", "com3"
-        static const QRegularExpression portForm(QRegularExpression::anchoredPattern("(?:COM)?([0-9]{1,9})"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch port = portForm.match(parser.value(o.com).trimmed());
-        c.comPort = port.hasMatch() ? port.captured(1).toInt() : 0;
-        if (c.comPort < FirstComPort || c.comPort > LastComPort) {
-            choice.error = QString("--com wants a port number from %1 to %2 (3 or COM3), not \"%3\".")
-                               .arg(FirstComPort)
-                               .arg(LastComPort)
-                               .arg(parser.value(o.com));
+        choice.error = ReadComArguments(parser.value(o.com), parser.value(o.baud), c);
+        if (!choice.error.isEmpty())
             return choice;
-        }
-        bool rateOk = false;
-        c.baudRate = parser.value(o.baud).toInt(&rateOk);
-        if (!rateOk || !IsSerialRate(c.baudRate)) {
-            choice.error = QString("--baud wants one of %1, not \"%2\".").arg(rateList(), parser.value(o.baud));
-            return choice;
-        }
-        c.mode = ConnectOption::COM;
     } else {
         c.mode = ConnectOption::Emulate;
     }

@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/connection_arguments.h"
+
 #include "catalogue/matrix_option.h"
 #include "shell/startup_sequence.h"
 
 // Start-up steps that need no operator: the search is skipped and the options
 // are already known, from the command line or from "Option.ini". They stand
 // in for the set-up dialogs where those are not wanted.
-struct PresetConnection {
-    ConnectOption::Mode mode = ConnectOption::Emulate;
-    int comPort = 1;
-    int baudRate = 9600;
-    QString ip;
-    int netPort = 0;
-    QString series; // empty: whichever series holds the model
-    QString model;
-};
+using PresetConnection = CommandLineConnection;
 
 // The model the console starts with when nothing else is known, and the
 // command line's when it names neither a model nor a series.
