@@ -10,6 +10,10 @@
 // Goal: the console's start costs at most 1.5 times the bare window's (CPU
 // time of the whole process, measured by its parent). The child prints the
 // CPU time its phases took, to say where the time goes.
+//
+// The window builds the pages not in sight later, in idle time once it is up;
+// a third kind of start also builds them all once shown, so that what they
+// cost is in sight too (ms_pages_...), outside the goal.
 #include "bench_console.h"
 
 #include "catalogue/catalogue.h"
@@ -40,7 +44,7 @@ double processMicroseconds(int who)
 }
 
 // In the child: one start, its phases printed as "name ms" lines.
-int startOne(int argc, char **argv, bool console)
+int startOne(int argc, char **argv, bool console, bool allPages)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -81,6 +85,10 @@ int startOne(int argc, char **argv, bool console)
     form.show();
     bench::untilIdle(paints, 0);
     phase("shown");
+    if (allPages) {
+        form.buildAllPages();
+        phase("every_page_built");
+    }
     return 0;
 }
 
@@ -104,16 +112,18 @@ const char *self = nullptr;
 
 void startupToPaintedWindow(benchmark::State &state)
 {
-    double console = 0, bare = 0;
+    double console = 0, bare = 0, pages = 0;
     for (auto _ : state) {
         console += runOne(self, "console", state, true);
         bare += runOne(self, "bare", state, true);
+        pages += runOne(self, "pages", state, true);
     }
     const double n = double(state.iterations());
     for (auto &[name, counter] : state.counters)
         counter.value /= n;
     state.counters["ms_console"] = console / n / 1000;
     state.counters["ms_bare"] = bare / n / 1000;
+    state.counters["ms_pages"] = pages / n / 1000;
     state.counters["ratio_to_bare"] = bare > 0 ? console / bare : 0;
 }
 
@@ -126,6 +136,7 @@ int main(int argc, char **argv)
     self = argv[0];
     for (int i = 1; i < argc; ++i)
         if (!std::strncmp(argv[i], "--start-one=", 12))
-            return startOne(argc, argv, !std::strcmp(argv[i] + 12, "console"));
+            return startOne(argc, argv, std::strcmp(argv[i] + 12, "bare") != 0,
+                            !std::strcmp(argv[i] + 12, "pages"));
     return bench::runBenchmarks(argc, argv);
 }

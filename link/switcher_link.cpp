@@ -78,7 +78,8 @@ bool SwitcherLink::Open(ConnectOption::Mode mode, const QString &ip, int netPort
     openedComPort = comPort;
     switcherAddress = ip;
     switcherPort = netPort > 0 && netPort <= 65535 ? quint16(netPort) : 0;
-    const QString device = resolveSerialDevice(comPort);
+    // Looking the serial ports up takes a while; only a serial link needs it.
+    const QString device = mode == ConnectOption::COM ? resolveSerialDevice(comPort) : QString();
     serialPort->setPortName(device);
     openError.clear();
     problem.clear();

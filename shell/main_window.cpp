@@ -61,7 +61,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
     statusGroup = new QButtonGroup(this);
     settingGroup = new QButtonGroup(this);
     controlGroup = new QButtonGroup(this);
-    buildPages();
+    // What the mouse is over in a routing view, in the status bar (put in the bar beside the link below).
+    portUnderMouse = new QLabel(ui->statusBar);
+    portUnderMouse->setObjectName("lblPortUnderMouse");
+    // A long name is cut rather than widening the window.
+    portUnderMouse->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Only the logo is in sight at first; the other pages are built when
+    // first needed, or in idle time once the window is up.
+    registerPages();
+    buildPage(PageIndex::Logo);
     ui->nbView->setCurrentIndex(int(PageIndex::Logo));
 
     // The find box stands over the routing views, and only over them.
@@ -139,7 +147,7 @@ void MainWindow::showSettingsNotSaved(const QString &message)
     ui->statusBar->addPermanentWidget(note, 1);
 }
 
-void MainWindow::buildPages()
+void MainWindow::registerPages()
 {
     RoutingModel &model = console.dispatcher.model;
     CommandSender &command = console.command;
@@ -147,6 +155,7 @@ void MainWindow::buildPages()
     presetActions = std::make_unique<PresetActions>(model, command);
     routingFiles = std::make_unique<RoutingFileActions>(model);
     routingFiles->setPortNames([&model](PortKind kind, int number) { return model.portNames().name(kind, number); });
+    portNamesStore = std::make_unique<PortNamesStore>(model);
     const auto configureOf = [](auto *page) { return [page](const MatrixOption &option) { page->configure(option); }; };
     // The view pages take their follow box, signal choice or grid size, then their preset lists.
     const auto configureViewOf = [](auto *page) {
@@ -156,128 +165,168 @@ void MainWindow::buildPages()
         };
     };
 
-    powerStatusPage = new PowerStatusPage(command, notebook);
-    registerPage(
-        PageIndex::PowerStatus, "Power Status", powerStatusPage, PageFrame::Scrolled,
-        {.button = ui->sBtnPower, .group = statusGroup, .configure = configureOf(powerStatusPage), .enter = [this] {
-             // Only panels of five cases are asked for; single readings come unasked.
-             if (!option)
-                 return;
-             if (option->powerPanel == 5)
-                 console.command.QueryVoltage();
-             if (option->fanPanel == 5)
-                 console.command.QueryFan();
-             if (option->tempPanel == 5)
-                 console.command.QueryTemperature();
-         }});
-    dsvpStatusPage = new DsvpStatusPage(notebook);
-    registerPage(
-        PageIndex::DsvpStatus, "DSVP Status", dsvpStatusPage, PageFrame::Scrolled,
-        {.button = ui->sBtnDSVP, .group = statusGroup, .configure = configureOf(dsvpStatusPage), .enter = [this] {
-             if (option && option->hasDSVP)
-                 console.command.QueryDsvp();
-         }});
-    commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, notebook);
-    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", commandLogsPage, PageFrame::Scrolled,
-                 {.button = ui->sBtnCode, .group = statusGroup});
-    dateTimePage = new DateTimePage(command, notebook);
-    registerPage(
-        PageIndex::DateTime, "Date/Time", dateTimePage, PageFrame::Scrolled,
-        {.button = ui->sBtnTime, .group = settingGroup, .configure = configureOf(dateTimePage), .enter = [this] {
-             if (option && option->hasClock) {
-                 console.command.QueryDate();
-                 console.command.QueryTime();
-             }
-         }});
-    limitTemperaturePage = new LimitTemperaturePage(command, notebook);
-    registerPage(PageIndex::LimitTemperature, "Limit Temperature", limitTemperaturePage, PageFrame::Scrolled,
-                 {.button = ui->sBtnLimitTemp,
-                  .group = settingGroup,
-                  .configure = configureOf(limitTemperaturePage),
-                  .enter = [this] {
-                      if (option && option->hasLimitTemp)
-                          console.command.QueryLimitTemperature();
-                  }});
+    registerPage(PageIndex::PowerStatus, "Power Status", PageFrame::Scrolled, ui->sBtnPower, statusGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        powerStatusPage = new PowerStatusPage(command, notebook);
+        return PageHooks{powerStatusPage, configureOf(powerStatusPage), [this] {
+                             // Only panels of five cases are asked for; single readings come unasked.
+                             if (!option)
+                                 return;
+                             if (option->powerPanel == 5)
+                                 console.command.QueryVoltage();
+                             if (option->fanPanel == 5)
+                                 console.command.QueryFan();
+                             if (option->tempPanel == 5)
+                                 console.command.QueryTemperature();
+                         }};
+    });
+    registerPage(PageIndex::DsvpStatus, "DSVP Status", PageFrame::Scrolled, ui->sBtnDSVP, statusGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        dsvpStatusPage = new DsvpStatusPage(notebook);
+        return PageHooks{dsvpStatusPage, configureOf(dsvpStatusPage), [this] {
+                             if (option && option->hasDSVP)
+                                 console.command.QueryDsvp();
+                         }};
+    });
+    registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", PageFrame::Scrolled, ui->sBtnCode, statusGroup,
+                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                     commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, notebook);
+                     return PageHooks{commandLogsPage};
+                 });
+    registerPage(PageIndex::DateTime, "Date/Time", PageFrame::Scrolled, ui->sBtnTime, settingGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        dateTimePage = new DateTimePage(command, notebook);
+        return PageHooks{dateTimePage, configureOf(dateTimePage), [this] {
+                             if (option && option->hasClock) {
+                                 console.command.QueryDate();
+                                 console.command.QueryTime();
+                             }
+                         }};
+    });
+    registerPage(PageIndex::LimitTemperature, "Limit Temperature", PageFrame::Scrolled, ui->sBtnLimitTemp,
+                 settingGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+                     limitTemperaturePage = new LimitTemperaturePage(command, notebook);
+                     return PageHooks{limitTemperaturePage, configureOf(limitTemperaturePage), [this] {
+                                          if (option && option->hasLimitTemp)
+                                              console.command.QueryLimitTemperature();
+                                      }};
+                 });
     // The routing views scroll their drawings themselves.
-    lineViewPage = new LineViewPage(model, notebook);
-    registerPage(PageIndex::LineView, "LineView", lineViewPage, PageFrame::Bare,
-                 {.button = ui->sBtnLine,
-                  .group = controlGroup,
-                  .configure = configureViewOf(lineViewPage),
-                  .enter = [page = lineViewPage] { page->enter(); }});
-    crossPointPage = new CrossPointPage(model, notebook);
-    registerPage(PageIndex::CrossPointView, "CrossPointView", crossPointPage, PageFrame::Bare,
-                 {.button = ui->sBtnCrossPoints,
-                  .group = controlGroup,
-                  .configure = configureViewOf(crossPointPage),
-                  .enter = [page = crossPointPage] { page->enter(); }});
-    groupLineViewPage = new GroupLineViewPage(model, notebook);
-    registerPage(PageIndex::GroupLineView, "GroupLineView", groupLineViewPage, PageFrame::Bare,
-                 {.button = ui->sBtnGroup,
-                  .group = controlGroup,
-                  .configure = configureViewOf(groupLineViewPage),
-                  .enter = [page = groupLineViewPage] { page->enter(); }});
-    auto *presetPage = new PresetPage(*presetActions, notebook);
-    registerPage(PageIndex::GlobalPreset, "Global Preset", presetPage, PageFrame::Scrolled,
-                 {.button = ui->sBtnPreset, .group = controlGroup, .configure = configureOf(presetPage)});
-    keyboardPage = new KeyboardPage(model, command, notebook);
-    registerPage(PageIndex::Keyboard, "Keyboard", keyboardPage, PageFrame::Scrolled,
-                 {.button = ui->sBtnKeyBoard, .group = controlGroup, .configure = configureOf(keyboardPage)});
-    secondDevicePage = new SecondDevicePage(notebook);
-    registerPage(PageIndex::SecondDeviceIp, "Second Device IP", secondDevicePage, PageFrame::Scrolled,
-                 {.button = ui->sBtnIpSet, .group = settingGroup});
-    auto *logoPage = new QWidget(notebook);
-    auto *logo = new QLabel(tr("Matrix Console"), logoPage);
-    logo->setObjectName("lblLogo");
-    logo->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(logoPage))->addWidget(logo);
-    registerPage(PageIndex::Logo, "LogoPage", logoPage, PageFrame::Bare, {});
-    portNamesStore = std::make_unique<PortNamesStore>(model);
-    auto *portNamesPage = new PortNamesPage(model, *portNamesStore, notebook);
-    registerPage(PageIndex::PortNames, "Port Names", portNamesPage, PageFrame::Bare,
-                 {.button = ui->sBtnPortNames, .group = settingGroup, .configure = configureOf(portNamesPage)});
+    registerPage(PageIndex::LineView, "LineView", PageFrame::Bare, ui->sBtnLine, controlGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        lineViewPage = new LineViewPage(model, notebook);
+        tieViewPage(lineViewPage, "pbLineView", "btnLVTake");
+        return PageHooks{lineViewPage, configureViewOf(lineViewPage), [page = lineViewPage] { page->enter(); }};
+    });
+    registerPage(PageIndex::CrossPointView, "CrossPointView", PageFrame::Bare, ui->sBtnCrossPoints, controlGroup,
+                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                     crossPointPage = new CrossPointPage(model, notebook);
+                     tieViewPage(crossPointPage, "pbCrossPoints", "btnCPTake");
+                     return PageHooks{crossPointPage, configureViewOf(crossPointPage),
+                                      [page = crossPointPage] { page->enter(); }};
+                 });
+    registerPage(PageIndex::GroupLineView, "GroupLineView", PageFrame::Bare, ui->sBtnGroup, controlGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        groupLineViewPage = new GroupLineViewPage(model, notebook);
+        tieViewPage(groupLineViewPage, "pbLineWithGroup", "btnLGTake");
+        return PageHooks{groupLineViewPage, configureViewOf(groupLineViewPage),
+                         [page = groupLineViewPage] { page->enter(); }};
+    });
+    registerPage(PageIndex::GlobalPreset, "Global Preset", PageFrame::Scrolled, ui->sBtnPreset, controlGroup,
+                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                     auto *presetPage = new PresetPage(*presetActions, notebook);
+                     // Its buttons are captioned with the switcher's names.
+                     connect(&model, &RoutingModel::presetNameChanged, presetPage, &PresetPage::showPresetName);
+                     presetPage->attachRoutingFiles(routingFiles.get());
+                     return PageHooks{presetPage, configureOf(presetPage)};
+                 });
+    registerPage(PageIndex::Keyboard, "Keyboard", PageFrame::Scrolled, ui->sBtnKeyBoard, controlGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        keyboardPage = new KeyboardPage(model, command, notebook);
+        return PageHooks{keyboardPage, configureOf(keyboardPage)};
+    });
+    registerPage(PageIndex::SecondDeviceIp, "Second Device IP", PageFrame::Scrolled, ui->sBtnIpSet, settingGroup,
+                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                     secondDevicePage = new SecondDevicePage(notebook);
+                     secondDevicePage->attachTransport(transport);
+                     return PageHooks{secondDevicePage};
+                 });
+    registerPage(PageIndex::Logo, "LogoPage", PageFrame::Bare, nullptr, nullptr, [notebook] {
+        auto *logoPage = new QWidget(notebook);
+        auto *logo = new QLabel(tr("Matrix Console"), logoPage);
+        logo->setObjectName("lblLogo");
+        logo->setAlignment(Qt::AlignCenter);
+        (new QVBoxLayout(logoPage))->addWidget(logo);
+        return PageHooks{logoPage};
+    });
+    registerPage(PageIndex::PortNames, "Port Names", PageFrame::Bare, ui->sBtnPortNames, settingGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+        auto *portNamesPage = new PortNamesPage(model, *portNamesStore, notebook);
+        return PageHooks{portNamesPage, configureOf(portNamesPage)};
+    });
 
+    // The routing views repaint when the model changes.
     viewRepaints = new ViewRepaints(this);
-    for (const char *box : {"pbCrossPoints", "pbLineView", "pbLineWithGroup"})
-        viewRepaints->addView(notebook->findChild<QWidget *>(box));
-    // The routing views repaint when the model changes; the preset page
-    // captions its buttons with the switcher's names.
     connect(&model, &RoutingModel::routesChanged, viewRepaints, &ViewRepaints::request);
-    connect(&model, &RoutingModel::presetNameChanged, presetPage, &PresetPage::showPresetName);
-
-    // What the mouse is over in a routing view, in the status bar.
-    // (Put in the bar beside the link by the constructor.)
-    portUnderMouse = new QLabel(ui->statusBar);
-    portUnderMouse->setObjectName("lblPortUnderMouse");
-    // A long name is cut rather than widening the window.
-    portUnderMouse->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    connect(lineViewPage, &LineViewPage::portPointed, portUnderMouse, &QLabel::setText);
-    connect(crossPointPage, &CrossPointPage::portPointed, portUnderMouse, &QLabel::setText);
-    connect(groupLineViewPage, &GroupLineViewPage::portPointed, portUnderMouse, &QLabel::setText);
-
-    lineViewPage->attachPresets(presetActions.get());
-    crossPointPage->attachPresets(presetActions.get());
-    groupLineViewPage->attachPresets(presetActions.get());
-    presetPage->attachRoutingFiles(routingFiles.get());
-    lineViewPage->attachRoutingFiles(routingFiles.get());
-    crossPointPage->attachRoutingFiles(routingFiles.get());
-    groupLineViewPage->attachRoutingFiles(routingFiles.get());
 }
 
-void MainWindow::registerPage(PageIndex index, const char *caption, QWidget *page, PageFrame frame,
-                              RegisteredPage entry)
+template <class ViewPage>
+void MainWindow::tieViewPage(ViewPage *page, const char *viewBox, const char *takeButton)
+{
+    viewRepaints->addView(page->template findChild<QWidget *>(viewBox));
+    connect(page, &ViewPage::portPointed, portUnderMouse, &QLabel::setText);
+    page->attachPresets(presetActions.get());
+    page->attachRoutingFiles(routingFiles.get());
+    if (auto *take = page->template findChild<QAbstractButton *>(takeButton))
+        take->setToolTip(tr("Send the changes held (Ctrl+Return); Esc drops them"));
+}
+
+void MainWindow::registerPage(PageIndex index, const char *caption, PageFrame frame, QAbstractButton *button,
+                              QButtonGroup *group, std::function<PageHooks()> build)
 {
     Q_ASSERT(ui->nbView->count() == int(index)); // registered in notebook order
-    Q_ASSERT(!entry.button || entry.button->property("tag").toInt() == int(index) + 1);
-    if (frame == PageFrame::Scrolled)
+    Q_ASSERT(!button || button->property("tag").toInt() == int(index) + 1);
+    // An empty stand-in keeps the page's place and name in the notebook until it is built.
+    auto *standIn = new QWidget(ui->nbView);
+    standIn->setObjectName(caption);
+    ui->nbView->addWidget(standIn);
+    if (group)
+        group->addButton(button);
+    pages[std::size_t(index)] = {caption, frame, button, group, std::move(build), {}};
+}
+
+void MainWindow::buildPage(PageIndex index)
+{
+    RegisteredPage &entry = pages[std::size_t(index)];
+    if (!entry.build)
+        return;
+    const auto build = std::move(entry.build);
+    entry.build = nullptr;
+    entry.hooks = build();
+    QWidget *page = entry.hooks.page;
+    if (entry.frame == PageFrame::Scrolled)
         page = new PageScrollArea(page, ui->nbView);
     // Each page's object name is its caption.
-    page->setObjectName(caption);
-    page->setWindowTitle(caption);
-    ui->nbView->addWidget(page);
-    if (entry.group)
-        entry.group->addButton(entry.button);
-    pages[std::size_t(index)] = std::move(entry);
+    page->setObjectName(entry.caption);
+    page->setWindowTitle(entry.caption);
+    QWidget *standIn = ui->nbView->widget(int(index));
+    ui->nbView->insertWidget(int(index), page);
+    ui->nbView->removeWidget(standIn);
+    delete standIn;
+    if (option && entry.hooks.configure)
+        entry.hooks.configure(*option);
+    if (index == PageIndex::LineView || index == PageIndex::GroupLineView)
+        updateLineViewSizes();
+}
+
+void MainWindow::buildAllPages()
+{
+    for (std::size_t index = 0; index < pages.size(); ++index)
+        buildPage(PageIndex(index));
+}
+
+void MainWindow::buildNextPageInIdleTime()
+{
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (pages[index].build) {
+            buildPage(PageIndex(index));
+            QTimer::singleShot(0, this, &MainWindow::buildNextPageInIdleTime);
+            return;
+        }
+    }
 }
 
 QStackedWidget *MainWindow::notebook() const
@@ -288,7 +337,8 @@ QStackedWidget *MainWindow::notebook() const
 void MainWindow::attachTransport(SwitcherLink *transport)
 {
     this->transport = transport;
-    secondDevicePage->attachTransport(transport);
+    if (secondDevicePage)
+        secondDevicePage->attachTransport(transport);
     session->attachTransport(transport);
     if (!transport)
         return;
@@ -330,8 +380,8 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
             UserPrompt::instance().showNotice(QStringLiteral("Port names: lines skipped\n") + skipped);
         });
     for (const RegisteredPage &page : pages)
-        if (page.configure)
-            page.configure(*option);
+        if (page.hooks.configure)
+            page.hooks.configure(*option);
 
     // 16. Open the connection.
     const ConnectOption &c = option->connect;
@@ -353,6 +403,11 @@ void MainWindow::ConfigureFromOptions(const MatrixOption *option)
 
     // 18. startupDone; a start-up tick that came before it is taken now.
     session->markConfigured();
+
+    // The pages not in sight are built once the window has been up a moment,
+    // one a turn of the event loop, so that a first visit finds them ready.
+    constexpr int IdleBuildAfterMs = 500;
+    QTimer::singleShot(IdleBuildAfterMs, this, &MainWindow::buildNextPageInIdleTime);
 }
 
 bool MainWindow::startupDone() const
@@ -367,11 +422,12 @@ bool MainWindow::IsEmulateMode() const
 
 void MainWindow::showPage(PageIndex index)
 {
+    buildPage(index);
     const int shown = ui->nbView->currentIndex();
-    if (shown != int(index) && pages[std::size_t(shown)].leave)
-        pages[std::size_t(shown)].leave();
+    if (shown != int(index) && pages[std::size_t(shown)].hooks.leave)
+        pages[std::size_t(shown)].hooks.leave();
     // The entry queries go before the page shows, on every click.
-    if (const RegisteredPage &page = pages[std::size_t(index)]; page.enter)
+    if (const PageHooks &page = pages[std::size_t(index)].hooks; page.enter)
         page.enter();
     ui->nbView->setCurrentIndex(int(index));
     findBar->setVisible(index == PageIndex::LineView || index == PageIndex::CrossPointView ||
@@ -433,7 +489,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->nbView && event->type() == QEvent::Resize && lineViewPage)
+    if (watched == ui->nbView && event->type() == QEvent::Resize)
         updateLineViewSizes();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -448,45 +504,56 @@ void MainWindow::updateLineViewSizes()
         }
     }
     const QSize viewSize = LineViewSize(ui->nbView);
-    lineViewPage->setViewSize(viewSize.width(), viewSize.height());
-    groupLineViewPage->setViewSize(viewSize.width(), viewSize.height());
+    if (lineViewPage)
+        lineViewPage->setViewSize(viewSize.width(), viewSize.height());
+    if (groupLineViewPage)
+        groupLineViewPage->setViewSize(viewSize.width(), viewSize.height());
 }
 
 void MainWindow::ShowDevice2Status(bool connected)
 {
+    buildPage(PageIndex::SecondDeviceIp);
     secondDevicePage->ShowDevice2Status(connected);
 }
 
 void MainWindow::ShowInputTiming(int input, const DsvpRow &row)
 {
+    buildPage(PageIndex::DsvpStatus);
     dsvpStatusPage->ShowInputTiming(input, row);
 }
 void MainWindow::ShowTemperatures(const CaseReadings &readings)
 {
+    buildPage(PageIndex::PowerStatus);
     powerStatusPage->ShowTemperatures(readings);
 }
 void MainWindow::ShowVoltages(const CaseReadings &readings)
 {
+    buildPage(PageIndex::PowerStatus);
     powerStatusPage->ShowVoltages(readings);
 }
 void MainWindow::ShowFanSpeeds(const CaseReadings &readings)
 {
+    buildPage(PageIndex::PowerStatus);
     powerStatusPage->ShowFanSpeeds(readings);
 }
 void MainWindow::ShowBacklightTime(int minutes)
 {
+    buildPage(PageIndex::LimitTemperature);
     limitTemperaturePage->ShowBacklightTime(minutes);
 }
 void MainWindow::ShowLimitTemperature(int degrees)
 {
+    buildPage(PageIndex::LimitTemperature);
     limitTemperaturePage->ShowLimitTemperature(degrees);
 }
 void MainWindow::ShowDate(const DateFields &date)
 {
+    buildPage(PageIndex::DateTime);
     dateTimePage->ShowDate(date);
 }
 void MainWindow::ShowTime(const TimeFields &time)
 {
+    buildPage(PageIndex::DateTime);
     dateTimePage->ShowTime(time);
 }
 
@@ -561,9 +628,6 @@ void MainWindow::installShortcuts()
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), "actNextPage", [step] { step(1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), "actPreviousPage", [step] { step(-1); });
-    for (const char *take : {"btnLVTake", "btnCPTake", "btnLGTake"})
-        if (auto *button = findChild<QAbstractButton *>(take))
-            button->setToolTip(tr("Send the changes held (Ctrl+Return); Esc drops them"));
 }
 
 void MainWindow::findPort(PortRef port)
@@ -618,6 +682,6 @@ void MainWindow::restoreWindowState()
     if (state.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     for (const RegisteredPage &page : pages)
-        if (page.button && ui->nbView->widget(int(&page - pages.data()))->objectName() == state.page)
+        if (page.button && page.caption == state.page)
             goToPage(page.button);
 }

@@ -77,6 +77,12 @@ public:
     void startDailyLog(const QString &folder, int daysKept);
     DailyLog *dailyLog() const { return daily.get(); }
     void ConfigureFromOptions(const MatrixOption *option);
+    // The pages are built when first shown or needed, and the rest in idle
+    // time once the window is up; this builds every page not built yet, now,
+    // for a caller that looks controls up by name at once.
+    void buildAllPages();
+    // Builds the page if it is not built yet, and configures it when the window is.
+    void buildPage(PageIndex index);
     bool IsEmulateMode() const;
     bool startupDone() const;
     // Puts the window where it was at the end of the last run, as Option.ini
@@ -106,13 +112,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What the window knows of a page: the navigation button that shows it
-    // and its button group, and what the page does when the window is
-    // configured for the model, when it is entered (each time its button is
-    // clicked, or its group reopened on it) and when another page is entered.
-    struct RegisteredPage {
-        QAbstractButton *button = nullptr; // none for the logo
-        QButtonGroup *group = nullptr;
+    // What the window knows of a page: its caption and frame, the navigation
+    // button that shows it and its button group, how it is built, and what
+    // the page does when the window is configured for the model, when it is
+    // entered (each time its button is clicked, or its group reopened on it)
+    // and when another page is entered.
+    struct PageHooks {
+        QWidget *page = nullptr;
         std::function<void(const MatrixOption &)> configure;
         std::function<void()> enter;
         std::function<void()> leave;
@@ -120,9 +126,23 @@ private:
     // The pages laid out at fixed places scroll in a PageScrollArea when the
     // window is smaller than they are; the views and the logo do not.
     enum class PageFrame { Scrolled, Bare };
+    struct RegisteredPage {
+        const char *caption = nullptr;
+        PageFrame frame = PageFrame::Scrolled;
+        QAbstractButton *button = nullptr; // none for the logo
+        QButtonGroup *group = nullptr;
+        std::function<PageHooks()> build; // makes the page and ties it to the window; emptied once run
+        PageHooks hooks;                  // once built
+    };
 
-    void buildPages();
-    void registerPage(PageIndex index, const char *caption, QWidget *page, PageFrame frame, RegisteredPage entry);
+    void registerPages();
+    void registerPage(PageIndex index, const char *caption, PageFrame frame, QAbstractButton *button,
+                      QButtonGroup *group, std::function<PageHooks()> build);
+    // One page not built yet, then again on the next turn of the event loop until all are.
+    void buildNextPageInIdleTime();
+    // The view pages' shared ties: repaints, the mouse's port, presets, routing files, Take's tip.
+    template <class ViewPage>
+    void tieViewPage(ViewPage *page, const char *viewBox, const char *takeButton);
     void navigationClicked(QAbstractButton *button);
     void fcBtnStatusClick();
     void fcBtnSettingClick();

@@ -17,7 +17,6 @@ PortFindBar::PortFindBar(const RoutingModel &model, QWidget *parent) : QFrame(pa
     findEdit->setObjectName("edFindPort");
     findEdit->setPlaceholderText(tr("number or part of a name"));
     findEdit->setToolTip(tr("Find an input or output by number or name; Enter for the next (Ctrl+F)"));
-    findEdit->setClearButtonEnabled(true);
     findEdit->setMaximumWidth(260);
     caption->setBuddy(findEdit);
     result = new QLabel(this);
@@ -28,6 +27,13 @@ PortFindBar::PortFindBar(const RoutingModel &model, QWidget *parent) : QFrame(pa
     layout->addWidget(result, 2);
     connect(findEdit, &QLineEdit::returnPressed, this, &PortFindBar::findNext);
     connect(findEdit, &QLineEdit::textEdited, this, [this] { showResult(QString(), false); });
+}
+
+void PortFindBar::showEvent(QShowEvent *event)
+{
+    // Its icon is loaded on first show: the bar is hidden until a routing view is.
+    findEdit->setClearButtonEnabled(true);
+    QFrame::showEvent(event);
 }
 
 void PortFindBar::focusFind()

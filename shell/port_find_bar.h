@@ -24,6 +24,9 @@ public:
 signals:
     void found(PortRef port);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void findNext();
     void showResult(const QString &text, bool missed);

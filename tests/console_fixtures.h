@@ -46,6 +46,8 @@ inline QByteArray statusBurst(int outputs, int shift = 0)
 // The commands of a main window's send log, without their time stamps.
 inline QStringList sentCommands(MainWindow &form)
 {
+    // The send log is shown on the log page, built here if the window has not built it yet.
+    form.buildPage(PageIndex::ReceiveSendCode);
     static const QRegularExpression stamp("^\\d+-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  $");
     const QString log = form.findChild<LogView *>("SendCommand")->toPlainText();
     QStringList commands;
@@ -60,6 +62,8 @@ inline QStringList sentCommands(MainWindow &form)
 struct Console {
     explicit Console(const MatrixOption &chosen) : option(chosen)
     {
+        // As the window is a moment after it is up, with every page built.
+        form.buildAllPages();
         if (option.connect.mode == ConnectOption::Emulate)
             form.findChild<QTimer *>("tInite")->stop();
         form.attachTransport(&transport);

@@ -744,6 +744,7 @@ void TestCrossPointView::clickInEmulateModeRoutesThroughTheReply()
         // Input 5, output 3.
         QTest::mouseClick(box, Qt::LeftButton, {}, crosspoint::squareCentre(2, 4));
 
+        form.buildPage(PageIndex::ReceiveSendCode); // where the logs are shown
         const QString sent = child<LogView>(form, "SendCommand")->toPlainText();
         QCOMPARE(sent.count("5V3."), 1);
         QCOMPARE(sent.split('\n', Qt::SkipEmptyParts).size(), 2); // time stamp and command

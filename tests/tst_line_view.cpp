@@ -639,6 +639,7 @@ private slots:
         form.resize(1000, 700);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.buildPage(PageIndex::LineView); // as the window does in idle time, when it is up
         const LinePainter &view = form.findChild<LineViewPage *>()->painter();
         QStackedWidget *notebook = form.notebook();
         QVERIFY(notebook->currentIndex() != int(PageIndex::LineView));

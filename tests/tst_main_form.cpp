@@ -141,6 +141,7 @@ private slots:
         form.attachTransport(&transport);
         const MatrixOption option = emulatedModel();
         form.ConfigureFromOptions(&option);
+        form.buildAllPages(); // pages built after the configuration take it too
         QCOMPARE(form.windowTitle(), QString("Matrix Console--VX-0816AV"));
         QVERIFY(form.IsEmulateMode());
         QVERIFY(form.startupDone());
@@ -297,6 +298,32 @@ private slots:
         QVERIFY(!form.findChild<QWidget *>("fcPanelControl")->isVisibleTo(&form));
     }
 
+    // Only the logo is built at start; a page is built configured when it is
+    // first shown or a reply needs it, and the rest once the window is up.
+    void pagesAreBuiltWhenFirstNeeded()
+    {
+        MainWindow form;
+        form.findChild<QTimer *>("tInite")->stop();
+        const MatrixOption option = emulatedModel();
+        form.ConfigureFromOptions(&option);
+        for (const char *control : {"pbCrossPoints", "btninput1", "lblRCasePower", "SendCommand", "cbTemp"})
+            QVERIFY2(!form.findChild<QWidget *>(control), control);
+
+        form.findChild<QAbstractButton *>("sBtnKeyBoard")->click();
+        QCOMPARE(form.notebook()->currentWidget()->objectName(), QString("Keyboard"));
+        QVERIFY(form.findChild<QWidget *>("btninput8"));
+        QVERIFY(!form.findChild<QWidget *>("btninput9")->isEnabled()); // configured for eight inputs
+        form.consoleProject().dispatcher.limitTemperature(60);
+        QCOMPARE(form.findChild<QComboBox *>("cbTemp")->currentText(), QString("60 °C "));
+        QCOMPARE(form.notebook()->currentWidget()->objectName(), QString("Keyboard")); // a reply does not show its page
+
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QWidget *>("pbLineWithGroup"), 5000);
+        QTRY_VERIFY(form.findChild<QWidget *>("SendCommand"));
+        QCOMPARE(form.notebook()->count(), int(PageIndex::Count));
+        QVERIFY(form.findChild<QCheckBox *>("cbLineWithGroup")->isChecked()); // built configured
+    }
+
     void routingReplyChangesTheModel()
     {
         MainWindow form;
@@ -386,6 +413,7 @@ private slots:
         MainWindow form;
         MatrixOption option = emulatedModel(); // power 5, fans 1, temperatures 5, DSVP, no clock, ceiling
         option.tempPanel = 0;
+        form.buildAllPages();
         form.ConfigureFromOptions(&option);
         QStringList shown;
         for (const char *box : {"bsgPower", "bsgPower1", "bsgPower0", "bsgFan", "bsgFan1", "bsgFan0", "bsgTemp",

@@ -62,6 +62,7 @@ struct ConfiguredForm {
         option.powerPanel = option.fanPanel = option.tempPanel = 5;
         option.hasDSVP = option.hasClock = option.hasLimitTemp = true;
         form.ConfigureFromOptions(&option);
+        form.buildAllPages();
     }
 
     MatrixOption option;

@@ -61,7 +61,11 @@ struct NetConsole {
         form.ConfigureFromOptions(&option);
     }
 
-    QWidget &page() { return *form.notebook()->widget(int(PageIndex::SecondDeviceIp)); }
+    QWidget &page()
+    {
+        form.buildPage(PageIndex::SecondDeviceIp);
+        return *form.notebook()->widget(int(PageIndex::SecondDeviceIp));
+    }
 
     TcpPeer switcher;
     MatrixOption option;
