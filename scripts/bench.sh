@@ -87,6 +87,8 @@ for key, b in sorted(find("startupToPaintedWindow").items()):
     line("  console: " + "; ".join(phases),
          "; ".join(f"{b.get('ms_console_' + p, 0):.0f}" for p in phases) + " ms",
          f"all {b['ms_console']:.0f} ms; bare window {b['ms_bare']:.0f} ms")
+    line("  then the pages not in sight, built in idle time",
+         f"{b.get('ms_pages_every_page_built', 0):.0f} ms", "outside the goal; one page a turn")
 for key, b in sorted(find("lineViewScrollStep").items()):
     line(key.split("/iterations")[0], f"{b['ratio_step_to_strip']:.2f} ({b['us_scroll_step']:.0f} us / {b['us_strip_repaint']:.0f} us)",
          "goal <= 1 (step / strip repaint)")
