@@ -11,6 +11,8 @@ class ReplyDispatcher : public ReplyHandler {
 public:
     void attachPages(StatusPages *pages) { this->pages = pages; }
 
+    void beginReplies() override { model.beginReplies(); }
+    void endReplies() override { model.endReplies(); }
     void routeVideo(int input, int output) override { model.RouteVideo(input, output); }
     void routeAudio(int input, int output) override { model.RouteAudio(input, output); }
     void routeAV(int input, int output) override { model.RouteAV(input, output); }

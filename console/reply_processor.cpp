@@ -7,6 +7,7 @@
 #include "wire/reply_parser.h"
 
 #include <QByteArrayView>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -86,6 +87,14 @@ void ReplyProcessor::Append(const char *bytes, int count)
 {
     if (!bytes)
         return;
+    // The read's replies are told to the handler as one.
+    ReplyHandler *const told = handler;
+    if (told)
+        told->beginReplies();
+    const auto endReplies = qScopeGuard([told] {
+        if (told)
+            told->endReplies();
+    });
     // Free space is checked per byte, so how the bytes were chunked never
     // decides whether a line that fits the buffer is kept. The loop takes
     // the bytes a line at a time, as far as they reach.

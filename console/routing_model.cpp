@@ -334,5 +334,17 @@ void RoutingModel::PresetRecalled(int)
 void RoutingModel::markChanged(Change change)
 {
     ++revision;
+    if (change == Change::Reply && replyDepth > 0) {
+        repliesChanged = true;
+        return;
+    }
     emit routesChanged(change);
+}
+
+void RoutingModel::endReplies()
+{
+    if (replyDepth > 0 && --replyDepth == 0 && repliesChanged) {
+        repliesChanged = false;
+        emit routesChanged(Change::Reply);
+    }
 }

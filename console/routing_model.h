@@ -112,6 +112,11 @@ public:
 
     // Counts a change and says so; every change of a route or a pending change ends with it.
     void markChanged(Change change = Change::Operator);
+    // The replies' changes between these two (nested) calls are told once, at
+    // the end: a read of a busy link holds many lines, and a signal a line
+    // would cost more than the lines themselves. The operator's are told at once.
+    void beginReplies() { ++replyDepth; }
+    void endReplies();
 
 signals:
     void routesChanged(RoutingModel::Change change);
@@ -129,6 +134,8 @@ private:
     int inputs = 0;
     std::vector<OutputRoutes> outputs; // outputs[i] is output i + 1
     quint64 revision = 0;
+    int replyDepth = 0;
+    bool repliesChanged = false; // a reply changed something since beginReplies
     bool immediate = false;
     RouteSignal gridSignal = RouteSignal::Video;
     PortNames names;

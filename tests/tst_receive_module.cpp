@@ -4,6 +4,7 @@
 #include "catalogue/matrix_option.h"
 #include "console/command_sender.h"
 #include "console/reply_dispatcher.h"
+#include "console/reply_processor.h"
 #include "console/status_pages.h"
 
 #include <QtTest>
@@ -120,6 +121,8 @@ private slots:
     void pageRepliesWithoutPagesAreIgnored();
     void otherRepliesChangeNothing_data();
     void otherRepliesChangeNothing();
+    void aReadsRoutingRepliesAreToldOnce_data();
+    void aReadsRoutingRepliesAreToldOnce();
 };
 
 void TestReceiveModule::routingRepliesReachTheModel_data()
@@ -278,6 +281,35 @@ void TestReceiveModule::otherRepliesChangeNothing()
     QVERIFY(rig.host.captions.isEmpty());
     QVERIFY(rig.pages.calls.isEmpty());
     QVERIFY(rig.sent.texts.isEmpty());
+}
+
+// The views hear of a read's routing replies once, after its last line,
+// however many lines it held; a read that changes no route says nothing.
+void TestReceiveModule::aReadsRoutingRepliesAreToldOnce_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<int>("told");
+
+    const QByteArray three = "V:004->003!\r\nA:004->003!\r\nV:002->001!\r\n";
+    QTest::newRow("three lines in one read") << QList<QByteArray>{three} << 1;
+    QTest::newRow("a read a line") << QList<QByteArray>{"V:004->003!\r\n", "A:004->003!\r\n", "V:002->001!\r\n"}
+                                   << 3;
+    QTest::newRow("lines cut across two reads") << QList<QByteArray>{three.left(20), three.mid(20)} << 2;
+    QTest::newRow("a routing line and a status line") << QList<QByteArray>{"V:004->003!\r\n/^VV;4.98!\r\n"} << 1;
+    QTest::newRow("nothing routed") << QList<QByteArray>{"Hello!\r\nV:009->001!\r\n"} << 0;
+}
+
+void TestReceiveModule::aReadsRoutingRepliesAreToldOnce()
+{
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(int, told);
+    Rig rig;
+    ReplyProcessor processor(&rig.dispatcher, nullptr);
+    for (const QByteArray &read : reads)
+        processor.Append(read.constData(), int(read.size()));
+    QCOMPARE(rig.host.invalidated.size(), told * 3);
+    if (told)
+        QCOMPARE(rig.routes(), reads.join().contains("V:002") ? QString("1/2 2/3 4/4") : QString("1/1 2/3 -/4"));
 }
 
 QTEST_GUILESS_MAIN(TestReceiveModule)

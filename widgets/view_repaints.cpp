@@ -39,6 +39,9 @@ void ViewRepaints::addView(QWidget *view)
 void ViewRepaints::request(RoutingModel::Change change)
 {
     // Called for every reply line that changes a route: keep it to a few tests.
+    // A reply while a repaint is due changes nothing, so the clock is not read.
+    if (change != RoutingModel::Change::Operator && schedule.due())
+        return;
     schedule.request(change, now());
     if (schedule.due() != timerDue)
         startTimer();

@@ -17,6 +17,12 @@ class ReplyHandler {
 public:
     virtual ~ReplyHandler() = default;
 
+    // The replies of one read come between these two calls (nested when a
+    // reply leads to more bytes read at once), so that a handler may tell
+    // what they changed once, at the end, rather than a line at a time.
+    virtual void beginReplies() {}
+    virtual void endReplies() {}
+
     // Routing of one output.
     virtual void routeVideo(int input, int output) = 0;
     virtual void routeAudio(int input, int output) = 0;
