@@ -129,14 +129,17 @@ void startupToPaintedWindow(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(startupToPaintedWindow)->Iterations(5)->Repetitions(5)->Unit(benchmark::kMillisecond)->DisplayAggregatesOnly(true);
+BENCHMARK(startupToPaintedWindow)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->DisplayAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
     self = argv[0];
     for (int i = 1; i < argc; ++i)
         if (!std::strncmp(argv[i], "--start-one=", 12))
-            return startOne(argc, argv, std::strcmp(argv[i] + 12, "bare") != 0,
-                            !std::strcmp(argv[i] + 12, "pages"));
+            return startOne(argc, argv, std::strcmp(argv[i] + 12, "bare") != 0, !std::strcmp(argv[i] + 12, "pages"));
     return bench::runBenchmarks(argc, argv);
 }

@@ -165,43 +165,46 @@ void MainWindow::registerPages()
         };
     };
 
-    registerPage(PageIndex::PowerStatus, "Power Status", PageFrame::Scrolled, ui->sBtnPower, statusGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        powerStatusPage = new PowerStatusPage(command, notebook);
-        return PageHooks{powerStatusPage, configureOf(powerStatusPage), [this] {
-                             // Only panels of five cases are asked for; single readings come unasked.
-                             if (!option)
-                                 return;
-                             if (option->powerPanel == 5)
-                                 console.command.QueryVoltage();
-                             if (option->fanPanel == 5)
-                                 console.command.QueryFan();
-                             if (option->tempPanel == 5)
-                                 console.command.QueryTemperature();
-                         }};
-    });
-    registerPage(PageIndex::DsvpStatus, "DSVP Status", PageFrame::Scrolled, ui->sBtnDSVP, statusGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        dsvpStatusPage = new DsvpStatusPage(notebook);
-        return PageHooks{dsvpStatusPage, configureOf(dsvpStatusPage), [this] {
-                             if (option && option->hasDSVP)
-                                 console.command.QueryDsvp();
-                         }};
-    });
+    registerPage(PageIndex::PowerStatus, "Power Status", PageFrame::Scrolled, ui->sBtnPower, statusGroup,
+                 [&command, notebook, configureOf, this] {
+                     powerStatusPage = new PowerStatusPage(command, notebook);
+                     return PageHooks{powerStatusPage, configureOf(powerStatusPage), [this] {
+                                          // Only panels of five cases are asked for; single readings come unasked.
+                                          if (!option)
+                                              return;
+                                          if (option->powerPanel == 5)
+                                              console.command.QueryVoltage();
+                                          if (option->fanPanel == 5)
+                                              console.command.QueryFan();
+                                          if (option->tempPanel == 5)
+                                              console.command.QueryTemperature();
+                                      }};
+                 });
+    registerPage(PageIndex::DsvpStatus, "DSVP Status", PageFrame::Scrolled, ui->sBtnDSVP, statusGroup,
+                 [notebook, configureOf, this] {
+                     dsvpStatusPage = new DsvpStatusPage(notebook);
+                     return PageHooks{dsvpStatusPage, configureOf(dsvpStatusPage), [this] {
+                                          if (option && option->hasDSVP)
+                                              console.command.QueryDsvp();
+                                      }};
+                 });
     registerPage(PageIndex::ReceiveSendCode, "Receive Send Code", PageFrame::Scrolled, ui->sBtnCode, statusGroup,
-                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                 [notebook, this] {
                      commandLogsPage = new CommandLogsPage(*receiveLog, *sendLog, notebook);
                      return PageHooks{commandLogsPage};
                  });
-    registerPage(PageIndex::DateTime, "Date/Time", PageFrame::Scrolled, ui->sBtnTime, settingGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        dateTimePage = new DateTimePage(command, notebook);
-        return PageHooks{dateTimePage, configureOf(dateTimePage), [this] {
-                             if (option && option->hasClock) {
-                                 console.command.QueryDate();
-                                 console.command.QueryTime();
-                             }
-                         }};
-    });
-    registerPage(PageIndex::LimitTemperature, "Limit Temperature", PageFrame::Scrolled, ui->sBtnLimitTemp,
-                 settingGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
+    registerPage(PageIndex::DateTime, "Date/Time", PageFrame::Scrolled, ui->sBtnTime, settingGroup,
+                 [&command, notebook, configureOf, this] {
+                     dateTimePage = new DateTimePage(command, notebook);
+                     return PageHooks{dateTimePage, configureOf(dateTimePage), [this] {
+                                          if (option && option->hasClock) {
+                                              console.command.QueryDate();
+                                              console.command.QueryTime();
+                                          }
+                                      }};
+                 });
+    registerPage(PageIndex::LimitTemperature, "Limit Temperature", PageFrame::Scrolled, ui->sBtnLimitTemp, settingGroup,
+                 [&command, notebook, configureOf, this] {
                      limitTemperaturePage = new LimitTemperaturePage(command, notebook);
                      return PageHooks{limitTemperaturePage, configureOf(limitTemperaturePage), [this] {
                                           if (option && option->hasLimitTemp)
@@ -209,38 +212,42 @@ void MainWindow::registerPages()
                                       }};
                  });
     // The routing views scroll their drawings themselves.
-    registerPage(PageIndex::LineView, "LineView", PageFrame::Bare, ui->sBtnLine, controlGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        lineViewPage = new LineViewPage(model, notebook);
-        tieViewPage(lineViewPage, "pbLineView", "btnLVTake");
-        return PageHooks{lineViewPage, configureViewOf(lineViewPage), [page = lineViewPage] { page->enter(); }};
-    });
+    registerPage(
+        PageIndex::LineView, "LineView", PageFrame::Bare, ui->sBtnLine, controlGroup,
+        [&model, notebook, configureViewOf, this] {
+            lineViewPage = new LineViewPage(model, notebook);
+            tieViewPage(lineViewPage, "pbLineView", "btnLVTake");
+            return PageHooks{lineViewPage, configureViewOf(lineViewPage), [page = lineViewPage] { page->enter(); }};
+        });
     registerPage(PageIndex::CrossPointView, "CrossPointView", PageFrame::Bare, ui->sBtnCrossPoints, controlGroup,
-                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                 [&model, notebook, configureViewOf, this] {
                      crossPointPage = new CrossPointPage(model, notebook);
                      tieViewPage(crossPointPage, "pbCrossPoints", "btnCPTake");
                      return PageHooks{crossPointPage, configureViewOf(crossPointPage),
                                       [page = crossPointPage] { page->enter(); }};
                  });
-    registerPage(PageIndex::GroupLineView, "GroupLineView", PageFrame::Bare, ui->sBtnGroup, controlGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        groupLineViewPage = new GroupLineViewPage(model, notebook);
-        tieViewPage(groupLineViewPage, "pbLineWithGroup", "btnLGTake");
-        return PageHooks{groupLineViewPage, configureViewOf(groupLineViewPage),
-                         [page = groupLineViewPage] { page->enter(); }};
-    });
+    registerPage(PageIndex::GroupLineView, "GroupLineView", PageFrame::Bare, ui->sBtnGroup, controlGroup,
+                 [&model, notebook, configureViewOf, this] {
+                     groupLineViewPage = new GroupLineViewPage(model, notebook);
+                     tieViewPage(groupLineViewPage, "pbLineWithGroup", "btnLGTake");
+                     return PageHooks{groupLineViewPage, configureViewOf(groupLineViewPage),
+                                      [page = groupLineViewPage] { page->enter(); }};
+                 });
     registerPage(PageIndex::GlobalPreset, "Global Preset", PageFrame::Scrolled, ui->sBtnPreset, controlGroup,
-                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                 [&model, notebook, configureOf, this] {
                      auto *presetPage = new PresetPage(*presetActions, notebook);
                      // Its buttons are captioned with the switcher's names.
                      connect(&model, &RoutingModel::presetNameChanged, presetPage, &PresetPage::showPresetName);
                      presetPage->attachRoutingFiles(routingFiles.get());
                      return PageHooks{presetPage, configureOf(presetPage)};
                  });
-    registerPage(PageIndex::Keyboard, "Keyboard", PageFrame::Scrolled, ui->sBtnKeyBoard, controlGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        keyboardPage = new KeyboardPage(model, command, notebook);
-        return PageHooks{keyboardPage, configureOf(keyboardPage)};
-    });
+    registerPage(PageIndex::Keyboard, "Keyboard", PageFrame::Scrolled, ui->sBtnKeyBoard, controlGroup,
+                 [&model, &command, notebook, configureOf, this] {
+                     keyboardPage = new KeyboardPage(model, command, notebook);
+                     return PageHooks{keyboardPage, configureOf(keyboardPage)};
+                 });
     registerPage(PageIndex::SecondDeviceIp, "Second Device IP", PageFrame::Scrolled, ui->sBtnIpSet, settingGroup,
-                 [&model, &command, notebook, configureOf, configureViewOf, this] {
+                 [notebook, this] {
                      secondDevicePage = new SecondDevicePage(notebook);
                      secondDevicePage->attachTransport(transport);
                      return PageHooks{secondDevicePage};
@@ -253,10 +260,11 @@ void MainWindow::registerPages()
         (new QVBoxLayout(logoPage))->addWidget(logo);
         return PageHooks{logoPage};
     });
-    registerPage(PageIndex::PortNames, "Port Names", PageFrame::Bare, ui->sBtnPortNames, settingGroup, [&model, &command, notebook, configureOf, configureViewOf, this] {
-        auto *portNamesPage = new PortNamesPage(model, *portNamesStore, notebook);
-        return PageHooks{portNamesPage, configureOf(portNamesPage)};
-    });
+    registerPage(PageIndex::PortNames, "Port Names", PageFrame::Bare, ui->sBtnPortNames, settingGroup,
+                 [&model, notebook, configureOf, this] {
+                     auto *portNamesPage = new PortNamesPage(model, *portNamesStore, notebook);
+                     return PageHooks{portNamesPage, configureOf(portNamesPage)};
+                 });
 
     // The routing views repaint when the model changes.
     viewRepaints = new ViewRepaints(this);

@@ -292,8 +292,7 @@ void TestReceiveModule::aReadsRoutingRepliesAreToldOnce_data()
 
     const QByteArray three = "V:004->003!\r\nA:004->003!\r\nV:002->001!\r\n";
     QTest::newRow("three lines in one read") << QList<QByteArray>{three} << 1;
-    QTest::newRow("a read a line") << QList<QByteArray>{"V:004->003!\r\n", "A:004->003!\r\n", "V:002->001!\r\n"}
-                                   << 3;
+    QTest::newRow("a read a line") << QList<QByteArray>{"V:004->003!\r\n", "A:004->003!\r\n", "V:002->001!\r\n"} << 3;
     QTest::newRow("lines cut across two reads") << QList<QByteArray>{three.left(20), three.mid(20)} << 2;
     QTest::newRow("a routing line and a status line") << QList<QByteArray>{"V:004->003!\r\n/^VV;4.98!\r\n"} << 1;
     QTest::newRow("nothing routed") << QList<QByteArray>{"Hello!\r\nV:009->001!\r\n"} << 0;
