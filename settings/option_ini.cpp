@@ -171,29 +171,29 @@ bool OptionIni::autoReconnect()
     return read(Net, "reconnect", Missing).trimmed() == QLatin1String("1");
 }
 
+qint64 OptionIni::wholeNumber(const QString &section, const QString &key, qint64 least, qint64 most,
+                              qint64 fallback)
+{
+    bool whole = false;
+    const qint64 value = read(section, key, Missing).trimmed().toLongLong(&whole);
+    return whole && value >= least && value <= most ? value : fallback;
+}
+
 int OptionIni::connectTimeout()
 {
     // The system gives up by itself after about two minutes: ten is surely a slip.
-    constexpr int Longest = 600;
-    bool whole = false;
-    const int seconds = read(Net, "connect_timeout", Missing).trimmed().toInt(&whole);
-    return whole && seconds >= 1 && seconds <= Longest ? seconds : DefaultConnectTimeout;
+    return int(wholeNumber(Net, "connect_timeout", 1, 600, DefaultConnectTimeout));
 }
 
 int OptionIni::liveness()
 {
-    constexpr int Longest = 3600;
-    bool whole = false;
-    const int seconds = read(Net, "liveness", Missing).trimmed().toInt(&whole);
-    return whole && seconds >= 0 && seconds <= Longest ? seconds : DefaultLiveness;
+    return int(wholeNumber(Net, "liveness", 0, 3600, DefaultLiveness));
 }
 
 qint64 OptionIni::logKeep()
 {
-    constexpr qint64 Most = 100'000'000; // two rows an entry, and the rows an int
-    bool whole = false;
-    const qint64 entries = read(Log, "keep", Missing).trimmed().toLongLong(&whole);
-    return whole && entries >= 1 && entries <= Most ? entries : DefaultLogKeep;
+    // Two rows an entry, and the rows an int.
+    return wholeNumber(Log, "keep", 1, 100'000'000, DefaultLogKeep);
 }
 
 QString OptionIni::logDir()
@@ -206,10 +206,7 @@ QString OptionIni::logDir()
 
 int OptionIni::logDays()
 {
-    constexpr int Most = 36'500;
-    bool whole = false;
-    const int days = read(Log, "days", Missing).trimmed().toInt(&whole);
-    return whole && days >= 1 && days <= Most ? days : DefaultLogDays;
+    return int(wholeNumber(Log, "days", 1, 36'500, DefaultLogDays));
 }
 
 void OptionIni::rememberConnection(const RememberedConnection &connection)
