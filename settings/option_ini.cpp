@@ -171,8 +171,7 @@ bool OptionIni::autoReconnect()
     return read(Net, "reconnect", Missing).trimmed() == QLatin1String("1");
 }
 
-qint64 OptionIni::wholeNumber(const QString &section, const QString &key, qint64 least, qint64 most,
-                              qint64 fallback)
+qint64 OptionIni::wholeNumber(const QString &section, const QString &key, qint64 least, qint64 most, qint64 fallback)
 {
     bool whole = false;
     const qint64 value = read(section, key, Missing).trimmed().toLongLong(&whole);

@@ -109,8 +109,7 @@ private:
     static ProfileFile file();
     static QString read(const QString &section, const QString &key, const QString &fallback);
     // A whole number from least to most; anything else, or none, is the fallback.
-    static qint64 wholeNumber(const QString &section, const QString &key, qint64 least, qint64 most,
-                              qint64 fallback);
+    static qint64 wholeNumber(const QString &section, const QString &key, qint64 least, qint64 most, qint64 fallback);
     // Writes one key; a failure is told once per run (SettingsSaveNotice).
     static void save(const QString &section, const QString &key, const QString &value);
 };
