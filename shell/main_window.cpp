@@ -157,13 +157,6 @@ void MainWindow::registerPages()
     routingFiles->setPortNames([&model](PortKind kind, int number) { return model.portNames().name(kind, number); });
     portNamesStore = std::make_unique<PortNamesStore>(model);
     const auto configureOf = [](auto *page) { return [page](const MatrixOption &option) { page->configure(option); }; };
-    // The view pages take their follow box, signal choice or grid size, then their preset lists.
-    const auto configureViewOf = [](auto *page) {
-        return [page](const MatrixOption &option) {
-            page->configure(option);
-            page->configurePresets(option);
-        };
-    };
 
     registerPage(PageIndex::PowerStatus, "Power Status", PageFrame::Scrolled, ui->sBtnPower, statusGroup,
                  [&command, notebook, configureOf, this] {
@@ -212,27 +205,11 @@ void MainWindow::registerPages()
                                       }};
                  });
     // The routing views scroll their drawings themselves.
-    registerPage(
-        PageIndex::LineView, "LineView", PageFrame::Bare, ui->sBtnLine, controlGroup,
-        [&model, notebook, configureViewOf, this] {
-            lineViewPage = new LineViewPage(model, notebook);
-            tieViewPage(lineViewPage, "pbLineView", "btnLVTake");
-            return PageHooks{lineViewPage, configureViewOf(lineViewPage), [page = lineViewPage] { page->enter(); }};
-        });
-    registerPage(PageIndex::CrossPointView, "CrossPointView", PageFrame::Bare, ui->sBtnCrossPoints, controlGroup,
-                 [&model, notebook, configureViewOf, this] {
-                     crossPointPage = new CrossPointPage(model, notebook);
-                     tieViewPage(crossPointPage, "pbCrossPoints", "btnCPTake");
-                     return PageHooks{crossPointPage, configureViewOf(crossPointPage),
-                                      [page = crossPointPage] { page->enter(); }};
-                 });
-    registerPage(PageIndex::GroupLineView, "GroupLineView", PageFrame::Bare, ui->sBtnGroup, controlGroup,
-                 [&model, notebook, configureViewOf, this] {
-                     groupLineViewPage = new GroupLineViewPage(model, notebook);
-                     tieViewPage(groupLineViewPage, "pbLineWithGroup", "btnLGTake");
-                     return PageHooks{groupLineViewPage, configureViewOf(groupLineViewPage),
-                                      [page = groupLineViewPage] { page->enter(); }};
-                 });
+    registerViewPage(PageIndex::LineView, "LineView", ui->sBtnLine, lineViewPage, "pbLineView", "btnLVTake");
+    registerViewPage(PageIndex::CrossPointView, "CrossPointView", ui->sBtnCrossPoints, crossPointPage, "pbCrossPoints",
+                     "btnCPTake");
+    registerViewPage(PageIndex::GroupLineView, "GroupLineView", ui->sBtnGroup, groupLineViewPage, "pbLineWithGroup",
+                     "btnLGTake");
     registerPage(PageIndex::GlobalPreset, "Global Preset", PageFrame::Scrolled, ui->sBtnPreset, controlGroup,
                  [&model, notebook, configureOf, this] {
                      auto *presetPage = new PresetPage(*presetActions, notebook);
@@ -272,14 +249,25 @@ void MainWindow::registerPages()
 }
 
 template <class ViewPage>
-void MainWindow::tieViewPage(ViewPage *page, const char *viewBox, const char *takeButton)
+void MainWindow::registerViewPage(PageIndex index, const char *caption, QAbstractButton *button, ViewPage *&page,
+                                  const char *viewBox, const char *takeButton)
 {
-    viewRepaints->addView(page->template findChild<QWidget *>(viewBox));
-    connect(page, &ViewPage::portPointed, portUnderMouse, &QLabel::setText);
-    page->attachPresets(presetActions.get());
-    page->attachRoutingFiles(routingFiles.get());
-    if (auto *take = page->template findChild<QAbstractButton *>(takeButton))
-        take->setToolTip(tr("Send the changes held (Ctrl+Return); Esc drops them"));
+    registerPage(index, caption, PageFrame::Bare, button, controlGroup, [this, &page, viewBox, takeButton] {
+        page = new ViewPage(console.dispatcher.model, ui->nbView);
+        viewRepaints->addView(page->template findChild<QWidget *>(viewBox));
+        connect(page, &ViewPage::portPointed, portUnderMouse, &QLabel::setText);
+        page->attachPresets(presetActions.get());
+        page->attachRoutingFiles(routingFiles.get());
+        if (auto *take = page->template findChild<QAbstractButton *>(takeButton))
+            take->setToolTip(tr("Send the changes held (Ctrl+Return); Esc drops them"));
+        // The view takes its follow box, signal choice or grid size, then its preset list.
+        return PageHooks{page,
+                         [built = page](const MatrixOption &option) {
+                             built->configure(option);
+                             built->configurePresets(option);
+                         },
+                         [built = page] { built->enter(); }};
+    });
 }
 
 void MainWindow::registerPage(PageIndex index, const char *caption, PageFrame frame, QAbstractButton *button,

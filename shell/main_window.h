@@ -140,9 +140,11 @@ private:
                       QButtonGroup *group, std::function<PageHooks()> build);
     // One page not built yet, then again on the next turn of the event loop until all are.
     void buildNextPageInIdleTime();
-    // The view pages' shared ties: repaints, the mouse's port, presets, routing files, Take's tip.
+    // A routing view: built into `page` and tied to the repaints, the mouse's
+    // port, presets, routing files and Take's tip.
     template <class ViewPage>
-    void tieViewPage(ViewPage *page, const char *viewBox, const char *takeButton);
+    void registerViewPage(PageIndex index, const char *caption, QAbstractButton *button, ViewPage *&page,
+                          const char *viewBox, const char *takeButton);
     void navigationClicked(QAbstractButton *button);
     void fcBtnStatusClick();
     void fcBtnSettingClick();
