@@ -115,6 +115,11 @@ if short and long:
     line("log append, 100 000 / 1 000 lines", f"{l['cpu_time'] / s['cpu_time']:.2f}", "goal <= 1.5")
 for key, b in find("memoryOfEntries").items():
     line("log memory, 100 000 entries", f"{b['MB_entries']:.1f} MB", "goal <= 10 MB")
+for key, b in sorted(find("largeOptionIni").items()):
+    line(f"5 MB Option.ini: one reading", f"{b['ms_one_reading']:.0f} ms", "the unit of the three below")
+    goal_line("  window state read (six keys) / one reading", key, "ratio_window_read", 1.5)
+    goal_line("  window state written (six keys) / one key written", key, "ratio_window_write", 1.5)
+    goal_line("  a start's settings, one Reading / one reading", key, "ratio_configure_reads", 1.5)
 for key, b in sorted(find("deviceSearch").items()):
     # Wall time from the dialog's show to its end; the goal is 8 s.
     seconds = sorted(r["real_time"] / 1000 for r in repeats.get(key, [b]))

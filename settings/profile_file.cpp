@@ -145,6 +145,9 @@ QByteArray withoutEnd(const QByteArray &line)
 // The section name when the line is a header, else a null string.
 QString sectionOf(const QByteArray &line)
 {
+    // Most lines are keys: they are told apart without a copy.
+    if (!QByteArrayView(line).trimmed().startsWith('['))
+        return {};
     const QByteArray body = withoutEnd(line).trimmed();
     if (!body.startsWith('['))
         return {};

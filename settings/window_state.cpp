@@ -3,14 +3,11 @@
 
 #include "settings/profile_file.h"
 
-#include <QFile>
-#include <QTemporaryFile>
-
 namespace {
 
 const QString Window = QStringLiteral("Window");
 
-int numberOf(const ProfileFile &file, const QString &key, bool *whole)
+int numberOf(const ProfileSnapshot &file, const QString &key, bool *whole)
 {
     bool ok = false;
     const int value = file.read(Window, key, QString()).trimmed().toInt(&ok);
@@ -22,7 +19,8 @@ int numberOf(const ProfileFile &file, const QString &key, bool *whole)
 
 WindowState ReadWindowState(const QString &iniPath)
 {
-    const ProfileFile file(iniPath);
+    // One reading for all the keys: the file may be large.
+    const ProfileSnapshot file(iniPath);
     WindowState state;
     bool whole = true;
     const QRect frame(numberOf(file, "x", &whole), numberOf(file, "y", &whole), numberOf(file, "width", &whole),
@@ -36,32 +34,13 @@ WindowState ReadWindowState(const QString &iniPath)
 
 FileWriteResult WriteWindowState(const QString &iniPath, const WindowState &state)
 {
-    // The keys are written one by one into a copy, which then takes the
-    // file's place in one step.
-    QTemporaryFile copy;
-    if (!copy.open())
-        return {false, copy.errorString()};
-    QFile original(iniPath);
-    if (original.exists()) {
-        if (!original.open(QIODevice::ReadOnly))
-            return {false, original.errorString()};
-        copy.write(original.readAll());
-    }
-    copy.close();
-    const ProfileFile edited(copy.fileName());
-    const QList<std::pair<const char *, QString>> keys = {
-        {"x", QString::number(state.geometry.x())},
-        {"y", QString::number(state.geometry.y())},
-        {"width", QString::number(state.geometry.width())},
-        {"height", QString::number(state.geometry.height())},
-        {"maximized", state.maximized ? QStringLiteral("1") : QStringLiteral("0")},
-        {"page", state.page},
-    };
-    for (const auto &[key, value] : keys)
-        if (const FileWriteResult written = edited.write(Window, key, value); !written)
-            return written;
-    QFile content(copy.fileName());
-    if (!content.open(QIODevice::ReadOnly))
-        return {false, content.errorString()};
-    return ReplaceFileContent(iniPath, content.readAll());
+    // All the keys in one replacement of the file.
+    return ProfileFile(iniPath).write(QList<ProfileFile::Setting>{
+        {Window, QStringLiteral("x"), QString::number(state.geometry.x())},
+        {Window, QStringLiteral("y"), QString::number(state.geometry.y())},
+        {Window, QStringLiteral("width"), QString::number(state.geometry.width())},
+        {Window, QStringLiteral("height"), QString::number(state.geometry.height())},
+        {Window, QStringLiteral("maximized"), state.maximized ? QStringLiteral("1") : QStringLiteral("0")},
+        {Window, QStringLiteral("page"), state.page},
+    });
 }
