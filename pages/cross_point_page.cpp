@@ -4,8 +4,6 @@
 #include "ui_cross_point_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "pages/preset_actions.h"
-#include "pages/routing_file_actions.h"
 #include "render/cross_point_geometry.h"
 #include "render/cross_point_painter.h"
 #include "render/view_controls.h"
@@ -14,10 +12,9 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 
 CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
-    : QWidget(parent),
+    : RoutingViewPage(parent),
       ui(std::make_unique<Ui::CrossPointPage>()),
       model(model),
       view(std::make_unique<CrossPointPainter>(model))
@@ -42,8 +39,8 @@ CrossPointPage::CrossPointPage(RoutingModel &model, QWidget *parent)
     connect(ui->crbAudio, &QRadioButton::clicked, this, &CrossPointPage::crbAudioClick);
     connect(ui->crbAV, &QRadioButton::clicked, this, &CrossPointPage::crbAVClick);
     connect(ui->btnCPTake, &QPushButton::clicked, this, &CrossPointPage::btnCPTakeClick);
-    connect(ui->btnCPRecallPreset, &QPushButton::clicked, this, &CrossPointPage::btnCPRecallPresetClick);
-    connect(ui->btnCPSavePreset, &QPushButton::clicked, this, &CrossPointPage::btnCPSavePresetClick);
+    setPresetBox(
+        {ui->gbCPpreset, ui->cbCPPreset, ui->btnCPRecallPreset, ui->btnCPSavePreset, "btnCPRoutingFile", false});
     connect(ui->pbCrossPoints, &CrossPointBox::pointed, this, &CrossPointPage::portPointed);
     connect(&model, &RoutingModel::portNamesChanged, this, &CrossPointPage::takePortNames);
 }
@@ -145,29 +142,6 @@ void CrossPointPage::ScrBoxCrossPointConstrainedResize()
     horizontal->setValue(crosspoint::snapToCell(horizontal->value()));
     QScrollBar *vertical = ui->ScrBoxCrossPoint->verticalScrollBar();
     vertical->setValue(crosspoint::snapToCell(vertical->value()));
-}
-
-void CrossPointPage::attachRoutingFiles(RoutingFileActions *files)
-{
-    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
-    files->addMenuButton(ui->gbCPpreset, "btnCPRoutingFile", [this] { enter(); })->setGeometry(15, 20, 100, 19);
-}
-
-void CrossPointPage::configurePresets(const MatrixOption &option)
-{
-    PresetActions::FillPresetList(ui->cbCPPreset, ui->btnCPRecallPreset, ui->btnCPSavePreset, option.presetCount);
-}
-
-void CrossPointPage::btnCPRecallPresetClick()
-{
-    if (presets)
-        presets->Recall(ui->cbCPPreset->currentIndex(), window());
-}
-
-void CrossPointPage::btnCPSavePresetClick()
-{
-    if (presets)
-        presets->SaveAs(ui->cbCPPreset->currentIndex(), false, window());
 }
 
 void CrossPointPage::revealPort(bool input, int number)

@@ -4,8 +4,6 @@
 #include "ui_group_line_view_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "pages/preset_actions.h"
-#include "pages/routing_file_actions.h"
 #include "render/group_line_painter.h"
 #include "widgets/sideways_wheel.h"
 
@@ -13,13 +11,12 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
 
 GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
-    : QWidget(parent),
+    : RoutingViewPage(parent),
       ui(std::make_unique<Ui::GroupLineViewPage>()),
       model(model),
       view(std::make_unique<GroupLinePainter>(model))
@@ -62,8 +59,8 @@ GroupLineViewPage::GroupLineViewPage(RoutingModel &model, QWidget *parent)
     connect(ui->crbGVNotImediateChanges, &QRadioButton::clicked, this,
             &GroupLineViewPage::crbLVNotImediateChangesClick);
     connect(ui->btnLGTake, &QPushButton::clicked, this, &GroupLineViewPage::btnCPTakeClick);
-    connect(ui->btnLGRecallPreset, &QPushButton::clicked, this, &GroupLineViewPage::btnLGRecallPresetClick);
-    connect(ui->btnLGSavePreset, &QPushButton::clicked, this, &GroupLineViewPage::btnLGSavePresetClick);
+    setPresetBox(
+        {ui->bsSkinGroupBox9, ui->cbLGPreset, ui->btnLGRecallPreset, ui->btnLGSavePreset, "btnLGRoutingFile", false});
 }
 
 GroupLineViewPage::~GroupLineViewPage() = default;
@@ -199,29 +196,6 @@ void GroupLineViewPage::crbLVNotImediateChangesClick()
 void GroupLineViewPage::btnCPTakeClick()
 {
     model.Commit();
-}
-
-void GroupLineViewPage::attachRoutingFiles(RoutingFileActions *files)
-{
-    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
-    files->addMenuButton(ui->bsSkinGroupBox9, "btnLGRoutingFile", [this] { enter(); })->setGeometry(15, 20, 100, 19);
-}
-
-void GroupLineViewPage::configurePresets(const MatrixOption &option)
-{
-    PresetActions::FillPresetList(ui->cbLGPreset, ui->btnLGRecallPreset, ui->btnLGSavePreset, option.presetCount);
-}
-
-void GroupLineViewPage::btnLGRecallPresetClick()
-{
-    if (presets)
-        presets->Recall(ui->cbLGPreset->currentIndex(), window());
-}
-
-void GroupLineViewPage::btnLGSavePresetClick()
-{
-    if (presets)
-        presets->SaveAs(ui->cbLGPreset->currentIndex(), false, window());
 }
 
 void GroupLineViewPage::revealPort(bool input, int number)

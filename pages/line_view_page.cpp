@@ -4,8 +4,6 @@
 #include "ui_line_view_page.h"
 
 #include "catalogue/matrix_option.h"
-#include "pages/preset_actions.h"
-#include "pages/routing_file_actions.h"
 #include "render/line_painter.h"
 #include "widgets/sideways_wheel.h"
 
@@ -15,7 +13,6 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -49,7 +46,7 @@ QPixmap recycleBinPicture()
 } // namespace
 
 LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
-    : QWidget(parent),
+    : RoutingViewPage(parent),
       ui(std::make_unique<Ui::LineViewPage>()),
       model(model),
       view(std::make_unique<LinePainter>(model))
@@ -96,8 +93,9 @@ LineViewPage::LineViewPage(RoutingModel &model, QWidget *parent)
     connect(ui->crbLVImediateChanges, &QRadioButton::clicked, this, &LineViewPage::crbLVImediateChangesClick);
     connect(ui->crbLVNotImediateChanges, &QRadioButton::clicked, this, &LineViewPage::crbLVNotImediateChangesClick);
     connect(ui->btnLVTake, &QPushButton::clicked, this, &LineViewPage::btnCPTakeClick);
-    connect(ui->btnLVRecallPreset, &QPushButton::clicked, this, &LineViewPage::btnLVRecallPresetClick);
-    connect(ui->btnLVSavePreset, &QPushButton::clicked, this, &LineViewPage::btnLVSavePresetClick);
+    // Only the line view waits for the switcher after saving.
+    setPresetBox(
+        {ui->bsSkinGroupBox8, ui->cbLVPreset, ui->btnLVRecallPreset, ui->btnLVSavePreset, "btnLVRoutingFile", true});
 }
 
 LineViewPage::~LineViewPage() = default;
@@ -256,30 +254,6 @@ void LineViewPage::crbLVNotImediateChangesClick()
 void LineViewPage::btnCPTakeClick()
 {
     model.Commit();
-}
-
-void LineViewPage::attachRoutingFiles(RoutingFileActions *files)
-{
-    // Above the preset list; a load switches to Hold/Verify, which the page then shows.
-    files->addMenuButton(ui->bsSkinGroupBox8, "btnLVRoutingFile", [this] { enter(); })->setGeometry(15, 20, 100, 19);
-}
-
-void LineViewPage::configurePresets(const MatrixOption &option)
-{
-    PresetActions::FillPresetList(ui->cbLVPreset, ui->btnLVRecallPreset, ui->btnLVSavePreset, option.presetCount);
-}
-
-void LineViewPage::btnLVRecallPresetClick()
-{
-    if (presets)
-        presets->Recall(ui->cbLVPreset->currentIndex(), window());
-}
-
-void LineViewPage::btnLVSavePresetClick()
-{
-    // Only the line view waits for the switcher after saving.
-    if (presets)
-        presets->SaveAs(ui->cbLVPreset->currentIndex(), true, window());
 }
 
 void LineViewPage::revealPort(bool input, int number)

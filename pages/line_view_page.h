@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QWidget>
+#include "pages/routing_view_page.h"
+
 #include <memory>
 
 namespace Ui {
@@ -10,40 +11,27 @@ class LineViewPage;
 class QPainter;
 class QTimer;
 class LinePainter;
-class PresetActions;
-class RoutingFileActions;
 class RoutingModel;
 struct MatrixOption;
 
 // Page showing the line view with its change-mode and Take boxes.
-class LineViewPage : public QWidget {
+class LineViewPage : public RoutingViewPage {
     Q_OBJECT
 public:
     explicit LineViewPage(RoutingModel &model, QWidget *parent = nullptr);
     ~LineViewPage() override;
 
     // The configuration steps that belong to this page, once, after the model is set up.
-    void configure(const MatrixOption &option);
+    void configure(const MatrixOption &option) override;
     // Run each time the page is shown.
-    void enter();
+    void enter() override;
     // The room the view has in the notebook; asks for no repaint.
     void setViewSize(int width, int height);
     // The page's view of the model, which the box paints through.
     LinePainter &painter() { return *view; }
 
-    // The preset box acts through the console's preset actions; without them it does nothing.
-    void attachPresets(PresetActions *presets) { this->presets = presets; }
-    // The preset box's "Routing file" menu: save, load for Take, compare.
-    void attachRoutingFiles(RoutingFileActions *files);
-    // Fills the preset list for the model's presets, once, at configuration.
-    void configurePresets(const MatrixOption &option);
-
     // Scrolls the port's box into sight and marks it for a moment (a find).
-    void revealPort(bool input, int number);
-
-signals:
-    // What the mouse is over in the view, for the status bar; empty for nothing.
-    void portPointed(const QString &text);
+    void revealPort(bool input, int number) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,8 +48,6 @@ private:
     void crbLVImediateChangesClick();
     void crbLVNotImediateChangesClick();
     void btnCPTakeClick();
-    void btnLVRecallPresetClick();
-    void btnLVSavePresetClick();
 
     // Tells the view what it reads of the page's controls.
     void describeControls();
@@ -80,5 +66,4 @@ private:
     std::unique_ptr<Ui::LineViewPage> ui;
     RoutingModel &model;
     std::unique_ptr<LinePainter> view;
-    PresetActions *presets = nullptr;
 };
