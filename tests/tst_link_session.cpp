@@ -38,14 +38,14 @@ private slots:
         CommandSender command;
         command.setPause([] {});
         command.attach({nullptr, nullptr, nullptr, &log}); // no link: logged as not sent
+        bool ticked = false; // outlives the session, whose timer sets it
         LinkSession session(command);
         auto *startupTimer = session.findChild<QTimer *>("tInite");
         QVERIFY(startupTimer);
         QVERIFY(startupTimer->isActive());
 
         if (tickFirst) {
-            bool ticked = false;
-            connect(startupTimer, &QTimer::timeout, this, [&] { ticked = true; });
+            connect(startupTimer, &QTimer::timeout, startupTimer, [&ticked] { ticked = true; });
             QTRY_VERIFY(ticked);
             QVERIFY(!session.configured());
             QCOMPARE(log.commands, QStringList{});
