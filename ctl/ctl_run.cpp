@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ctl/ctl_run.h"
 
+#include "base/text_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/named_model.h"
 #include "console/command_log.h"
@@ -494,18 +495,7 @@ QString CtlModelList(ModelCatalogue &catalogue)
                              : r.av == 1 ? "video"
                                          : "AV",
                              QString::number(r.preset)};
-    QList<qsizetype> widths(table.first().size(), 0);
-    for (const QStringList &line : table)
-        for (qsizetype i = 0; i < line.size(); ++i)
-            widths[i] = std::max(widths[i], line[i].size());
-    QString text;
-    for (const QStringList &line : table) {
-        QString out;
-        for (qsizetype i = 0; i < line.size(); ++i)
-            out += i + 1 < line.size() ? line[i].leftJustified(widths[i] + 2) : line[i];
-        text += out + '\n';
-    }
-    return text;
+    return TextTable(table);
 }
 
 std::optional<int> StartCtlCommand(const CtlArguments &arguments, ModelCatalogue &catalogue)

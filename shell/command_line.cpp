@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/command_line.h"
 
+#include "base/text_table.h"
 #include "catalogue/named_model.h"
 #include "link/switcher_link.h"
 #include "settings/connection_arguments.h"
@@ -193,19 +194,7 @@ QString ModelList(const QList<CatalogueRow> &rows)
                              yesNo(r.limTemp),
                              QString::number(r.preset),
                              yesNo(r.uBaudrate)};
-
-    QList<qsizetype> widths(table.first().size(), 0);
-    for (const QStringList &line : table)
-        for (qsizetype i = 0; i < line.size(); ++i)
-            widths[i] = std::max(widths[i], line[i].size());
-    QString text;
-    for (const QStringList &line : table) {
-        QString out;
-        for (qsizetype i = 0; i < line.size(); ++i)
-            out += i + 1 < line.size() ? line[i].leftJustified(widths[i] + 2) : line[i];
-        text += out + '\n';
-    }
-    return text;
+    return TextTable(table);
 }
 
 OptionIni::RememberedConnection RememberedFor(const PresetConnection &c, const CatalogueRow &row)
