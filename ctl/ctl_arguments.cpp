@@ -192,24 +192,11 @@ CtlArguments ParseCtlArguments(const QStringList &arguments)
             return a;
     }
 
-    const int modes = int(parser.isSet(o.emulate)) + int(parser.isSet(o.net)) + int(parser.isSet(o.com));
-    if (modes > 1) {
-        a.error = "Choose one of --emulate, --net and --com.";
+    const ConnectionOptionsGiven given{parser.isSet(o.emulate), parser.isSet(o.net),    parser.isSet(o.com),
+                                       parser.isSet(o.baud),    parser.isSet(o.series), parser.isSet(o.model)};
+    a.error = ConnectionOptionsProblem(given);
+    if (!a.error.isEmpty() || given.modes() == 0)
         return a;
-    }
-    if (modes == 0) {
-        if (parser.isSet(o.series) || parser.isSet(o.model) || parser.isSet(o.baud))
-            a.error = "--series, --model and --baud go with one of --emulate, --net and --com.";
-        return a;
-    }
-    if (parser.isSet(o.baud) && !parser.isSet(o.com)) {
-        a.error = "--baud goes with --com.";
-        return a;
-    }
-    if (parser.isSet(o.series) && !parser.isSet(o.model)) {
-        a.error = "--series names the series of --model: give --model too.";
-        return a;
-    }
     CtlConnection c;
     c.series = parser.isSet(o.model) ? parser.value(o.series) : QStringLiteral("Vertex");
     c.model = parser.isSet(o.model) ? parser.value(o.model) : QStringLiteral("VX-1616AV");

@@ -6,6 +6,20 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+QString ConnectionOptionsProblem(const ConnectionOptionsGiven &given)
+{
+    if (given.modes() > 1)
+        return QStringLiteral("Choose one of --emulate, --net and --com.");
+    // Without a connection they would be dropped without a word.
+    if (given.modes() == 0 && (given.series || given.model || given.baud))
+        return QStringLiteral("--series, --model and --baud go with one of --emulate, --net and --com.");
+    if (given.baud && !given.com)
+        return QStringLiteral("--baud goes with --com.");
+    if (given.series && !given.model)
+        return QStringLiteral("--series names the series of --model: give --model too.");
+    return {};
+}
+
 QString SerialRateList()
 {
     QStringList rates;

@@ -18,6 +18,21 @@ struct CommandLineConnection {
     QString model;
 };
 
+// Which connection options a command line gives.
+struct ConnectionOptionsGiven {
+    bool emulate = false;
+    bool net = false;
+    bool com = false;
+    bool baud = false;
+    bool series = false;
+    bool model = false;
+    int modes() const { return int(emulate) + int(net) + int(com); }
+};
+// The message when the options do not go together (more than one of
+// --emulate, --net and --com; --series, --model or --baud without one;
+// --baud without --com; --series without --model), or empty.
+QString ConnectionOptionsProblem(const ConnectionOptionsGiven &given);
+
 // Each returns the message for a wrong value (naming the option), or empty
 // when it fits and `connect` holds it.
 // "--net HOST:PORT".

@@ -107,31 +107,18 @@ CommandLineChoice ParseCommandLine(const QStringList &arguments)
         if (!choice.error.isEmpty())
             return choice;
     }
-    const int modes = int(parser.isSet(o.emulate)) + int(parser.isSet(o.net)) + int(parser.isSet(o.com));
+    const ConnectionOptionsGiven given{parser.isSet(o.emulate), parser.isSet(o.net),    parser.isSet(o.com),
+                                       parser.isSet(o.baud),    parser.isSet(o.series), parser.isSet(o.model)};
+    const int modes = given.modes();
     if (parser.isSet(o.listModels)) {
         if (modes > 0)
             choice.error = "--list-models starts nothing: leave out --emulate, --net and --com.";
         choice.listModels = true;
         return choice;
     }
-    if (modes > 1) {
-        choice.error = "Choose one of --emulate, --net and --com.";
+    choice.error = ConnectionOptionsProblem(given);
+    if (!choice.error.isEmpty() || modes == 0)
         return choice;
-    }
-    if (modes == 0) {
-        // Without a connection they would be dropped without a word.
-        if (parser.isSet(o.series) || parser.isSet(o.model) || parser.isSet(o.baud))
-            choice.error = "--series, --model and --baud go with one of --emulate, --net and --com.";
-        return choice;
-    }
-    if (parser.isSet(o.baud) && !parser.isSet(o.com)) {
-        choice.error = "--baud goes with --com.";
-        return choice;
-    }
-    if (parser.isSet(o.series) && !parser.isSet(o.model)) {
-        choice.error = "--series names the series of --model: give --model too.";
-        return choice;
-    }
 
     PresetConnection c;
     c.series = parser.isSet(o.model) ? parser.value(o.series) : DefaultSeries;
