@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -206,12 +205,5 @@ void GroupLineViewPage::revealPort(bool input, int number)
     const QRect first = *boxes.begin();
     ui->ScrBoxLineWithGroup->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60,
                                            first.height() / 2 + 40);
-    ui->pbLineWithGroup->setMark(boxes);
-    if (!markTimer) {
-        markTimer = new QTimer(this);
-        markTimer->setSingleShot(true);
-        markTimer->setInterval(FindMarkMs);
-        connect(markTimer, &QTimer::timeout, this, [this] { ui->pbLineWithGroup->setMark({}); });
-    }
-    markTimer->start();
+    ui->pbLineWithGroup->markForAMoment(boxes);
 }

@@ -9,7 +9,6 @@ namespace Ui {
 class GroupLineViewPage;
 }
 class QPainter;
-class QTimer;
 class GroupLinePainter;
 class RoutingModel;
 struct MatrixOption;
@@ -60,7 +59,6 @@ private:
     void placeControls();
 
     QString pointedText;
-    QTimer *markTimer = nullptr;
     std::unique_ptr<Ui::GroupLineViewPage> ui;
     RoutingModel &model;
     std::unique_ptr<GroupLinePainter> view;

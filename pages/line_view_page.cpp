@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -264,12 +263,5 @@ void LineViewPage::revealPort(bool input, int number)
     const QRect first = *boxes.begin();
     ui->ScrBoxLineView->ensureVisible(first.center().x(), first.center().y(), first.width() / 2 + 60,
                                       first.height() / 2 + 40);
-    ui->pbLineView->setMark(boxes);
-    if (!markTimer) {
-        markTimer = new QTimer(this);
-        markTimer->setSingleShot(true);
-        markTimer->setInterval(FindMarkMs);
-        connect(markTimer, &QTimer::timeout, this, [this] { ui->pbLineView->setMark({}); });
-    }
-    markTimer->start();
+    ui->pbLineView->markForAMoment(boxes);
 }

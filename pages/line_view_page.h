@@ -9,7 +9,6 @@ namespace Ui {
 class LineViewPage;
 }
 class QPainter;
-class QTimer;
 class LinePainter;
 class RoutingModel;
 struct MatrixOption;
@@ -62,7 +61,6 @@ private:
     int verticalPosition() const;
 
     QString pointedText;
-    QTimer *markTimer = nullptr;
     std::unique_ptr<Ui::LineViewPage> ui;
     RoutingModel &model;
     std::unique_ptr<LinePainter> view;

@@ -4,9 +4,9 @@
 #include "widgets/kept_pictures.h"
 
 #include <QPaintEvent>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <climits>
@@ -76,6 +76,12 @@ void LineViewBox::setMark(const QRegion &boxes)
         return;
     update(marked.united(boxes).boundingRect().adjusted(-3, -3, 3, 3));
     marked = boxes;
+}
+
+void LineViewBox::markForAMoment(const QRegion &boxes)
+{
+    setMark(boxes);
+    markShown.start(FindMarkMs, this);
 }
 
 void LineViewBox::routesChanged()
@@ -167,6 +173,11 @@ void LineViewBox::timerEvent(QTimerEvent *event)
     if (event->timerId() == soon.timerId()) {
         soon.stop();
         drawAhead();
+        return;
+    }
+    if (event->timerId() == markShown.timerId()) {
+        markShown.stop();
+        setMark({});
         return;
     }
     if (event->timerId() != ahead.timerId()) {

@@ -56,6 +56,8 @@ public:
     std::optional<QLine> band() const { return bandLine; }
     // Boxes marked for a moment (a port just found), tinted over the picture.
     void setMark(const QRegion &boxes);
+    // The same for FindMarkMs, then the mark goes by itself.
+    void markForAMoment(const QRegion &boxes);
 
     // What was drawn no longer holds: the route lines, or the whole layout.
     // Drawn again when next painted; asks for no repaint by itself.
@@ -114,13 +116,14 @@ private:
     QBasicTimer ahead;
     std::function<RouteDrawing()> routeDrawing;
     QBasicTimer soon;
+    QBasicTimer markShown; // ends the mark of markForAMoment
     struct DrawnAhead {
-        QRegion part; // box coordinates
+        QRegion part;  // box coordinates
         QImage pixels; // of the whole box; only `part` is drawn
         int discarded = 0;
         QSize boxSize;
     };
     QFutureWatcher<DrawnAhead> worker;
     bool workerBusy = false; // until its slice is taken
-    int discarded = 0; // counts the changes that made drawn parts stale
+    int discarded = 0;       // counts the changes that made drawn parts stale
 };
